@@ -1,0 +1,119 @@
+#include "catalogue.h"
+
+#include "field_builder.h"
+
+#include <algorithm>
+
+namespace cadernal {
+
+std::vector<FieldDef> RemoteDataset::fieldDefs() const {
+    std::vector<FieldDef> defs;
+    defs.reserve(fields.size());
+    for (const CatalogueField& f : fields)
+        defs.push_back(f.def);
+    return defs;
+}
+
+const CatalogueField* RemoteDataset::field(std::string_view fieldName) const {
+    auto it = std::find_if(fields.begin(), fields.end(),
+                           [&](const CatalogueField& f) { return f.def.name == fieldName; });
+    return it == fields.end() ? nullptr : &*it;
+}
+
+namespace catalogue {
+
+Field::Field(std::string name, ValueType type, int size) {
+    field_.def.name = std::move(name);
+    field_.def.type = type;
+    field_.def.size = size;
+}
+
+Field& Field::key() {
+    field_.def.key = true;
+    return *this;
+}
+
+Field& Field::notWritten() {
+    field_.def.notWritten = true;
+    return *this;
+}
+
+Field& Field::required() {
+    field_.def.required = true;
+    return *this;
+}
+
+Field& Field::readOnly() {
+    field_.def.readOnly = true;
+    return *this;
+}
+
+Field& Field::shown(std::string displayFormat, std::string editFormat) {
+    field_.def.displayFormat = std::move(displayFormat);
+    field_.def.editFormat = std::move(editFormat);
+    return *this;
+}
+
+Field& Field::textBy(std::string event) {
+    field_.getTextEvent = std::move(event);
+    return *this;
+}
+
+Field& Field::setBy(std::string event) {
+    field_.setTextEvent = std::move(event);
+    return *this;
+}
+
+ParamList SchoolYearParams() { return {IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO")}; }
+
+ParamList TeacherParams() {
+    ParamList params = SchoolYearParams();
+    params.push_back(IntParam("pIDPROFESSOR"));
+    return params;
+}
+
+ParamList ClassParams() {
+    ParamList params = SchoolYearParams();
+    params.push_back(IntParam("pIDTURMA"));
+    return params;
+}
+
+ParamList ClassSubjectParams() {
+    ParamList params = ClassParams();
+    params.push_back(IntParam("pIDMATERIA"));
+    return params;
+}
+
+ParamList ClassSubjectTermParams() {
+    ParamList params = ClassSubjectParams();
+    params.push_back(TextParam("pBIMESTRE"));
+    return params;
+}
+
+} // namespace catalogue
+
+const std::vector<RemoteDataset>& RemoteDatasets() {
+    static const std::vector<RemoteDataset> datasets = [] {
+        std::vector<RemoteDataset> all;
+        catalogue::AppendLoginDatasets(all);
+        catalogue::AppendClassDatasets(all);
+        catalogue::AppendRecordDatasets(all);
+        return all;
+    }();
+    return datasets;
+}
+
+const RemoteDataset* FindRemoteDataset(std::string_view datasetName) {
+    const auto& all = RemoteDatasets();
+    auto it = std::find_if(all.begin(), all.end(), [&](const RemoteDataset& d) { return d.name == datasetName; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+const RemoteDataset* FindRemoteDatasetByProvider(std::string_view providerName) {
+    const auto& all = RemoteDatasets();
+    auto it =
+        std::find_if(all.begin(), all.end(), [&](const RemoteDataset& d) { return d.provider == providerName; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+} // namespace cadernal
