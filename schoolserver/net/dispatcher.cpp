@@ -1,0 +1,91 @@
+#include "dispatcher.h"
+
+#include "server_log.h"
+#include "wire/message_codec.h"
+
+namespace cadernal {
+
+namespace {
+constexpr std::string_view serverClassPrefix = "TSM.";
+}
+
+Dispatcher::Dispatcher(SessionFactory factory, CredentialCheck credentialCheck, WireLimits limits)
+    : factory_(std::move(factory)), credentialCheck_(std::move(credentialCheck)), limits_(limits) {}
+
+std::string Dispatcher::handlePayload(std::string_view payload) {
+    Request request;
+    std::string error;
+    if (!message_codec::decode(payload, request, error, limits_))
+        return message_codec::encode(Reply::error(request.id, ProtocolErrorClass, "Pedido inválido: " + error));
+    return message_codec::encode(handle(request));
+}
+
+Reply Dispatcher::handle(const Request& request) {
+    try {
+        if (request.kind == RequestKind::OpenSession)
+            return openSession(request);
+        if (!session_)
+            return Reply::error(request.id, "ESessionError", "Sessão não aberta: conecte-se ao servidor antes de usá-lo.");
+        Reply reply = serve(request);
+        reply.id = request.id;
+        return reply;
+    } catch (const ServerError& e) {
+        return Reply::error(request.id, e.errorClass(), e.what());
+    } catch (const std::exception& e) {
+        // The detail stays in the server's log; the client learns only that the request failed.
+        logLine(peer_ + ": erro interno: " + e.what());
+        return Reply::error(request.id, "EServerError", "Erro interno do servidor ao atender o pedido.");
+    }
+}
+
+Reply Dispatcher::openSession(const Request& request) {
+    if (session_)
+        return Reply::error(request.id, "ESessionError", "Sessão já aberta nesta conexão.");
+    if (request.version != ProtocolVersion)
+        return Reply::error(request.id, ProtocolErrorClass,
+                            "Versão de protocolo " + std::to_string(request.version) + " não suportada (servidor: " +
+                                std::to_string(ProtocolVersion) + ").");
+    if (request.context != DatasnapContext)
+        return Reply::error(request.id, ProtocolErrorClass,
+                            "Contexto '" + request.context + "' desconhecido (esperado '" + DatasnapContext + "').");
+    if (credentialCheck_ && !credentialCheck_(request.user, request.password)) {
+        logLine(peer_ + ": conexão recusada para o usuário '" + request.user + "'");
+        return Reply::error(request.id, "EAuthError", "Usuário ou senha da conexão inválidos.");
+    }
+    session_ = factory_();
+    Reply reply;
+    reply.kind = ReplyKind::Session;
+    reply.id = request.id;
+    reply.version = ProtocolVersion;
+    return reply;
+}
+
+Reply Dispatcher::serve(const Request& request) {
+    // Providers and methods are addressed as "<server class>.<name>"; the school has one class.
+    if (!request.name.starts_with(serverClassPrefix))
+        throw ServerError("ENotFound", "Classe de servidor desconhecida em '" + request.name + "'.");
+    const std::string name = request.name.substr(serverClassPrefix.size());
+    Reply reply;
+    switch (request.kind) {
+    case RequestKind::GetParams:
+        reply.kind = ReplyKind::Params;
+        reply.params = session_->parameters(name);
+        break;
+    case RequestKind::OpenProvider:
+        reply.kind = ReplyKind::ResultSet;
+        reply.result = session_->open(name, request.params);
+        break;
+    case RequestKind::ApplyDelta:
+        reply.kind = ReplyKind::Applied;
+        reply.errors = session_->applyUpdates(name, request.delta, request.maxErrors);
+        break;
+    case RequestKind::CallMethod:
+        reply.kind = ReplyKind::Results;
+        reply.values = session_->call(name, request.args);
+        break;
+    case RequestKind::OpenSession: break; // answered by openSession
+    }
+    return reply;
+}
+
+} // namespace cadernal

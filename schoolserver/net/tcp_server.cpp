@@ -1,0 +1,140 @@
+#include "tcp_server.h"
+
+#include "server_log.h"
+#include "wire/message_codec.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+
+namespace cadernal {
+
+namespace {
+
+std::string addressText(const sockaddr_storage& a) {
+    char host[INET6_ADDRSTRLEN] = "?";
+    uint16_t port = 0;
+    if (a.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(a);
+        inet_ntop(AF_INET, &v4.sin_addr, host, sizeof host);
+        port = ntohs(v4.sin_port);
+    } else if (a.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(a);
+        inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
+        port = ntohs(v6.sin6_port);
+    }
+    return std::string(host) + ":" + std::to_string(port);
+}
+
+} // namespace
+
+TcpServer::TcpServer(ServerOptions options, Dispatcher::SessionFactory factory)
+    : options_(std::move(options)), factory_(std::move(factory)) {}
+
+TcpServer::~TcpServer() { stop(); }
+
+void TcpServer::start() {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+    if (inet_pton(AF_INET, options_.listenAddress.c_str(), &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(options_.port);
+        length = sizeof v4;
+    } else if (inet_pton(AF_INET6, options_.listenAddress.c_str(), &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(options_.port);
+        length = sizeof v6;
+    } else {
+        throw std::runtime_error("Endereço de escuta inválido: '" + options_.listenAddress + "'.");
+    }
+    Socket s(::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int on = 1;
+    ::setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (!s.valid() || ::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(s.fd(), 128) != 0)
+        throw std::runtime_error("Não foi possível escutar em " + options_.listenAddress + ":" +
+                                 std::to_string(options_.port) + ": " + std::strerror(errno) + ".");
+    ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = address.ss_family == AF_INET ? ntohs(v4.sin_port) : ntohs(v6.sin6_port);
+    listener_ = std::move(s);
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+}
+
+void TcpServer::acceptLoop() {
+    while (!stopping_) {
+        pollfd p{listener_.fd(), POLLIN, 0};
+        // The timeout only bounds how long a stop can go unnoticed.
+        if (::poll(&p, 1, 500) <= 0)
+            continue;
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        Socket client(::accept4(listener_.fd(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC));
+        if (!client.valid())
+            continue;
+        const int on = 1;
+        ::setsockopt(client.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        const std::string peerText = addressText(peer);
+        reapFinished();
+        const std::lock_guard lock(mutex_);
+        if (stopping_)
+            break;
+        if (served_.size() >= options_.maxSessions) {
+            logLine(peerText + ": conexão recusada (limite de " + std::to_string(options_.maxSessions) + " sessões)");
+            const Reply busy = Reply::error(0, "EServerBusy", "Servidor ocupado: tente novamente em instantes.");
+            MessageStream(std::move(client)).send(message_codec::encode(busy),
+                                                  std::chrono::steady_clock::now() + std::chrono::seconds(1));
+            continue;
+        }
+        logLine(peerText + ": conexão aceita");
+        auto& served = served_.emplace_back();
+        served.session = std::make_unique<ClientSession>(std::move(client), peerText, options_, factory_);
+        served.thread = std::thread([s = served.session.get()] { s->run(); });
+    }
+}
+
+void TcpServer::reapFinished() {
+    std::list<Served> done;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto it = served_.begin(); it != served_.end();) {
+            auto next = std::next(it);
+            if (it->session->finished())
+                done.splice(done.end(), served_, it);
+            it = next;
+        }
+    }
+    for (auto& d : done)
+        d.thread.join();
+}
+
+size_t TcpServer::sessionCount() {
+    reapFinished();
+    const std::lock_guard lock(mutex_);
+    return served_.size();
+}
+
+void TcpServer::stop() {
+    if (stopping_.exchange(true))
+        return;
+    listener_.shutdown();
+    if (acceptThread_.joinable())
+        acceptThread_.join();
+    listener_.close();
+    std::list<Served> all;
+    {
+        const std::lock_guard lock(mutex_);
+        all.swap(served_);
+    }
+    for (auto& s : all)
+        s.session->stop();
+    for (auto& s : all)
+        s.thread.join();
+}
+
+} // namespace cadernal

@@ -1,0 +1,124 @@
+#include "connection.h"
+
+#include "transport_error.h"
+#include "wire/message_codec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace cadernal {
+
+namespace {
+
+bool validPort(const std::string& port) {
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit))
+        return false;
+    const int n = std::stoi(port);
+    return n > 0 && n <= 65535;
+}
+
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+Connection::Connection()
+    : params_{{"HostName", "127.0.0.1"},
+              {"Port", "211"},
+              {"CommunicationProtocol", "tcp/ip"},
+              {"DatasnapContext", DatasnapContext},
+              {"DSAuthenticationUser", ""},
+              {"DSAuthenticationPassword", ""}} {}
+
+Connection::~Connection() = default;
+
+void Connection::setParam(const std::string& name, std::string value) {
+    const auto it = params_.find(name);
+    if (it == params_.end())
+        throw std::invalid_argument("parâmetro de conexão desconhecido: " + name);
+    it->second = std::move(value);
+}
+
+const std::string& Connection::param(const std::string& name) const {
+    const auto it = params_.find(name);
+    if (it == params_.end())
+        throw std::invalid_argument("parâmetro de conexão desconhecido: " + name);
+    return it->second;
+}
+
+void Connection::close() { stream_.reset(); }
+
+void Connection::lost(const std::string& message) {
+    close();
+    throw TransportError(message);
+}
+
+void Connection::open() {
+    if (connected())
+        return;
+    const std::string& host = param("HostName");
+    const std::string& port = param("Port");
+    if (lowered(param("CommunicationProtocol")) != "tcp/ip")
+        throw TransportError("Protocolo de comunicação '" + param("CommunicationProtocol") + "' não suportado.");
+    if (!validPort(port))
+        throw TransportError("Servidor desconectado: porta inválida '" + port + "'.");
+    std::string error;
+    Socket socket = Socket::connectTo(host, port, connectTimeout_, error);
+    if (!socket.valid())
+        throw TransportError("Servidor desconectado: não foi possível conectar a " + host + ":" + port + " (" + error +
+                             ").");
+    stream_ = std::make_unique<MessageStream>(std::move(socket));
+
+    Request hello;
+    hello.kind = RequestKind::OpenSession;
+    hello.version = ProtocolVersion;
+    hello.context = param("DatasnapContext");
+    hello.user = param("DSAuthenticationUser");
+    hello.password = param("DSAuthenticationPassword");
+    try {
+        exchange(hello);
+    } catch (const ServerError&) {
+        close();
+        throw;
+    }
+}
+
+Reply Connection::execute(Request request) {
+    open();
+    return exchange(request);
+}
+
+Reply Connection::exchange(Request& request) {
+    request.id = nextId_++;
+    const auto timeout = request.kind == RequestKind::OpenSession ? connectTimeout_ : callTimeout_;
+    const Deadline deadline = std::chrono::steady_clock::now() + timeout;
+    if (stream_->send(message_codec::encode(request), deadline) != MessageStream::Status::Ok)
+        lost("Servidor desconectado: falha ao enviar o pedido.");
+    std::string payload;
+    switch (stream_->receive(payload, deadline, timeout)) {
+    case MessageStream::Status::Ok: break;
+    case MessageStream::Status::Timeout: lost("Servidor desconectado: tempo de resposta esgotado.");
+    case MessageStream::Status::Oversized: lost("Servidor desconectado: resposta maior que o limite.");
+    default: lost("Servidor desconectado: a conexão foi encerrada.");
+    }
+    ++roundTrips_;
+    Reply reply;
+    std::string error;
+    if (!message_codec::decode(payload, reply, error))
+        lost("Servidor desconectado: resposta inválida (" + error + ").");
+    if (reply.kind == ReplyKind::Error) {
+        // An error without our id means the server could not read the request: the link is suspect.
+        if (reply.id != request.id)
+            close();
+        throw ServerError(reply.errorClass, reply.message);
+    }
+    // Each request kind is answered by the reply kind of the same number.
+    if (reply.id != request.id || static_cast<int>(reply.kind) != static_cast<int>(request.kind))
+        lost("Servidor desconectado: resposta fora de ordem.");
+    return reply;
+}
+
+} // namespace cadernal

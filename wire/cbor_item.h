@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cadernal {
+
+// One decoded item of the protocol's CBOR subset: integers that fit 64 signed bits,
+// byte and text strings, arrays, maps (keys and values alternating in `items`),
+// tags (the tagged item is `items[0]`), booleans, null and doubles.
+struct CborItem {
+    enum class Kind : uint8_t { Integer, Bytes, Text, Array, Map, Tag, Boolean, Null, Float };
+
+    Kind kind = Kind::Null;
+    int64_t integer = 0;          // Integer value, Tag number, Boolean as 0/1
+    double real = 0;              // Float value
+    std::string text;             // Bytes and Text content
+    std::vector<CborItem> items;  // Array elements, Map pairs, Tag content
+
+    bool is(Kind k) const { return kind == k; }
+};
+
+} // namespace cadernal
