@@ -4,14 +4,6 @@
 
 namespace cadernal {
 
-template <class T> T Cell::load() const {
-    T v;
-    std::memcpy(&v, bytes_ + 8, sizeof v);
-    return v;
-}
-
-template <class T> void Cell::store(T v) { std::memcpy(bytes_ + 8, &v, sizeof v); }
-
 Cell::Cell(const Value& value) {
     bytes_[0] = static_cast<unsigned char>(value.type());
     switch (value.type()) {

@@ -3,6 +3,7 @@
 #include "value.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace cadernal {
@@ -38,8 +39,12 @@ private:
     static constexpr uint8_t kHeapText = 0xFF;
     static constexpr size_t kInlineText = 14;
 
-    template <class T> T load() const;
-    template <class T> void store(T v);
+    template <class T> T load() const {
+        T v;
+        std::memcpy(&v, bytes_ + 8, sizeof v);
+        return v;
+    }
+    template <class T> void store(T v) { std::memcpy(bytes_ + 8, &v, sizeof v); }
     bool textOnHeap() const { return bytes_[1] == kHeapText; }
     void assignText(std::string_view text);
     void release();

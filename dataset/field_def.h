@@ -16,8 +16,8 @@ struct FieldDef {
     bool notWritten = false; // delivered but never sent back in an update
     bool required = false;   // may not be null when a row is posted
     bool readOnly = false;   // cannot be changed through the dataset
-    std::string displayFormat; // "0.0", "0.00", "0.00 %", "R$ 0.00" or empty
-    std::string editFormat;
+    std::string displayFormat{}; // "0.0", "0.00", "0.00 %", "R$ 0.00" or empty
+    std::string editFormat{};
 
     bool operator==(const FieldDef&) const = default;
 };

@@ -1,0 +1,21 @@
+#include "dataset/display_format.h"
+
+#include <gtest/gtest.h>
+
+using namespace cadernal;
+
+TEST(FormatNumber, WritesTheFormatsOfTheCatalogue) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0.0", 7.45, "7.5"},          {"0.0", 7.44, "7.4"},          {"0.0", -0.04, "0.0"},
+        {"0.00", 2.675, "2.68"},       {"0.00", 10, "10.00"},         {"0.00 %", 12.5, "12.50 %"},
+        {"R$ 0.00", 1234.5, "R$ 1234.50"}, {"#,##0.00", 1234567.891, "1,234,567.89"},
+        {"0", 2.5, "3"},               {"", 7.25, "7.25"},            {"0.0", 1e-7, "0.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumber(c.format, c.value), c.expected) << c.format << " " << c.value;
+}
