@@ -1,0 +1,144 @@
+#include "delta_applier.h"
+
+#include "argument_check.h"
+#include "common/text_utils.h"
+#include "transaction.h"
+
+namespace cadernal {
+
+namespace {
+
+bool IsTextKind(ValueType t) { return t == ValueType::Text || t == ValueType::Memo; }
+
+} // namespace
+
+std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
+    std::vector<ApplyError> errors;
+    for (size_t i = 0; i < delta.rows.size(); ++i) {
+        try {
+            Transaction tx(storage_);
+            applyRow(delta.rows[i]);
+            tx.commit();
+        } catch (const ServerError& e) {
+            errors.push_back(ApplyError{i, e.what()});
+            if (maxErrors >= 0 && errors.size() > static_cast<size_t>(maxErrors))
+                break;
+        }
+    }
+    return errors;
+}
+
+void DeltaApplier::applyRow(const DeltaRow& row) {
+    switch (row.kind) {
+    case DeltaRow::Kind::Insert: insert(row); break;
+    case DeltaRow::Kind::Modify: modify(row); break;
+    case DeltaRow::Kind::Delete: remove(row); break;
+    }
+}
+
+const CatalogueField& DeltaApplier::field(const std::string& name) const {
+    const CatalogueField* f = decl_.dataset->field(name);
+    if (!f)
+        throw ServerError("EUpdateError", "O campo " + name + " não existe em " + decl_.dataset->provider + ".");
+    return *f;
+}
+
+Value DeltaApplier::checked(const CatalogueField& f, const Value& value) const {
+    const FieldDef& def = f.def;
+    if (!Accepts(def.type, value))
+        RefuseType("O campo " + def.name, def.type, value);
+    if (value.isNull()) {
+        if (def.required)
+            throw ServerError("EUpdateError", "O campo " + def.name + " é obrigatório.");
+        return value;
+    }
+    if (IsTextKind(def.type) && def.size > 0 && CharCount(value.asString()) > static_cast<size_t>(def.size))
+        throw ServerError("EUpdateError", "O campo " + def.name + " aceita no máximo " + std::to_string(def.size) +
+                                              " caracteres.");
+    return value.convertedTo(def.type);
+}
+
+void DeltaApplier::insert(const DeltaRow& row) {
+    std::string columns, placeholders;
+    NamedValues values;
+    for (const auto& [name, value] : row.values) {
+        const CatalogueField& f = field(name);
+        if (f.def.notWritten)
+            continue;
+        values.emplace_back(f.def.name, checked(f, value));
+        columns += (columns.empty() ? "" : ", ") + f.def.name;
+        placeholders += (placeholders.empty() ? ":" : ", :") + f.def.name;
+    }
+    for (const CatalogueField& f : decl_.dataset->fields) {
+        const bool given = std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == f.def.name; });
+        if (f.def.required && !f.def.notWritten && !given)
+            throw ServerError("EUpdateError", "O campo " + f.def.name + " é obrigatório.");
+    }
+    storage_.execute("INSERT INTO " + decl_.table + " (" + columns + ") VALUES (" + placeholders + ")", values);
+}
+
+void DeltaApplier::modify(const DeltaRow& row) {
+    NamedValues params = keyValues(row);
+    const NamedValues key = params;
+    std::string assignments;
+    for (const auto& [name, value] : row.values) {
+        const CatalogueField& f = field(name);
+        if (f.def.notWritten || f.def.key || f.def.readOnly)
+            continue;
+        params.emplace_back(f.def.name, checked(f, value));
+        assignments += (assignments.empty() ? "" : ", ") + f.def.name + " = :" + f.def.name;
+    }
+    if (assignments.empty()) {
+        const QueryResult found = storage_.query("SELECT 1 FROM " + decl_.table + " WHERE " + keyFilter(), key);
+        expectOneRow(static_cast<int64_t>(found.rows.size()), key, "alterar");
+        return;
+    }
+    expectOneRow(storage_.execute("UPDATE " + decl_.table + " SET " + assignments + " WHERE " + keyFilter(), params),
+                 key, "alterar");
+}
+
+void DeltaApplier::remove(const DeltaRow& row) {
+    const NamedValues key = keyValues(row);
+    expectOneRow(storage_.execute("DELETE FROM " + decl_.table + " WHERE " + keyFilter(), key), key, "excluir");
+}
+
+NamedValues DeltaApplier::keyValues(const DeltaRow& row) const {
+    NamedValues key;
+    for (const CatalogueField& f : decl_.dataset->fields) {
+        if (!f.def.key)
+            continue;
+        auto it = std::find_if(row.original.begin(), row.original.end(),
+                               [&](const auto& nv) { return nv.first == f.def.name; });
+        if (it == row.original.end() || it->second.isNull())
+            throw ServerError("EUpdateError", "A chave " + f.def.name + " do registro não foi enviada para " +
+                                                  decl_.dataset->provider + ".");
+        if (!Accepts(f.def.type, it->second))
+            RefuseType("A chave " + f.def.name, f.def.type, it->second);
+        key.emplace_back("old_" + f.def.name, it->second.convertedTo(f.def.type));
+    }
+    return key;
+}
+
+std::string DeltaApplier::keyFilter() const {
+    std::string filter;
+    for (const CatalogueField& f : decl_.dataset->fields)
+        if (f.def.key)
+            filter += (filter.empty() ? "" : " AND ") + f.def.name + " = :old_" + f.def.name;
+    return filter;
+}
+
+std::string DeltaApplier::keyText(const NamedValues& key) const {
+    std::string text;
+    for (const auto& [name, value] : key)
+        text += (text.empty() ? "" : ", ") + name.substr(4) + " = " + value.asString();
+    return text;
+}
+
+void DeltaApplier::expectOneRow(int64_t changed, const NamedValues& key, const char* action) const {
+    if (changed == 0)
+        throw ServerError("EUpdateError", std::string("Registro não encontrado para ") + action + " em " +
+                                              decl_.dataset->provider + " (" + keyText(key) +
+                                              "): foi excluído ou alterado por outro usuário.");
+}
+
+} // namespace cadernal

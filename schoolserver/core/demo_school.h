@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "storage.h"
+
+#include <map>
+#include <optional>
+#include <tuple>
+#include <string>
+#include <vector>
+
+namespace cadernal {
+
+// Builds the demo school for a given "today", replacing whatever the database held: the same
+// date always gives the same school. Logins: school 1, the year of today, teachers 101, 102
+// and 103 with passwords "demo101", "demo102" and "demo103".
+class DemoSchool {
+public:
+    DemoSchool(Storage& storage, DateTime today);
+    void build();
+
+private:
+    // A student's stay in a class: call number and the days it began and (when left) ended.
+    struct Member {
+        int student = 0;
+        int callNumber = 0;
+        DateTime from;
+        std::optional<DateTime> until;
+    };
+    // A teacher's class and subject with the subject's grading and closing kind.
+    struct Assignment {
+        int id, classId, subject, teacher, terms, typedAbsences;
+        const char* noteType; // "P" points, "C" concepts, "" attendance only
+        int bimestral, semestral, final1, final2;
+    };
+    // A lesson of an assignment: its date, lesson number and period code.
+    struct Lesson {
+        DateTime date;
+        int number;
+        std::string term;
+    };
+
+    void clear();
+    void insert(const char* table, const NamedValues& row);
+    // Inserts ID (the table's next), then the head values, then the others.
+    void insertRecord(const char* table, const NamedValues& head, const NamedValues& more);
+    void buildSchoolYear();
+    void buildTeachers();
+    void buildClasses();
+    void buildStudents();
+    void buildRecords();
+    void buildAssignmentRecords(const Assignment& a, const std::vector<Lesson>& lessons);
+    // The evaluation distribution, the marks and (closed periods) the grades of one period;
+    // `absences` holds each student's absences in that period.
+    void buildMarks(const Assignment& a, int term, const std::map<int, int>& absences);
+    void buildTimetableAndMessages();
+    void raiseGenerators();
+
+    std::vector<Lesson> lessonsOf(const Assignment& a) const;
+    std::vector<Member> membersAt(int classId, DateTime date) const;
+    DateTime termStart(int term) const;
+    DateTime termEnd(int term) const;
+    int nextId(const char* table);
+
+    Storage& storage_;
+    DateTime today_;                    // the demo's "today"
+    std::string year_;                  // the school year's text, today's calendar year
+    std::vector<std::vector<Member>> members_; // per class (index classId - 1), everyone who studied there
+    std::vector<Assignment> assignments_;
+    std::vector<std::pair<std::string, int>> lastIds_; // table -> last id inserted
+    // Absences per (class, student, call number, period) summed over the class's subjects.
+    std::map<std::tuple<int, int, int, std::string>, int> classAbsences_;
+};
+
+} // namespace cadernal

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "server/catalogue/remote_dataset.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cadernal {
+
+// A provider as declared: its catalogue entry (name, parameters, fields), the query that
+// answers its rows and, for the written datasets, the table its updates go to. The table's
+// key and updatable columns are the catalogue's key fields and written fields.
+struct ProviderDecl {
+    const RemoteDataset* dataset = nullptr;
+    // Selects the catalogue's fields in order; ":p..." placeholders take the parameters.
+    std::string sql;
+    std::string table;             // empty for a provider that is only read
+    std::string preparedBy; // the Cds_Dados_* method that must prepare it before an open; empty: none
+};
+
+// Every provider of the school, one per remote dataset of the catalogue.
+const std::vector<ProviderDecl>& Providers();
+const ProviderDecl* FindProvider(const std::string& name);
+// The same, raising ServerError ("ENotFound") for a name the school does not know.
+const ProviderDecl& RequireProvider(const std::string& name);
+
+namespace providers {
+
+// "expr AS FIELD, ..." over the dataset's fields in catalogue order; a field's expression
+// defaults to the column of the same name in table alias t.
+std::string SelectList(const RemoteDataset& dataset,
+                       const std::function<std::string(const std::string& field)>& expression = {});
+// The dataset of that provider name, which the catalogue must declare.
+const RemoteDataset& Dataset(const char* provider);
+// "SELECT <select list> " + rest (FROM, WHERE, ORDER BY) for that provider.
+ProviderDecl Declare(const char* provider, const std::string& rest,
+                     const std::function<std::string(const std::string& field)>& expression = {});
+// The same, written back to table.
+ProviderDecl DeclareWritten(const char* provider, const char* table, const std::string& rest);
+
+// The filters shared by many queries, on table alias t.
+extern const char* const kSchoolYear;         // school and school year
+extern const char* const kClass;              // + class
+extern const char* const kClassSubject;       // + subject
+extern const char* const kClassSubjectTerm;   // + period code
+
+void AppendLoginProviders(std::vector<ProviderDecl>& out);
+void AppendClassProviders(std::vector<ProviderDecl>& out);
+void AppendRecordProviders(std::vector<ProviderDecl>& out);
+
+} // namespace providers
+
+} // namespace cadernal

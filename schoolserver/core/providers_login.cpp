@@ -1,0 +1,84 @@
+#include "provider_decl.h"
+
+#include <string>
+
+namespace cadernal::providers {
+
+namespace {
+
+// The password is checked here and never delivered: SENHA always answers null.
+ProviderDecl SenhaProfConsulta() {
+    return Declare("Dsp_SenhaProfConsulta",
+                   "FROM pessoa t JOIN senha s ON s.ID_PESSOA = t.ID "
+                   "WHERE t.ID = :pIDPROFESSOR AND s.SENHA = :pSENHA",
+                   [](const std::string& f) -> std::string {
+                       if (f == "ID_PESSOA")
+                           return "t.ID";
+                       return f == "SENHA" ? "NULL" : "";
+                   });
+}
+
+ProviderDecl Senha() {
+    ProviderDecl decl = Declare("Dsp_Senha", "FROM senha t WHERE t.ID_PESSOA = :pIDPROFESSOR",
+                                [](const std::string& f) { return f == "SENHA" ? "NULL" : ""; });
+    decl.table = "senha";
+    return decl;
+}
+
+ProviderDecl Exercicio() {
+    return Declare("Dsp_Exercicio",
+                   "FROM exercicio x JOIN escola t ON t.ID = x.ID_EMPRESA "
+                   "WHERE x.ID_EMPRESA = :pIDEMPRESA AND x.ANO = :pANO",
+                   [](const std::string& f) { return f == "ID" || f == "ANO" ? "x." + f : std::string(); });
+}
+
+ProviderDecl ProfessorLogado() {
+    ProviderDecl decl = Declare("Dsp_ProfessorLogado",
+                                "FROM professor t JOIN pessoa p ON p.ID = t.ID_PESSOA "
+                                "WHERE t.ID_EMPRESA = :pIDEMPRESA ORDER BY p.NOME",
+                                [](const std::string& f) { return f == "NOME" || f == "EMAIL" ? "p." + f : ""; });
+    decl.preparedBy = "Cds_Dados_ProfessorLogado";
+    return decl;
+}
+
+ProviderDecl ProfessorLogadoporProf() {
+    return DeclareWritten("Dsp_ProfessorLogadoporProf", "professor", "WHERE t.ID_PESSOA = :pIDPROFESSOR");
+}
+
+ProviderDecl Conceitos() {
+    return Declare("Dsp_Conceitos", std::string("FROM conceito t WHERE ") + kSchoolYear + " ORDER BY t.ID");
+}
+
+ProviderDecl Configuracao() {
+    return Declare("Dsp_Configuracao", std::string("FROM configuracao t WHERE ") + kSchoolYear);
+}
+
+ProviderDecl MensagemProf() {
+    return DeclareWritten("Dsp_MensagemProf", "mensagem",
+                          "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.ID_PROFESSOR = :pIDPROFESSOR AND t.ANO = :pANO "
+                          "ORDER BY t.DATA DESC, t.HORA DESC, t.ID DESC");
+}
+
+// Messages the teacher has not opened yet, as one row with the count.
+ProviderDecl MensagemNaoVista() {
+    return Declare("Dsp_MensagemNaoVista",
+                   "FROM mensagem t WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.ID_PROFESSOR = :pIDPROFESSOR "
+                   "AND t.ANO = :pANO AND t.VISTO = 0",
+                   [](const std::string&) { return "COUNT(*)"; });
+}
+
+} // namespace
+
+void AppendLoginProviders(std::vector<ProviderDecl>& out) {
+    out.push_back(SenhaProfConsulta());
+    out.push_back(Senha());
+    out.push_back(Exercicio());
+    out.push_back(ProfessorLogado());
+    out.push_back(ProfessorLogadoporProf());
+    out.push_back(Conceitos());
+    out.push_back(Configuracao());
+    out.push_back(MensagemProf());
+    out.push_back(MensagemNaoVista());
+}
+
+} // namespace cadernal::providers

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "storage.h"
+
+namespace cadernal {
+
+// The schema version this build works with.
+int SchemaLatestVersion();
+// The version stored in the database (0 for an empty one).
+int SchemaVersion(Storage& storage);
+// Applies the migrations the database has not seen yet, each in its own transaction;
+// running it again on a migrated database changes nothing.
+void MigrateSchema(Storage& storage);
+
+} // namespace cadernal

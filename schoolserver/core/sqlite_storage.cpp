@@ -1,0 +1,195 @@
+#include "sqlite_storage.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace cadernal {
+
+namespace {
+
+const int kBusyTimeoutMs = 5000;
+
+std::string Describe(int rc, const char* detail) {
+    std::string text;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: text = "Banco de dados ocupado por outra gravação; tente novamente"; break;
+    case SQLITE_CONSTRAINT: text = "O registro viola uma regra do banco de dados"; break;
+    case SQLITE_FULL: text = "Disco cheio: o banco de dados não pode crescer"; break;
+    case SQLITE_CANTOPEN: text = "Não foi possível abrir o arquivo do banco de dados"; break;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: text = "O arquivo não é um banco de dados válido"; break;
+    case SQLITE_READONLY: text = "O banco de dados está aberto somente para leitura"; break;
+    default: text = "Erro no banco de dados"; break;
+    }
+    return text + " (" + detail + ", código " + std::to_string(rc) + ").";
+}
+
+// Resets a statement taken from the cache when its use ends, however it ends.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* stmt_; // the cached statement in use
+};
+
+Value ColumnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return Value(static_cast<double>(v));
+        return Value(static_cast<int32_t>(v));
+    }
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                 static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return Value::blob(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
+    }
+    default: return Value();
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string detail = db ? sqlite3_errmsg(db) : "sem memória";
+        sqlite3_close(db);
+        throw StorageError(rc, Describe(rc, detail.c_str()));
+    }
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db));
+    storage->check(sqlite3_busy_timeout(db, kBusyTimeoutMs));
+    storage->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    return storage;
+}
+
+SqliteStorage::~SqliteStorage() {
+    for (auto& [sql, stmt] : statements_)
+        sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+}
+
+void SqliteStorage::check(int rc) const {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    throw StorageError(rc, Describe(rc, sqlite3_errmsg(db_)));
+}
+
+sqlite3_stmt* SqliteStorage::prepared(std::string_view sql) {
+    const std::string key(sql);
+    if (auto it = statements_.find(key); it != statements_.end())
+        return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                             nullptr));
+    statements_.emplace(key, stmt);
+    return stmt;
+}
+
+void SqliteStorage::bind(sqlite3_stmt* stmt, const NamedValues& params) {
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* placeholder = sqlite3_bind_parameter_name(stmt, i);
+        const std::string_view name = placeholder ? std::string_view(placeholder + 1) : std::string_view();
+        const Value* value = nullptr;
+        for (const auto& [n, v] : params)
+            if (n == name)
+                value = &v;
+        // Every placeholder must be given: a missing value is a fault in the statement's caller.
+        if (!value)
+            throw StorageError(SQLITE_MISUSE, "Parâmetro :" + std::string(name) + " sem valor na consulta.");
+        switch (value->type()) {
+        case ValueType::Null: check(sqlite3_bind_null(stmt, i)); break;
+        case ValueType::Integer:
+        case ValueType::Boolean: check(sqlite3_bind_int64(stmt, i, value->asInteger())); break;
+        case ValueType::Float:
+        case ValueType::Currency: check(sqlite3_bind_double(stmt, i, value->asFloat())); break;
+        case ValueType::Date:
+        case ValueType::DateTime:
+        case ValueType::Time: {
+            const std::string iso = value->asDateTime().isoText();
+            check(sqlite3_bind_text(stmt, i, iso.c_str(), static_cast<int>(iso.size()), SQLITE_TRANSIENT));
+            break;
+        }
+        case ValueType::Blob: {
+            const std::string bytes = value->asString();
+            check(sqlite3_bind_blob(stmt, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+            break;
+        }
+        case ValueType::Text:
+        case ValueType::Memo: {
+            const std::string text = value->asString();
+            check(sqlite3_bind_text(stmt, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+            break;
+        }
+        }
+    }
+}
+
+int64_t SqliteStorage::execute(std::string_view sql, const NamedValues& params) {
+    sqlite3_stmt* stmt = prepared(sql);
+    StatementUse use(stmt);
+    bind(stmt, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    check(rc);
+    return sqlite3_changes64(db_);
+}
+
+QueryResult SqliteStorage::query(std::string_view sql, const NamedValues& params) {
+    sqlite3_stmt* stmt = prepared(sql);
+    StatementUse use(stmt);
+    bind(stmt, params);
+    QueryResult result;
+    const int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c)
+        result.columns.emplace_back(sqlite3_column_name(stmt, c));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Row row;
+        row.reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(ColumnValue(stmt, c));
+        result.rows.push_back(std::move(row));
+    }
+    check(rc);
+    return result;
+}
+
+void SqliteStorage::executeScript(std::string_view sql) {
+    const std::string text(sql);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string detail = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        throw StorageError(rc, Describe(rc, detail.c_str()));
+    }
+}
+
+void SqliteStorage::begin() { execute("BEGIN IMMEDIATE"); }
+
+void SqliteStorage::commit() { execute("COMMIT"); }
+
+void SqliteStorage::rollback() noexcept {
+    // Nothing to undo when the failed statement already ended the transaction.
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+} // namespace cadernal

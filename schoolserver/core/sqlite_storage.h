@@ -1,0 +1,42 @@
+#pragma once
+
+#include "storage.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cadernal {
+
+// The SQLite backend: one connection in WAL mode with full synchronous writes and a busy
+// timeout, statements prepared once per connection and reused.
+class SqliteStorage : public Storage {
+public:
+    // Opens (creating when missing) the file; raises StorageError when it cannot be used.
+    static std::unique_ptr<SqliteStorage> open(const std::string& path);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    int64_t execute(std::string_view sql, const NamedValues& params = {}) override;
+    QueryResult query(std::string_view sql, const NamedValues& params = {}) override;
+    void executeScript(std::string_view sql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() noexcept override;
+
+private:
+    explicit SqliteStorage(sqlite3* db) : db_(db) {}
+    // Raises StorageError for every result code other than OK, ROW and DONE.
+    void check(int rc) const;
+    sqlite3_stmt* prepared(std::string_view sql);
+    void bind(sqlite3_stmt* stmt, const NamedValues& params);
+
+    sqlite3* db_; // the connection
+    std::unordered_map<std::string, sqlite3_stmt*> statements_; // prepared once, by SQL text
+};
+
+} // namespace cadernal
