@@ -1,0 +1,122 @@
+#include "tdm.h"
+
+#include "server/catalogue/catalogue.h"
+#include "server/login_context.h"
+#include "server/tdm_calls.h"
+#include "server/text_events.h"
+
+#include <stdexcept>
+
+namespace cadernal {
+
+TDM::TDM() : prvcon_ESCOLA(CONEXAO_CLIENT, "TSM") {
+    for (DataSet* ds : {&Cds_SenhaProfConsulta, &Cds_Senha, &Cds_Exercicio, &Cds_ProfessorLogado,
+                        &Cds_ProfessorLogadoporProf, &Cds_Conceitos, &Cds_Configuracao, &Cds_MateriaProfessor,
+                        &Cds_MateriaProfessorP, &Cds_MateriaProfessorA, &Cds_EnturmacaoAluno, &Cds_Remanejamento,
+                        &Cds_AlunoMateria, &Cds_Aulas, &Cds_AvaliacaoDistribuidaTurma, &Cds_AgrupaPresenca,
+                        &Cds_AgrupaPresenca1, &Cds_PresencaData, &Cds_Presenca, &Cds_Conteudo,
+                        &Cds_NotasAvaliacao, &Cds_FaltasBimestre, &Cds_Notas, &Cds_NotaFaltas,
+                        &Cds_DigitacaoNotas, &Cds_Entregue, &Cds_EntregueProfessor, &Cds_ConsultaHorario,
+                        &Cds_MensagemProf, &Cds_MensagemNaoVista, &Cds_DigitacaoPresenca,
+                        &Cds_DigitacaoNotaAvaliacao, &Cds_DigitacaoNota})
+        byName_[ds->name()] = ds;
+    declareRemoteDatasets();
+    declareNewRecordDefaults();
+}
+
+TDM::~TDM() = default;
+
+DataSet& TDM::dataSet(const std::string& name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end())
+        throw std::invalid_argument("o módulo de dados não tem o conjunto de dados " + name);
+    return *it->second;
+}
+
+// Every remote dataset takes its provider, params and fields from the catalogue the
+// server shares; no connection is opened here.
+void TDM::declareRemoteDatasets() {
+    for (const RemoteDataset& remote : RemoteDatasets()) {
+        DataSet& ds = dataSet(remote.name);
+        ds.setProvider(&prvcon_ESCOLA, remote.provider);
+        for (const Param& param : remote.params)
+            ds.params().add(param.name, param.type);
+        for (const CatalogueField& declared : remote.fields) {
+            Field& field = ds.addField(declared.def);
+            if (!declared.getTextEvent.empty())
+                BindGetText(field, declared.getTextEvent);
+            if (!declared.setTextEvent.empty())
+                BindSetText(field, declared.setTextEvent);
+        }
+    }
+}
+
+int32_t TDM::newId(const char* generator) {
+    return callServer([&](TSMClient& proxy) { return proxy.GeradordeID(generator); });
+}
+
+void TDM::declareNewRecordDefaults() {
+    auto withSchoolYear = [](DataSet& ds) {
+        ds.FieldByName("ID_EMPRESA").setAsInteger(Login().idEmpresa);
+        ds.FieldByName("ID_EXERCICIO").setAsInteger(Login().idExercicio);
+    };
+    auto setZero = [](DataSet& ds, std::initializer_list<const char*> fields) {
+        for (const char* name : fields)
+            ds.FieldByName(name).setAsInteger(0);
+    };
+    Cds_Presenca.onNewRecord = [this](DataSet& ds) { ds.FieldByName("ID").setAsInteger(newId("CE_PRESENCA")); };
+    Cds_PresencaData.onNewRecord = [this, withSchoolYear](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_PRESENCADATA"));
+        withSchoolYear(ds);
+    };
+    Cds_Conteudo.onNewRecord = [this](DataSet& ds) { ds.FieldByName("ID").setAsInteger(newId("CE_CONTEUDO")); };
+    Cds_AvaliacaoDistribuidaTurma.onNewRecord = [this, setZero](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_AVALIACAODISTR"));
+        setZero(ds, {"FECHADO", "LANCADO", "STATUS"});
+    };
+    Cds_NotasAvaliacao.onNewRecord = [this, setZero](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_NOTASAVALIACAO"));
+        setZero(ds, {"FECHADO", "STATUS", "LANCADO"});
+    };
+    Cds_Notas.onNewRecord = [this, withSchoolYear, setZero](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_NOTAS"));
+        withSchoolYear(ds);
+        setZero(ds, {"STATUS"});
+    };
+    Cds_NotaFaltas.onNewRecord = [this, withSchoolYear, setZero](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_NOTASFALTAS"));
+        withSchoolYear(ds);
+        setZero(ds, {"STATUS"});
+    };
+    Cds_Entregue.onNewRecord = [this, withSchoolYear](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_ENTREGUE"));
+        withSchoolYear(ds);
+    };
+}
+
+bool TDM::openWith(DataSet& dataSet, NamedParams params) {
+    for (const auto& [name, value] : params)
+        dataSet.paramByName(name).value = value;
+    dataSet.open();
+    return !dataSet.isEmpty();
+}
+
+bool TDM::plainFetch(DataSet& dataSet, NamedParams params) {
+    dataSet.close();
+    return openWith(dataSet, params);
+}
+
+void TDM::Aplica(DataSet& dataSet) {
+    if (dataSet.applyUpdates(0) == 0)
+        return;
+    std::string message = "O servidor recusou a gravação em " + dataSet.name();
+    for (const PendingChange& change : dataSet.pendingChanges()) {
+        if (!change.error.empty()) {
+            message += ": " + change.error;
+            break;
+        }
+    }
+    throw ServerError("EUpdateError", message);
+}
+
+} // namespace cadernal

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "dataset/data_set.h"
+#include "server/remote/connection.h"
+#include "server/remote/provider_link.h"
+#include "server/remote/tsm_client.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cadernal {
+
+// The data module: the one connection to the school server, the provider link, every
+// client dataset the screens bind to, and the operations that fetch them, fill new
+// rows with their defaults and run the server commands. Screens and sheet builders
+// reach the server only through it. A fetch answers whether rows came; every failure
+// is raised to the caller after the proxy in SC has been freed.
+class TDM {
+public:
+    TDM();
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    Connection CONEXAO_CLIENT;
+    ProviderLink prvcon_ESCOLA;
+    std::unique_ptr<TSMClient> SC; // the proxy of the server call in progress, empty otherwise
+
+    DataSet Cds_SenhaProfConsulta{"Cds_SenhaProfConsulta"};
+    DataSet Cds_Senha{"Cds_Senha"};
+    DataSet Cds_Exercicio{"Cds_Exercicio"};
+    DataSet Cds_ProfessorLogado{"Cds_ProfessorLogado"};
+    DataSet Cds_ProfessorLogadoporProf{"Cds_ProfessorLogadoporProf"};
+    DataSet Cds_Conceitos{"Cds_Conceitos"};
+    DataSet Cds_Configuracao{"Cds_Configuracao"};
+    DataSet Cds_MateriaProfessor{"Cds_MateriaProfessor"};
+    DataSet Cds_MateriaProfessorP{"Cds_MateriaProfessorP"};
+    DataSet Cds_MateriaProfessorA{"Cds_MateriaProfessorA"};
+    DataSet Cds_EnturmacaoAluno{"Cds_EnturmacaoAluno"};
+    DataSet Cds_Remanejamento{"Cds_Remanejamento"};
+    DataSet Cds_AlunoMateria{"Cds_AlunoMateria"};
+    DataSet Cds_Aulas{"Cds_Aulas"};
+    DataSet Cds_AvaliacaoDistribuidaTurma{"Cds_AvaliacaoDistribuidaTurma"};
+    DataSet Cds_AgrupaPresenca{"Cds_AgrupaPresenca"};
+    DataSet Cds_AgrupaPresenca1{"Cds_AgrupaPresenca1"};
+    DataSet Cds_PresencaData{"Cds_PresencaData"};
+    DataSet Cds_Presenca{"Cds_Presenca"};
+    DataSet Cds_Conteudo{"Cds_Conteudo"};
+    DataSet Cds_NotasAvaliacao{"Cds_NotasAvaliacao"};
+    DataSet Cds_FaltasBimestre{"Cds_FaltasBimestre"};
+    DataSet Cds_Notas{"Cds_Notas"};
+    DataSet Cds_NotaFaltas{"Cds_NotaFaltas"};
+    DataSet Cds_DigitacaoNotas{"Cds_DigitacaoNotas"};
+    DataSet Cds_Entregue{"Cds_Entregue"};
+    DataSet Cds_EntregueProfessor{"Cds_EntregueProfessor"};
+    DataSet Cds_ConsultaHorario{"Cds_ConsultaHorario"};
+    DataSet Cds_MensagemProf{"Cds_MensagemProf"};
+    DataSet Cds_MensagemNaoVista{"Cds_MensagemNaoVista"};
+
+    // The three sheets: local tables rebuilt on demand, never sent as such.
+    DataSet Cds_DigitacaoPresenca{"Cds_DigitacaoPresenca"};
+    DataSet Cds_DigitacaoNotaAvaliacao{"Cds_DigitacaoNotaAvaliacao"};
+    DataSet Cds_DigitacaoNota{"Cds_DigitacaoNota"};
+
+    // The dataset of that name; raises std::invalid_argument when there is none.
+    DataSet& dataSet(const std::string& name);
+
+    // Fetches.
+    bool Cds_Dados_VerificaSenha(int32_t fLOGIN, const std::string& fSENHA);
+    bool Cds_Dados_Senha(int32_t fIDPROFESSOR);
+    bool Cds_Dados_Exercicio(int32_t fIDEMPRESA, const std::string& fANO);
+    bool Cds_Dados_ProfessorLogado(int32_t fIDEMPRESA);
+    bool Cds_Dados_ProfessorLogadoporProf(int32_t fIDPROFESSOR);
+    bool Cds_Dados_Conceitos(int32_t fIDEMPRESA, int32_t fIDEXERCICIO);
+    bool Cds_Dados_ConfiguracaodoAno(int32_t fIDEMPRESA, int32_t fIDEXERCICIO);
+    bool Cds_Dados_MateriasdoProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR);
+    bool Cds_Dados_MateriasdoProfessorA(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR);
+    bool Cds_Dados_MateriasdoProfessorP(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR);
+    bool Cds_Dados_EnturmcaoAlunoporTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA);
+    bool Cds_Dados_RemanejamentoANO(int32_t fIDEMPRESA, int32_t fIDEXERCICIO);
+    bool Cds_Dados_AlunoMateria(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDALUNO,
+                                int32_t fIDMATERIA);
+    bool Cds_Dados_AulasTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA);
+    bool Cds_Dados_AvalicaoDistribuidaTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                            const std::string& fBIMESTRE);
+    bool Cds_Dados_AgrupaPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                  const std::string& fBIMESTRE);
+    bool Cds_Dados_AgrupaPresenca1(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                   const std::string& fBIMESTRE);
+    bool Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                const std::string& fBIMESTRE);
+    bool Cds_Dados_Presenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                            const std::string& fBIMESTRE, DateTime fDATAAULA);
+    bool Cds_Dados_PresencaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                    const std::string& fBIMESTRE);
+    bool Cds_Dados_Conteudo(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                            const std::string& fBIMESTRE, DateTime fDATAAULA);
+    bool Cds_Dados_ConteudoBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                    const std::string& fBIMESTRE);
+    bool Cds_Dados_NotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                  const std::string& fBIMESTRE);
+    bool Cds_Dados_FaltasBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                  const std::string& fBIMESTRE);
+    bool Cds_Dados_Notas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA);
+    bool Cds_Dados_NotaFaltas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA);
+    bool Cds_Dados_DigitacaoNotas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA);
+    bool Cds_Dados_Entregue(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA);
+    bool Cds_Dados_EntregueProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
+                                     const std::string& fANO);
+    bool Cds_Dados_HorarioProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
+                                    const std::string& fTURNO, const std::string& fTURNO1);
+    bool Cds_Dados_MensagemProf(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO);
+    // True when the single row's TOTAL is above 0.
+    bool Cds_Dados_MensagemNaoVista(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO);
+
+    // Commands.
+    bool Grava_LancadoPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                               int32_t fLANC, const std::string& fBIMESTRE);
+    bool Grava_LancadoNotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                     int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE);
+    void Deleta_NotasMateriaBimstre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
+                                    const std::string& fBIMESTRE);
+
+    // Sends a dataset's change log with no tolerated error; raises the first
+    // refusal as ServerError (the refused rows stay in the log for another try).
+    void Aplica(DataSet& dataSet);
+
+    // Parameter values by name, in the order they are set.
+    using NamedParams = std::vector<std::pair<std::string, Value>>;
+
+private:
+
+    void declareRemoteDatasets();
+    void declareNewRecordDefaults();
+    // Runs one server call through a fresh proxy held in SC, freed afterwards.
+    template <typename Call>
+    auto callServer(Call call) -> decltype(call(std::declval<TSMClient&>()));
+    bool plainFetch(DataSet& dataSet, NamedParams params);
+    // Close, clear the params, prepare on the server, fetch the param list
+    // (when asked), set the params, open.
+    template <typename Prepare>
+    bool preparedFetch(DataSet& dataSet, Prepare prepare, bool fetchParamList, NamedParams params);
+    bool openWith(DataSet& dataSet, NamedParams params);
+    int32_t newId(const char* generator);
+
+    std::map<std::string, DataSet*> byName_; // every dataset of the module by name
+};
+
+} // namespace cadernal
