@@ -16,8 +16,8 @@ std::string Field::formatted(const std::string& format) const {
     const Value v = value();
     switch (v.type()) {
     case ValueType::Integer:
-    case ValueType::Float:
-    case ValueType::Currency: return format.empty() ? v.asString() : FormatNumber(format, v.asFloat());
+    case ValueType::Float: return format.empty() ? v.asString() : FormatNumber(format, v.asFloat());
+    case ValueType::Currency: return format.empty() ? v.asString() : FormatCurrency(format, v.asCurrency());
     default: return v.asString();
     }
 }
