@@ -1,0 +1,232 @@
+#include "app/menu_digitacao.h"
+
+#include "app/menu_layout.h"
+#include "common/formats.h"
+#include "platform/document_opener.h"
+#include "ui/colours.h"
+#include "ui/ribbon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The pictures live in this static library, whose resource object the linker keeps
+// only when something names it.
+static void LoadMenuPictures()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace cadernal {
+
+namespace {
+
+QIcon ActionIcon(const QString& action)
+{
+    return QIcon(QStringLiteral(":/imagens/%1.png").arg(action));
+}
+
+} // namespace
+
+TMenuDigitacao::TMenuDigitacao(MenuDigitacaoSetup setup, QWidget* parent)
+    : QMainWindow(parent),
+      display_(setup.display ? std::move(setup.display) : SessionDisplayResolution()),
+      screens_(std::move(setup.screens)),
+      closeDatasets_(std::move(setup.closeDatasets))
+{
+    LoadMenuPictures();
+    setObjectName(QStringLiteral("MenuDigitacao"));
+    setWindowTitle(QStringLiteral("CADERNAL - BRIVANE"));
+    setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    createActions();
+    createRibbon();
+    createBody();
+
+    TimeCabeca = new QTimer(this);
+    TimeCabeca->setObjectName(QStringLiteral("TimeCabeca"));
+    TimeCabeca->setInterval(1000);
+    connect(TimeCabeca, &QTimer::timeout, this, &TMenuDigitacao::TimeCabecaTimer);
+    TimeCabeca->start();
+
+    FormCreate();
+}
+
+TMenuDigitacao::~TMenuDigitacao() = default;
+
+bool TMenuDigitacao::PrecisaTrocarResolucao(QSize screen)
+{
+    return screen.width() < 1280 && screen.width() != 1024 && screen.height() != 768;
+}
+
+bool TMenuDigitacao::TrocaResolucao(quint16 X, quint16 Y)
+{
+    return display_->change(X, Y);
+}
+
+bool TMenuDigitacao::VoltaResolucao(quint16 a, quint16 b)
+{
+    return TrocaResolucao(a, b);
+}
+
+void TMenuDigitacao::FormCreate()
+{
+    ConfiguraFormato();
+    const QSize screen = display_->current();
+    if (screen.isValid() && PrecisaTrocarResolucao(screen)) {
+        a = static_cast<quint16>(screen.width());
+        b = static_cast<quint16>(screen.height());
+        // A refused switch leaves the screen as it was; restoring it on close is harmless.
+        TrocaResolucao(1024, 768);
+    }
+}
+
+void TMenuDigitacao::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    Panel1->hide();
+}
+
+void TMenuDigitacao::closeEvent(QCloseEvent* event)
+{
+    if (a != 0 && b != 0) {
+        VoltaResolucao(a, b);
+        a = 0;
+        b = 0;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMenuDigitacao::TimeCabecaTimer()
+{
+    TimeCabeca->stop();
+    emit startUpDue();
+}
+
+void TMenuDigitacao::ActSairExecute()
+{
+    close();
+}
+
+void TMenuDigitacao::ActHelpExecute()
+{
+    OpenDocument(QStringLiteral("Help_Docentra.pdf"));
+}
+
+void TMenuDigitacao::AbreTela(const ScreenAction& screen)
+{
+    if (!screen.create)
+        return;
+    const std::unique_ptr<QDialog> form = screen.create(this);
+    const auto closeDatasets = [&] {
+        if (closeDatasets_)
+            closeDatasets_(screen.datasets);
+    };
+    try {
+        form->exec();
+    } catch (...) {
+        closeDatasets();
+        throw;
+    }
+    closeDatasets();
+}
+
+void TMenuDigitacao::createActions()
+{
+    auto* large = new QObject(this);
+    large->setObjectName(QStringLiteral("LargeButtonActions"));
+    auto* small = new QObject(this);
+    small->setObjectName(QStringLiteral("SmallButtonActions"));
+    for (const MenuActionDef& def : MenuActions()) {
+        auto* action = new QAction(ActionIcon(def.name), QString::fromUtf8(def.caption),
+                                   def.list == ActionListKind::Large ? large : small);
+        action->setObjectName(def.name);
+        action->setProperty("category", QString::fromUtf8(def.category));
+        action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+        addAction(action);
+    }
+    connect(findChild<QAction*>("ActSair"), &QAction::triggered, this, &TMenuDigitacao::ActSairExecute);
+    connect(findChild<QAction*>("ActHelp"), &QAction::triggered, this, &TMenuDigitacao::ActHelpExecute);
+    for (const ScreenAction& screen : screens_) {
+        if (auto* action = findChild<QAction*>(screen.action))
+            connect(action, &QAction::triggered, this, [this, &screen] { AbreTela(screen); });
+    }
+}
+
+void TMenuDigitacao::createRibbon()
+{
+    RbMenuPrincipal = new Ribbon(this);
+    RbMenuPrincipal->setObjectName(QStringLiteral("RbMenuPrincipal"));
+    RbMenuPrincipal->setCaption(QStringLiteral("Menu Principal - Cadernal"));
+    const int tab = RbMenuPrincipal->addTab(QStringLiteral("Digitação"));
+    for (const RibbonGroupDef& def : RibbonGroups()) {
+        RibbonGroup* group = RbMenuPrincipal->addGroup(tab, QString::fromUtf8(def.caption));
+        for (const RibbonItemDef& item : def.items) {
+            QAction* action = item.action != nullptr ? findChild<QAction*>(item.action) : nullptr;
+            switch (item.kind) {
+            case RibbonGroup::ItemKind::LargeButton:
+                group->addLargeButton(action);
+                break;
+            case RibbonGroup::ItemKind::SmallButton:
+                group->addSmallButton(action);
+                break;
+            case RibbonGroup::ItemKind::Separator:
+                group->addSeparator();
+                break;
+            }
+        }
+    }
+    RbMenuPrincipal->applicationMenu()->addAction(findChild<QAction*>("ActSenha"));
+    RbMenuPrincipal->applicationMenu()->addAction(findChild<QAction*>("ActSair"));
+    RbMenuPrincipal->setApplicationKeyTip(QStringLiteral("F"));
+    RbMenuPrincipal->setHelpAction(findChild<QAction*>("ActHelp"));
+    for (const ScreenTipDef& def : MenuScreenTips()) {
+        RbMenuPrincipal->setScreenTip(findChild<QAction*>(def.action),
+                                      {QString::fromUtf8(def.header), QString::fromUtf8(def.description),
+                                       QString::fromUtf8(RodapeDica)});
+    }
+    setMenuWidget(RbMenuPrincipal);
+}
+
+void TMenuDigitacao::createBody()
+{
+    auto* body = new QWidget(this);
+    auto* layout = new QGridLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    ImagemFundo = new QLabel(body);
+    ImagemFundo->setObjectName(QStringLiteral("ImagemFundo"));
+    ImagemFundo->setPixmap(QPixmap(QStringLiteral(":/imagens/fundo.png")));
+    ImagemFundo->setScaledContents(true);
+    ImagemFundo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    layout->addWidget(ImagemFundo, 0, 0);
+
+    LblNomedaEscola = new QLabel(QStringLiteral("NOME DA ESCOLA"), body);
+    LblNomedaEscola->setObjectName(QStringLiteral("LblNomedaEscola"));
+    LblNomedaEscola->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    QPalette white = LblNomedaEscola->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    LblNomedaEscola->setPalette(white);
+    LblNomedaEscola->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    layout->addWidget(LblNomedaEscola, 0, 0, Qt::AlignTop);
+
+    Panel1 = new QFrame(body);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    QPalette green = Panel1->palette();
+    green.setColor(QPalette::Window, Cores::Zebra);
+    Panel1->setPalette(green);
+    Memo1 = new QPlainTextEdit(Panel1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setPlainText(QStringLiteral("COMEÇANDO A ATUALIZAÇÃO:\n==================="));
+    (new QVBoxLayout(Panel1))->addWidget(Memo1);
+    layout->addWidget(Panel1, 0, 0, Qt::AlignCenter);
+
+    setCentralWidget(body);
+}
+
+} // namespace cadernal

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/screen_actions.h"
+#include "platform/display_resolution.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+
+namespace cadernal {
+
+class Ribbon;
+
+// Closes data-module datasets by name once a screen that used them has closed.
+using DatasetCloser = std::function<void(const QStringList& datasets)>;
+
+// What the main window takes from outside: the display and what the actions open.
+struct MenuDigitacaoSetup {
+    std::unique_ptr<DisplayResolution> display;        // null: the session's display
+    std::vector<ScreenAction> screens = ScreenActions();
+    DatasetCloser closeDatasets;                       // empty while no data module is attached
+};
+
+// The main window: the ribbon menu over the school's background picture. It runs
+// the start-up steps once, a second after creation, opens each entry screen
+// modally from its action and restores the screen resolution on close.
+class TMenuDigitacao : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMenuDigitacao(MenuDigitacaoSetup setup = {}, QWidget* parent = nullptr);
+    ~TMenuDigitacao() override;
+
+    // The rule of FormCreate: switch to 1024×768 when the screen is narrower than
+    // 1280 pixels and neither 1024 wide nor 768 high.
+    static bool PrecisaTrocarResolucao(QSize screen);
+
+    bool TrocaResolucao(quint16 X, quint16 Y);
+    bool VoltaResolucao(quint16 a, quint16 b);
+
+    Ribbon* RbMenuPrincipal;
+    QLabel* LblNomedaEscola;
+    QLabel* ImagemFundo;
+    QFrame* Panel1;
+    QPlainTextEdit* Memo1;
+    QTimer* TimeCabeca;
+
+signals:
+    // The start-up timer fired (once): the update check and the login run now.
+    void startUpDue();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void TimeCabecaTimer();
+    void ActSairExecute();
+    void ActHelpExecute();
+    void AbreTela(const ScreenAction& screen);
+    void createActions();
+    void createRibbon();
+    void createBody();
+
+    std::unique_ptr<DisplayResolution> display_;  // the display whose resolution may be switched
+    std::vector<ScreenAction> screens_;           // what each screen-opening action opens
+    DatasetCloser closeDatasets_;                 // closes a screen's datasets after it
+    quint16 a = 0;  // screen width before the switch (0: no switch was made)
+    quint16 b = 0;  // screen height before the switch (0: no switch was made)
+};
+
+} // namespace cadernal

@@ -1,0 +1,35 @@
+#include "app/screen_actions.h"
+
+namespace cadernal {
+
+std::vector<ScreenAction> ScreenActions()
+{
+    return {
+        {"ActEntregueProfessor", "TFrmEntregaProfessor", {}, {"Cds_EntregueProfessor"}},
+        {"ActCorreioProfessor", "TFrmMensagemProf", {}, {"Cds_MensagemProf"}},
+        {"ActRedefinirSenha", "TFrmRedefinirSenha", {}, {}},
+        {"ActConceitos16", "TFrmConceitos", {}, {"Cds_Conceitos"}},
+        {"ActTurmadoProfessor", "TFrmMateriaProfessor", {}, {"Cds_MateriaProfessor"}},
+        {"ActHorario16", "TFrmHorarioProfessor", {}, {"Cds_ConsultaHorario"}},
+        {"ActDigitacaodePresenca", "TFrmDigitacaoPresenca", {},
+         {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
+          "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_Presenca", "Cds_DigitacaoPresenca"}},
+        {"ActConteudo", "TFrmConteudo", {},
+         {"Cds_MateriaProfessorP", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Conteudo"}},
+        {"ActNotaAvaliacao", "TFrmNotasAvaliacao", {},
+         {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
+          "Cds_Conceitos", "Cds_EnturmacaoAluno", "Cds_NotasAvaliacao", "Cds_AlunoMateria",
+          "Cds_DigitacaoNotaAvaliacao", "Cds_FaltasBimestre"}},
+        {"ActFechamento", "TFrmFechamentoAvaliacao", {},
+         {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma"}},
+        {"ActNotaFinal", "TFrmNotas", {},
+         {"Cds_MateriaProfessor", "Cds_Notas", "Cds_NotaFaltas", "Cds_Aulas", "Cds_Conceitos",
+          "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas"}},
+        {"ActRelatorioDigitacao", "TFrmImpressaoDiario", {},
+         {"Cds_MateriaProfessor", "Cds_MateriaProfessorA", "Cds_MateriaProfessorP", "Cds_Presenca",
+          "Cds_Notas", "Cds_NotasAvaliacao", "Cds_NotaFaltas", "Cds_Aulas", "Cds_Conceitos",
+          "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas"}},
+    };
+}
+
+} // namespace cadernal

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+namespace cadernal {
+
+// The setting that holds the public address ("host:port") the internet check connects to.
+inline constexpr const char* EnderecoInternetSetting = "VerificaInternet/Endereco";
+
+// The address in the program's settings; empty when none is configured.
+QString EnderecoInternet();
+
+// Whether a TCP connection to `endereco` ("host:port") opens within `timeout`.
+// An empty or malformed address answers false. Never throws; shows the waiting
+// cursor while it waits when the program has a window system.
+bool VerificaInternet(const QString& endereco,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+// The internet check of the program update, against the configured address.
+bool VerificaInternet();
+
+} // namespace cadernal

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QList>
+
+#include <deque>
+
+namespace cadernal {
+
+// The test stand-in for the message boxes: records every box and answers the
+// questions from a script, never blocking. Installed for its lifetime.
+class ScriptedDialogs final : public Dialogs {
+public:
+    // One box as the user would have seen it.
+    struct Shown {
+        DialogKind kind;
+        QString title;
+        QString text;
+        bool answer;  // the answer given (questions only)
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    // Queues the answers of the next questions (true for Yes).
+    void answer(std::initializer_list<bool> answers);
+
+    void message(DialogKind kind, const QString& title, const QString& text) override;
+    // Answers from the script; a question nobody scripted is answered No and
+    // counted in unscripted().
+    bool question(const QString& title, const QString& text) override;
+
+    const QList<Shown>& shown() const { return shown_; }
+    QStringList texts() const;
+    int unscripted() const { return unscripted_; }
+
+private:
+    Dialogs* previous_;          // the instance in force before this one
+    std::deque<bool> answers_;   // answers still to give, first in front
+    QList<Shown> shown_;         // every box, in order
+    int unscripted_ = 0;         // questions asked after the script ran out
+};
+
+} // namespace cadernal
