@@ -29,6 +29,9 @@ struct Request {
     Delta delta;            // ApplyDelta: the rows to apply
     int32_t maxErrors = 0;  // ApplyDelta: failures tolerated (-1: all)
     std::vector<Value> args; // CallMethod: parameters by ordinal
+
+    static Request openSession(std::string user, std::string password, std::string context = DatasnapContext,
+                               uint32_t version = ProtocolVersion);
 };
 
 enum class ReplyKind : uint8_t { Error = 0, Session = 1, Params = 2, ResultSet = 3, Applied = 4, Results = 5 };

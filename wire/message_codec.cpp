@@ -215,6 +215,16 @@ bool decode(std::string_view payload, Reply& r, std::string& error, const WireLi
 
 namespace cadernal {
 
+Request Request::openSession(std::string user, std::string password, std::string context, uint32_t version) {
+    Request r;
+    r.kind = RequestKind::OpenSession;
+    r.version = version;
+    r.context = std::move(context);
+    r.user = std::move(user);
+    r.password = std::move(password);
+    return r;
+}
+
 Reply Reply::error(uint64_t id, std::string errorClass, std::string message) {
     Reply r;
     r.kind = ReplyKind::Error;

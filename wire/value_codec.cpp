@@ -203,14 +203,35 @@ void write(CborWriter& w, const Param& p) {
     write(w, p.value);
 }
 
+namespace {
+
+bool isDateKind(ValueType t) { return t == ValueType::Date || t == ValueType::DateTime || t == ValueType::Time; }
+bool isTextKind(ValueType t) { return t == ValueType::Text || t == ValueType::Memo; }
+
+// Whether a value of type `from` may stand for a parameter declared `to` without losing
+// anything the declaration keeps: dates among dates (a date-time set into a date
+// parameter, as the program does), texts among texts, integers into wider numbers.
+bool convertible(ValueType from, ValueType to) {
+    if (isDateKind(from) && isDateKind(to))
+        return true;
+    if (isTextKind(from) && isTextKind(to))
+        return true;
+    return from == ValueType::Integer && (to == ValueType::Float || to == ValueType::Currency);
+}
+
+} // namespace
+
 bool read(const CborItem& item, Param& p, std::string& error) {
     if (!array(item, 3, "parâmetro", error) || !text(item.items[0], p.name, "nome do parâmetro", error) ||
         !valueType(item.items[1], p.type, error) || !read(item.items[2], p.value, error))
         return false;
-    // A declared type binds the value: a mismatch would be bound under the wrong type.
-    if (p.type != ValueType::Null && !p.value.isNull() && p.value.type() != p.type)
+    // The provider binds the declared type: any other value is converted here or refused.
+    if (p.type == ValueType::Null || p.value.isNull() || p.value.type() == p.type)
+        return true;
+    if (!convertible(p.value.type(), p.type))
         return fail(error, "parâmetro '" + p.name + "' declarado como " + ValueTypeName(p.type) + " recebeu " +
                                ValueTypeName(p.value.type()));
+    p.value = p.value.convertedTo(p.type);
     return true;
 }
 

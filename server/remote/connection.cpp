@@ -72,12 +72,8 @@ void Connection::open() {
                              ").");
     stream_ = std::make_unique<MessageStream>(std::move(socket));
 
-    Request hello;
-    hello.kind = RequestKind::OpenSession;
-    hello.version = ProtocolVersion;
-    hello.context = param("DatasnapContext");
-    hello.user = param("DSAuthenticationUser");
-    hello.password = param("DSAuthenticationPassword");
+    Request hello =
+        Request::openSession(param("DSAuthenticationUser"), param("DSAuthenticationPassword"), param("DatasnapContext"));
     try {
         exchange(hello);
     } catch (const ServerError&) {

@@ -1,0 +1,151 @@
+#include "schoolserver/net/tcp_server.h"
+#include "server/remote/connection.h"
+#include "server/remote/transport_error.h"
+#include "test_service.h"
+#include "wire/message_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace cadernal {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A server on a free loopback port over TestService sessions, and raw access to it.
+struct ServerFixture : ::testing::Test {
+    std::shared_ptr<test::ServiceLog> log = std::make_shared<test::ServiceLog>();
+    ServerOptions options = [] {
+        ServerOptions o;
+        o.port = 0;
+        o.limits.maxFrame = 4096;
+        o.frameTimeout = 300ms;
+        return o;
+    }();
+    std::unique_ptr<TcpServer> server;
+
+    void start() {
+        server = std::make_unique<TcpServer>(options, [this] { return std::make_unique<test::TestService>(log); });
+        server->start();
+    }
+    void SetUp() override { start(); }
+
+    MessageStream rawStream() {
+        std::string error;
+        Socket s = Socket::connectTo("127.0.0.1", std::to_string(server->port()), 2s, error);
+        EXPECT_TRUE(s.valid()) << error;
+        return MessageStream(std::move(s));
+    }
+    static Deadline soon() { return std::chrono::steady_clock::now() + 5s; }
+    static Reply receive(MessageStream& stream) {
+        std::string payload;
+        EXPECT_EQ(stream.receive(payload, soon(), 5s), MessageStream::Status::Ok);
+        Reply r;
+        std::string error;
+        EXPECT_TRUE(message_codec::decode(payload, r, error)) << error;
+        return r;
+    }
+    static std::string opening() {
+        Request r = Request::openSession("", "");
+        r.id = 1;
+        return message_codec::encode(r);
+    }
+    static std::string echo(uint64_t id, Value v) {
+        Request r;
+        r.kind = RequestKind::CallMethod;
+        r.id = id;
+        r.name = "TSM.Echo";
+        r.args = {std::move(v)};
+        return message_codec::encode(r);
+    }
+    void connect(Connection& c) {
+        c.setParam("Port", std::to_string(server->port()));
+        c.open();
+    }
+};
+
+TEST_F(ServerFixture, AnswersRequestsDeliveredOneByteAtATime) {
+    MessageStream stream = rawStream();
+    const std::string frames = FrameDecoder::encode(opening()) + FrameDecoder::encode(echo(2, Value("aé")));
+    for (const char c : frames) {
+        ASSERT_EQ(stream.socket().writeAll(std::string_view(&c, 1), soon()), Socket::Status::Ok);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(receive(stream).kind, ReplyKind::Session);
+    const Reply r = receive(stream);
+    EXPECT_EQ(r.id, 2u);
+    EXPECT_EQ(r.values, std::vector<Value>{Value("aé")});
+}
+
+TEST_F(ServerFixture, AnOversizedFrameIsAnsweredAndTheConnectionClosed) {
+    MessageStream stream = rawStream();
+    ASSERT_EQ(stream.send(opening(), soon()), MessageStream::Status::Ok);
+    receive(stream);
+    ASSERT_EQ(stream.send(std::string(options.limits.maxFrame + 1, 'x'), soon()), MessageStream::Status::Ok);
+    const Reply r = receive(stream);
+    EXPECT_EQ(r.kind, ReplyKind::Error);
+    EXPECT_EQ(r.errorClass, ProtocolErrorClass);
+    std::string payload;
+    EXPECT_EQ(stream.receive(payload, soon(), 5s), MessageStream::Status::Closed);
+}
+
+TEST_F(ServerFixture, AMalformedPayloadIsAnsweredAndTheSessionGoesOn) {
+    MessageStream stream = rawStream();
+    stream.send(opening(), soon());
+    receive(stream);
+    stream.send("\xff\xfe garbage", soon());
+    EXPECT_EQ(receive(stream).errorClass, ProtocolErrorClass);
+    stream.send(echo(3, Value(7)), soon());
+    EXPECT_EQ(receive(stream).values, std::vector<Value>{Value(7)});
+}
+
+TEST_F(ServerFixture, AFrameLeftUnfinishedIsCutAfterTheFrameTimeout) {
+    MessageStream stream = rawStream();
+    stream.socket().writeAll(std::string("\x00\x00\x00\x10partial", 11), soon());
+    std::string payload;
+    EXPECT_EQ(stream.receive(payload, soon(), 5s), MessageStream::Status::Closed);
+}
+
+TEST_F(ServerFixture, EachConnectionHasItsOwnSessionAndStopEndsThemAll) {
+    std::vector<std::unique_ptr<Connection>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<Connection>());
+        connect(*clients.back());
+    }
+    EXPECT_EQ(log->sessions, 3);
+    EXPECT_EQ(server->sessionCount(), 3u);
+    server->stop();
+    for (auto& c : clients) {
+        Request r;
+        r.kind = RequestKind::CallMethod;
+        r.name = "TSM.Echo";
+        EXPECT_THROW(c->execute(r), TransportError);
+        EXPECT_FALSE(c->connected());
+    }
+}
+
+TEST_F(ServerFixture, ConnectionsBeyondTheLimitAreToldTheServerIsBusy) {
+    server.reset();
+    options.maxSessions = 1;
+    start();
+    Connection first;
+    connect(first);
+    Connection second;
+    second.setParam("Port", std::to_string(server->port()));
+    try {
+        second.open();
+        FAIL() << "a second session was accepted";
+    } catch (const ServerError& e) {
+        EXPECT_EQ(e.errorClass(), "EServerBusy");
+    }
+    EXPECT_FALSE(second.connected());
+    first.close();
+    // The first session's end frees its place.
+    for (int i = 0; i < 100 && server->sessionCount() > 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_NO_THROW(second.open());
+}
+
+} // namespace
+} // namespace cadernal
