@@ -6,6 +6,7 @@
 #include "names.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace cadernal {
 
@@ -95,11 +96,11 @@ void DataSet::open() {
         throw DataSetError("'" + name_ + "' não tem provedor de dados");
     try {
         loadResult(provider_->open(providerName_, params_.list()));
+        activate();
     } catch (...) {
         deactivate(); // a failed open leaves the dataset closed, without the provider's fields
         throw;
     }
-    activate();
 }
 
 void DataSet::refresh() {
@@ -151,6 +152,7 @@ void DataSet::loadResult(ResultSet result) {
         records.push_back(std::move(record));
     }
     store_.clear();
+    store_.setOrder(std::nullopt); // the caller orders the new rows by the active index
     deleted_.clear();
     errors_.clear();
     for (Record& record : records) {
@@ -160,8 +162,8 @@ void DataSet::loadResult(ResultSet result) {
 }
 
 void DataSet::activate() {
-    state_ = DataSetState::Browse;
     applyIndex();
+    state_ = DataSetState::Browse;
     pos_ = 0;
     bof_ = true;
     eof_ = store_.empty();
@@ -182,6 +184,7 @@ void DataSet::deactivate() {
     state_ = DataSetState::Inactive;
     buffer_.clear();
     store_.clear();
+    store_.setOrder(std::nullopt);
     deleted_.clear();
     errors_.clear();
     modified_ = false;
@@ -519,12 +522,19 @@ void DataSet::addIndex(std::string name, std::string fieldNames, IndexOptions op
 void DataSet::setIndexName(std::string_view name) {
     if (!name.empty() && !indexes_.count(UpperName(name)))
         throw DataSetError("Índice '" + std::string(name) + "' não encontrado em '" + name_ + "'");
-    indexName_ = std::string(name);
-    if (!active())
+    if (!active()) {
+        indexName_ = std::string(name);
         return;
+    }
     checkBrowseMode();
     const Bookmark current = bookmark();
-    applyIndex();
+    const std::string previous = std::exchange(indexName_, std::string(name));
+    try {
+        applyIndex();
+    } catch (...) {
+        indexName_ = previous;
+        throw;
+    }
     pos_ = store_.find(current).value_or(0);
     calcValid_ = false;
     notify(DataEventKind::Refreshed);

@@ -244,6 +244,17 @@ TEST_F(RemoteTest, PostRefusesANullRequiredFieldBeforeAnythingIsSent) {
     EXPECT_TRUE(provider.received.empty());
 }
 
+TEST_F(RemoteTest, RefreshReadsTheProviderAgainOnlyWithNothingPending) {
+    ds.last();
+    provider.table.rows[1][1] = Value("Bia Lima");
+    ds.refresh();
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.FieldByName("NOME").asString(), "Bia Lima");
+    editName("Bia Souza");
+    EXPECT_THROW(ds.refresh(), DataSetError);
+    EXPECT_EQ(ds.FieldByName("NOME").asString(), "Bia Souza");
+}
+
 TEST_F(RemoteTest, DeclaredFieldsBindTheProvidersColumnsByName) {
     ds.close();
     provider.table.fields = {

@@ -234,6 +234,10 @@ TEST_F(SheetTest, IndexesOrderTheRowsWhileActive) {
         EXPECT_EQ(column(ds, "ID"), ids) << index;
     }
     EXPECT_THROW(ds.setIndexName("Idx2"), DataSetError);
+    ds.addIndex("PorCampoQueNaoExiste", "NADA");
+    EXPECT_THROW(ds.setIndexName("PorCampoQueNaoExiste"), DataSetError);
+    EXPECT_EQ(ds.indexName(), "");
+    EXPECT_EQ(column(ds, "ID"), (Strings{"1", "2", "3", "4"}));
 }
 
 TEST_F(SheetTest, AnActiveIndexPlacesPostedRowsAndTheCursorFollows) {
