@@ -1,0 +1,55 @@
+#include "cli_options.h"
+
+#include <map>
+
+namespace cadernal {
+
+bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, std::string& error) {
+    out = CliOptions();
+    const std::map<std::string, std::string CliOptions::*> valued = {
+        {"--host", &CliOptions::host},
+        {"--port", &CliOptions::port},
+        {"--user", &CliOptions::user},
+        {"--password", &CliOptions::password},
+    };
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < argv.size(); ++i) {
+        const std::string& a = argv[i];
+        if (const auto it = valued.find(a); it != valued.end()) {
+            if (i + 1 == argv.size()) {
+                error = "falta o valor de " + a;
+                return false;
+            }
+            out.*(it->second) = argv[++i];
+        } else if (a == "--json") {
+            out.json = true;
+        } else if (a.starts_with("--")) {
+            error = "opção desconhecida: " + a;
+            return false;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() < 2) {
+        error = "informe o comando e o método ou provedor";
+        return false;
+    }
+    out.command = positional[0];
+    out.target = positional[1];
+    out.args.assign(positional.begin() + 2, positional.end());
+    if (out.command != "call" && out.command != "params" && out.command != "open") {
+        error = "comando desconhecido: " + out.command;
+        return false;
+    }
+    if (out.command == "params" && !out.args.empty()) {
+        error = "params não recebe argumentos";
+        return false;
+    }
+    if (out.json && out.command != "open") {
+        error = "--json vale só para open";
+        return false;
+    }
+    return true;
+}
+
+} // namespace cadernal

@@ -1,0 +1,76 @@
+#include "tsmcli.h"
+
+#include "cli_options.h"
+#include "result_printer.h"
+#include "typed_text.h"
+
+#include "common/my_error.h"
+#include "server/remote/connection.h"
+#include "server/remote/provider_link.h"
+#include "server/remote/transport_error.h"
+
+namespace cadernal {
+
+namespace {
+
+constexpr const char* usage =
+    "Uso: tsmcli [--host HOST] [--port PORTA] [--user USUÁRIO --password SENHA] COMANDO\n"
+    "  call MÉTODO [TIPO:VALOR ...]           chama TSM.MÉTODO e mostra cada resultado numa linha\n"
+    "  params PROVEDOR                        mostra nome e tipo de cada parâmetro\n"
+    "  open PROVEDOR [NOME=TIPO:VALOR ...] [--json]\n"
+    "                                         mostra os campos e as linhas (tabulado ou JSON)\n"
+    "TIPO: null integer float currency text memo blob date datetime time boolean;\n"
+    "VALOR no formato do programa (dd/mm/aaaa, hh:nn:ss, ponto decimal).\n";
+
+void run(const CliOptions& options, std::ostream& out) {
+    Connection connection;
+    connection.setParam("HostName", options.host);
+    connection.setParam("Port", options.port);
+    connection.setParam("DSAuthenticationUser", options.user);
+    connection.setParam("DSAuthenticationPassword", options.password);
+    ProviderLink link(connection);
+    if (options.command == "call") {
+        Request request;
+        request.kind = RequestKind::CallMethod;
+        request.name = link.serverClassName() + "." + options.target;
+        for (const auto& a : options.args)
+            request.args.push_back(parseTypedValue(a));
+        result_printer::values(out, connection.execute(std::move(request)).values);
+    } else if (options.command == "params") {
+        result_printer::params(out, link.parameters(options.target));
+    } else {
+        ParamList params;
+        for (const auto& a : options.args)
+            params.push_back(parseNamedParam(a));
+        const ResultSet result = link.open(options.target, params);
+        if (options.json)
+            result_printer::json(out, result);
+        else
+            result_printer::table(out, result);
+    }
+}
+
+} // namespace
+
+int runTsmcli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    CliOptions options;
+    std::string error;
+    if (!CliOptions::parse(argv, options, error)) {
+        err << "tsmcli: " << error << "\n" << usage;
+        return 2;
+    }
+    try {
+        run(options, out);
+        return 0;
+    } catch (const ConvertError& e) {
+        err << "tsmcli: " << e.what() << "\n" << usage;
+        return 2;
+    } catch (const ServerError& e) {
+        err << e.what() << " (" << e.errorClass() << ")\n";
+    } catch (const TransportError& e) {
+        err << e.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace cadernal
