@@ -153,8 +153,7 @@ void DataSet::loadResult(ResultSet result) {
     }
     store_.clear();
     store_.setOrder(std::nullopt); // the caller orders the new rows by the active index
-    deleted_.clear();
-    errors_.clear();
+    log_.clear();
     for (Record& record : records) {
         record.id = store_.newId();
         store_.add(std::move(record), store_.size());
@@ -185,8 +184,7 @@ void DataSet::deactivate() {
     buffer_.clear();
     store_.clear();
     store_.setOrder(std::nullopt);
-    deleted_.clear();
-    errors_.clear();
+    log_.clear();
     modified_ = false;
     calcValid_ = false;
     bof_ = eof_ = true;
@@ -467,13 +465,7 @@ void DataSet::remove() {
     if (state_ == DataSetState::Edit)
         cancel();
     const size_t removedAt = pos_;
-    Record record = store_.remove(pos_);
-    // A row the provider never saw leaves no trace; a stored one waits to be deleted there.
-    if (record.status == RowStatus::Inserted)
-        errors_.erase(record.id);
-    else
-        deleted_.push_back({record.status == RowStatus::Modified ? std::move(record.original) : std::move(record.cells),
-                            record.id});
+    log_.recordDeletion(store_.remove(pos_));
     eof_ = removedAt >= store_.size();
     bof_ = store_.empty();
     if (eof_ && !store_.empty())
@@ -557,80 +549,16 @@ void DataSet::applyIndex() {
 
 // Change log
 
-int DataSet::changeCount() const {
-    int count = int(deleted_.size());
-    for (size_t pos = 0; pos < store_.size(); ++pos)
-        count += store_.at(pos).status != RowStatus::Unchanged;
-    return count;
-}
+int DataSet::changeCount() const { return log_.count(store_); }
 
-std::vector<PendingChange> DataSet::pendingChanges() const {
-    std::vector<PendingChange> changes;
-    auto errorOf = [this](uint32_t id) {
-        auto it = errors_.find(id);
-        return it == errors_.end() ? std::string() : it->second;
-    };
-    for (size_t pos = 0; pos < store_.size(); ++pos) {
-        const Record& r = store_.at(pos);
-        if (r.status != RowStatus::Unchanged)
-            changes.push_back({r.status == RowStatus::Inserted ? DeltaRow::Kind::Insert : DeltaRow::Kind::Modify, r.id,
-                               errorOf(r.id)});
-    }
-    for (const DeletedRecord& d : deleted_)
-        changes.push_back({DeltaRow::Kind::Delete, 0, errorOf(d.id)});
-    return changes;
-}
+std::vector<PendingChange> DataSet::pendingChanges() const { return log_.pending(store_); }
 
 Delta DataSet::buildDelta(std::vector<uint32_t>* ids) const {
-    std::vector<const Field*> written, keys;
-    for (const auto& f : fields_) {
-        if (f->calculated() || f->def().notWritten)
-            continue;
-        written.push_back(f.get());
-        if (f->def().key)
-            keys.push_back(f.get());
-    }
-    // The provider finds a stored row by its key fields, or by every field when none is a key.
-    const std::vector<const Field*>& locators = keys.empty() ? written : keys;
-    auto named = [](const std::vector<const Field*>& list, const std::vector<Cell>& cells) {
-        NamedValues values;
-        for (const Field* f : list)
-            values.emplace_back(f->fieldName(), cells[f->slot_].value());
-        return values;
-    };
-    Delta delta;
-    for (size_t pos = 0; pos < store_.size(); ++pos) {
-        const Record& r = store_.at(pos);
-        DeltaRow row;
-        if (r.status == RowStatus::Inserted) {
-            row.values = named(written, r.cells);
-        } else if (r.status == RowStatus::Modified) {
-            std::vector<const Field*> changed;
-            for (const Field* f : written)
-                if (!(r.cells[f->slot_] == r.original[f->slot_]))
-                    changed.push_back(f);
-            if (changed.empty())
-                continue;
-            row.kind = DeltaRow::Kind::Modify;
-            row.values = named(changed, r.cells);
-            std::vector<const Field*> originals = locators;
-            for (const Field* f : changed)
-                if (std::find(originals.begin(), originals.end(), f) == originals.end())
-                    originals.push_back(f);
-            row.original = named(originals, r.original);
-        } else {
-            continue;
-        }
-        delta.rows.push_back(std::move(row));
-        if (ids)
-            ids->push_back(r.id);
-    }
-    for (const DeletedRecord& d : deleted_) {
-        delta.rows.push_back({DeltaRow::Kind::Delete, {}, named(locators, d.original)});
-        if (ids)
-            ids->push_back(d.id);
-    }
-    return delta;
+    std::vector<DeltaField> written;
+    for (const auto& f : fields_)
+        if (!f->calculated() && !f->def().notWritten)
+            written.push_back({f->fieldName(), f->slot_, f->def().key});
+    return log_.build(store_, written, ids);
 }
 
 Delta DataSet::delta() const { return buildDelta(nullptr); }
@@ -645,30 +573,7 @@ int DataSet::applyUpdates(int maxErrors) {
     std::vector<ApplyError> errors;
     if (!delta.rows.empty())
         errors = provider_->applyUpdates(providerName_, delta, maxErrors);
-    // Rows the provider refused keep their change with its message. When it stopped
-    // on too many errors, the rows after the last refused one were never tried.
-    std::map<uint32_t, std::string> kept;
-    size_t tried = delta.rows.size();
-    if (maxErrors >= 0 && errors.size() > size_t(maxErrors))
-        tried = std::max_element(errors.begin(), errors.end(),
-                                 [](const ApplyError& a, const ApplyError& b) { return a.row < b.row; })->row + 1;
-    for (const ApplyError& e : errors)
-        if (e.row < ids.size())
-            kept[ids[e.row]] = e.message;
-    for (size_t row = tried; row < ids.size(); ++row)
-        kept.emplace(ids[row], std::string());
-    for (size_t pos = 0; pos < store_.size(); ++pos) {
-        Record& r = store_.at(pos);
-        if (r.status == RowStatus::Unchanged || kept.count(r.id))
-            continue;
-        r.status = RowStatus::Unchanged;
-        r.original.clear();
-    }
-    std::erase_if(deleted_, [&](const DeletedRecord& d) { return !kept.count(d.id); });
-    errors_.clear();
-    for (auto& [id, message] : kept)
-        if (!message.empty())
-            errors_[id] = message;
+    log_.merge(store_, ids, errors, maxErrors);
     return int(errors.size());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_log.h"
 #include "data_set_observer.h"
 #include "delta.h"
 #include "field.h"
@@ -26,16 +27,6 @@ struct IndexOptions {
 
 // Options of locate: texts compared without case, texts matched by their beginning.
 using LocateOptions = KeyOptions;
-
-// Identifies a row for as long as the dataset stays open.
-using Bookmark = uint32_t;
-
-// One change waiting in the change log, with the provider's error of the last apply.
-struct PendingChange {
-    DeltaRow::Kind kind = DeltaRow::Kind::Insert;
-    Bookmark bookmark = 0; // 0 for a deleted row
-    std::string error;     // empty until an apply refused the row
-};
 
 // An in-memory table with a cursor, as every screen and sheet builder reads and
 // writes it. A remote dataset opens from its Provider with its params and sends its
@@ -146,11 +137,6 @@ private:
         std::string fieldNames;
         IndexOptions options;
     };
-    // A row deleted from the provider's rows, waiting in the change log.
-    struct DeletedRecord {
-        std::vector<Cell> original;
-        uint32_t id = 0;
-    };
 
     const Cell& cellOf(const Field& field);
     void setFieldValue(Field& field, const Value& value);
@@ -181,8 +167,7 @@ private:
     Params params_;
 
     RecordStore store_;
-    std::vector<DeletedRecord> deleted_;
-    std::map<uint32_t, std::string> errors_; // provider's refusal per row id (deleted rows too)
+    ChangeLog log_;
     DataSetState state_ = DataSetState::Inactive;
     size_t pos_ = 0;                  // cursor: view position of the current row
     bool bof_ = true;
