@@ -36,6 +36,10 @@ Ribbon::Ribbon(QWidget* parent)
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(226, 230, 236));
     setPalette(silver);
+    // Plain weight whatever the window's font, so that the buttons stay narrow.
+    QFont plain;
+    plain.setWeight(QFont::Normal);
+    setFont(plain);
 
     applicationButton_->setObjectName(QStringLiteral("BotaoAplicacao"));
     applicationButton_->setText(QStringLiteral("≡"));
@@ -74,7 +78,8 @@ int Ribbon::addTab(const QString& caption)
 {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(2);
     row->addStretch(1);
     pages_->addWidget(page);
     return tabs_->addTab(caption);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,21 +24,22 @@ QToolButton* MakeButton(QAction* action, Qt::ToolButtonStyle style, int iconSize
     return button;
 }
 
-// Breaks a long caption into two lines at the blank nearest its middle, so that
-// large buttons stay narrow.
-QString TwoLines(const QString& caption)
+// Large buttons stand side by side; their captions wrap so that a whole ribbon
+// fits a 1024-pixel screen.
+constexpr qsizetype LargeCaptionLine = 10;
+
+// Wraps a caption into lines of at most LargeCaptionLine characters at blanks
+// (a longer word stays whole on its own line).
+QString Wrapped(const QString& caption)
 {
-    const int middle = caption.size() / 2;
-    int best = -1;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
-            best = i;
+    QStringList lines;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && lines.last().size() + 1 + word.size() <= LargeCaptionLine)
+            lines.last() += u' ' + word;
+        else
+            lines.append(word);
     }
-    if (best < 0)
-        return caption;
-    QString wrapped = caption;
-    wrapped[best] = u'\n';
-    return wrapped;
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -47,9 +49,9 @@ RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
 {
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(2);
-    buttons_->setSpacing(2);
+    buttons_->setSpacing(0);
     layout->addLayout(buttons_, 1);
     auto* label = new QLabel(caption);
     label->setAlignment(Qt::AlignCenter);
@@ -58,9 +60,9 @@ RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
 
 void RibbonGroup::addLargeButton(QAction* action)
 {
-    action->setIconText(TwoLines(action->text()));
+    action->setIconText(Wrapped(action->text()));
     auto* button = MakeButton(action, Qt::ToolButtonTextUnderIcon, 32);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
     buttons_->addWidget(button);
     smallColumn_ = nullptr;
     items_.append({ItemKind::LargeButton, action});
@@ -74,7 +76,7 @@ void RibbonGroup::addSmallButton(QAction* action)
         buttons_->addLayout(smallColumn_);
     }
     auto* button = MakeButton(action, Qt::ToolButtonTextBesideIcon, 16);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     smallColumn_->addWidget(button);
     items_.append({ItemKind::SmallButton, action});
 }
