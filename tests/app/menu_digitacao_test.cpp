@@ -43,7 +43,7 @@ private:
 // A main window on a 1366×768 display that no test switches, with no screens unless a test adds them.
 class MainWindow : public ::testing::Test {
 protected:
-    std::unique_ptr<TMenuDigitacao> create(QSize screen = {1366, 768}, std::vector<ScreenAction> screens = ScreenActions())
+    std::unique_ptr<TMenuDigitacao> create(QSize screen = {1366, 768}, std::vector<ScreenAction> screens = {})
     {
         MenuDigitacaoSetup setup;
         setup.display = std::make_unique<FakeDisplay>(screen, &displayChanges);
@@ -237,9 +237,12 @@ TEST_F(MainWindow, AScreenActionOpensAFreshModalScreenThenClosesItsDatasetsAndRe
 
 TEST_F(MainWindow, ActionsWhoseScreensDoNotExistYetDoNothing)
 {
-    const auto window = create();
+    std::vector<ScreenAction> screens = ScreenActions();
+    for (ScreenAction& screen : screens)
+        screen.create = nullptr;
+    const auto window = create({1366, 768}, screens);
     window->show();
-    for (const ScreenAction& screen : ScreenActions())
+    for (const ScreenAction& screen : screens)
         action(*window, screen.action.toLatin1().constData())->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(closed.isEmpty());
