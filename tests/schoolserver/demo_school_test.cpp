@@ -1,0 +1,141 @@
+#include "server/catalogue/catalogue.h"
+#include "test_school.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace cadernal::testing {
+namespace {
+
+// The demo school of a fixed day, built in a fresh database.
+class DemoSchoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::fix(DateTime::fromDate(2026, 12, 15));
+        db_.school().initDemo();
+        session_ = db_.session();
+    }
+    void TearDown() override { Clock::release(); }
+
+    ParamList params(const RemoteDataset& d, int teacher = 101, int classId = 1) const {
+        ParamList p = d.params;
+        for (Param& param : p) {
+            const std::string& n = param.name;
+            if (n == "pIDEMPRESA" || n == "pIDEXERCICIO")
+                param.value = Value(1);
+            else if (n == "pIDPROFESSOR")
+                param.value = Value(teacher);
+            else if (n == "pIDTURMA")
+                param.value = Value(classId);
+            else if (n == "pIDMATERIA")
+                param.value = Value(1);
+            else if (n == "pIDALUNO")
+                param.value = Value(1101);
+            else if (n == "pBIMESTRE")
+                param.value = Value("2");
+            else if (n == "pANO")
+                param.value = Value("2026");
+            else if (n == "pSENHA")
+                param.value = Value("demo" + std::to_string(teacher));
+            else if (n == "pTURNO")
+                param.value = Value("MATUTINO");
+            else if (n == "pTURNO1")
+                param.value = Value("M");
+        }
+        return p;
+    }
+    ResultSet open(const char* provider, int teacher = 101, int classId = 1) {
+        return session_->open(provider, params(*FindRemoteDatasetByProvider(provider), teacher, classId));
+    }
+
+    TestSchool db_{false};
+    std::unique_ptr<SessionService> session_;
+};
+
+TEST_F(DemoSchoolTest, EveryProviderAnswersRowsForTheFirstTeacher) {
+    for (const RemoteDataset& d : RemoteDatasets()) {
+        if (d.provider == "Dsp_ProfessorLogado")
+            continue; // opened after its preparation, below
+        EXPECT_FALSE(session_->open(d.provider, params(d)).rows.empty()) << d.provider;
+    }
+    session_->call("Cds_Dados_ProfessorLogado", {Value(1)});
+    EXPECT_EQ(session_->open("Dsp_ProfessorLogado", {}).rows.size(), 3u);
+}
+
+TEST_F(DemoSchoolTest, FixedLoginsOfTheReadme) {
+    for (int teacher : {101, 102, 103})
+        EXPECT_EQ(open("Dsp_SenhaProfConsulta", teacher).rows.size(), 1u) << teacher;
+    const ResultSet year = session_->open("Dsp_Exercicio", P({{"pIDEMPRESA", Value(1)}, {"pANO", Value("2026")}}));
+    ASSERT_EQ(year.rows.size(), 1u);
+    EXPECT_EQ(year.rows[0][0], Value(1));
+}
+
+TEST_F(DemoSchoolTest, TodayFallsInsideABimester) {
+    const ResultSet c = open("Dsp_Configuracao");
+    const DateTime today = DataAtual();
+    bool inside = false;
+    for (int b = 1; b <= 4; ++b) {
+        const std::string n = std::to_string(b);
+        inside |= c.rows[0][Column(c, "DATAINI_" + n + "B")].asDateTime() <= today &&
+                  today <= c.rows[0][Column(c, "DATAFIN_" + n + "B")].asDateTime();
+    }
+    EXPECT_TRUE(inside);
+}
+
+TEST_F(DemoSchoolTest, ClassesOf30To45WithGapsTransfersDropOutsAndRelocations) {
+    std::set<std::string> results;
+    for (int classId = 1; classId <= 6; ++classId) {
+        const ResultSet r = open("Dsp_EnturmacaoAluno", 101, classId);
+        EXPECT_GE(r.rows.size(), 30u) << classId;
+        EXPECT_LE(r.rows.size(), 45u) << classId;
+        const int lastCall = std::stoi(r.rows.back()[Column(r, "CHAMADA")].asString());
+        EXPECT_GT(static_cast<size_t>(lastCall), r.rows.size()) << "no gap in class " << classId;
+    }
+    const ResultSet moves = open("Dsp_Remanejamento");
+    for (const Row& row : moves.rows)
+        results.insert(row[Column(moves, "RESULTADO")].asString());
+    EXPECT_EQ(results, (std::set<std::string>{"DESISTENTE", "REMANEJADO", "TRANSFERIDO"}));
+}
+
+TEST_F(DemoSchoolTest, SubjectsOfEveryKind) {
+    std::set<std::string> noteTypes;
+    std::set<int> terms, typedAbsences, semester, final2;
+    for (int teacher : {101, 102, 103}) {
+        const ResultSet r = open("Dsp_MateriaProfessor", teacher);
+        for (const Row& row : r.rows) {
+            noteTypes.insert(row[Column(r, "PONCON")].asString());
+            terms.insert(row[Column(r, "QUANTBIM")].asInteger());
+            typedAbsences.insert(row[Column(r, "DIGFALTAGRA")].asInteger());
+            semester.insert(row[Column(r, "FECHAMENTO_SEMESTRAL")].asInteger());
+            final2.insert(row[Column(r, "FECHAMENTO_FINAL2")].asInteger());
+        }
+    }
+    EXPECT_EQ(noteTypes, (std::set<std::string>{"", "C", "P"}));
+    EXPECT_EQ(terms, (std::set<int>{3, 4}));
+    EXPECT_EQ(typedAbsences, (std::set<int>{0, 1}));
+    EXPECT_EQ(semester, (std::set<int>{0, 1}));
+    EXPECT_EQ(final2, (std::set<int>{0, 1}));
+}
+
+TEST_F(DemoSchoolTest, UnreadMessagesAndFreshKeysAboveTheStoredOnes) {
+    EXPECT_EQ(open("Dsp_MensagemNaoVista").rows[0][0], Value(2));
+    const ResultSet presences = open("Dsp_Presenca");
+    int32_t highest = 0;
+    for (const Row& row : presences.rows)
+        highest = std::max(highest, row[Column(presences, "ID")].asInteger());
+    EXPECT_GT(session_->call("GeradordeID", {Value("CE_PRESENCA")})[0].asInteger(), highest);
+}
+
+TEST_F(DemoSchoolTest, TheSameDayGivesTheSameSchool) {
+    TestSchool other(false);
+    other.school().initDemo();
+    auto second = other.session();
+    for (const char* provider : {"Dsp_EnturmacaoAluno", "Dsp_Presenca", "Dsp_NotasAvaliacao", "Dsp_ConsultaHorario"}) {
+        const RemoteDataset& d = *FindRemoteDatasetByProvider(provider);
+        EXPECT_EQ(session_->open(provider, params(d)).rows, second->open(provider, params(d)).rows) << provider;
+    }
+}
+
+} // namespace
+} // namespace cadernal::testing

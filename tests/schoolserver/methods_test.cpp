@@ -1,0 +1,137 @@
+#include "test_school.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace cadernal::testing {
+namespace {
+
+const ParamList kTermOne = P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)},
+                              {"pIDMATERIA", Value(1)}, {"pBIMESTRE", Value("1")}});
+
+std::vector<Value> Launch(int lanc, const char* term = "1") {
+    return {Value(1), Value(1), Value(10), Value(1), Value(lanc), Value(term)};
+}
+
+std::set<int32_t> Column(SessionService& s, const char* provider, const ParamList& params, const char* field) {
+    const ResultSet r = s.open(provider, params);
+    std::set<int32_t> values;
+    for (const Row& row : r.rows)
+        values.insert(row[testing::Column(r, field)].asInteger());
+    return values;
+}
+
+TEST(GeradordeID, NeverRepeatsAlsoAcrossSessionsAndARestart) {
+    TestSchool db;
+    std::set<int32_t> seen;
+    const auto take = [&](SessionService& s, const char* name) {
+        const std::vector<Value> r = s.call("GeradordeID", {Value(name)});
+        ASSERT_EQ(r.size(), 1u);
+        ASSERT_EQ(r[0].type(), ValueType::Integer);
+        EXPECT_TRUE(seen.insert(r[0].asInteger()).second) << name << " repeated " << r[0].asInteger();
+    };
+    {
+        auto a = db.session();
+        auto b = db.session();
+        for (int i = 0; i < 5; ++i) {
+            take(*a, "CE_PRESENCA");
+            take(*b, "CE_PRESENCA");
+        }
+    }
+    db.reopen();
+    auto c = db.session();
+    for (int i = 0; i < 5; ++i)
+        take(*c, "CE_PRESENCA");
+    EXPECT_EQ(seen.size(), 15u);
+    // Each name counts on its own.
+    EXPECT_EQ(c->call("GeradordeID", {Value("CE_NOTAS")}), std::vector<Value>{Value(1)});
+}
+
+TEST(GeradordeID, RefusesANameThatIsNotAGeneratorName) {
+    TestSchool db;
+    auto s = db.session();
+    for (const char* name : {"", "CE PRESENCA", "CE_PRESENCA'; DROP TABLE gerador; --"})
+        EXPECT_THROW(s->call("GeradordeID", {Value(name)}), ServerError) << name;
+}
+
+TEST(LaunchedStamps, SetAndClearLancadoOfTheDistributionAndItsRecords) {
+    TestSchool db;
+    auto s = db.session();
+    const ParamList distribution =
+        P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}, {"pBIMESTRE", Value("1")}});
+    const ParamList presences = [] {
+        ParamList p = kTermOne;
+        p.push_back(Param{"pDATAAULA", ValueType::Date, Value()});
+        return p;
+    }();
+    EXPECT_EQ(s->call("Grava_LancadoPresenca", Launch(1)), std::vector<Value>{Value(true)});
+    EXPECT_EQ(Column(*s, "Dsp_Presenca", presences, "LANCADO"), std::set<int32_t>{1});
+    EXPECT_EQ(Column(*s, "Dsp_NotasAvaliacao", kTermOne, "LANCADO"), std::set<int32_t>{0});
+    const ResultSet d = s->open("Dsp_AvaliacaoDistribuidaTurma", distribution);
+    EXPECT_EQ(d.rows.at(0).at(testing::Column(d, "LANCADO")), Value(1)); // subject 1
+    EXPECT_EQ(d.rows.at(1).at(testing::Column(d, "LANCADO")), Value(0)); // subject 2 untouched
+
+    EXPECT_EQ(s->call("Grava_LancadoNotasAvaliacao", Launch(1)), std::vector<Value>{Value(true)});
+    EXPECT_EQ(Column(*s, "Dsp_NotasAvaliacao", kTermOne, "LANCADO"), std::set<int32_t>{1});
+
+    EXPECT_EQ(s->call("Grava_LancadoPresenca", Launch(0)), std::vector<Value>{Value(true)});
+    EXPECT_EQ(s->call("Grava_LancadoNotasAvaliacao", Launch(0)), std::vector<Value>{Value(true)});
+    EXPECT_EQ(Column(*s, "Dsp_Presenca", presences, "LANCADO"), std::set<int32_t>{0});
+    EXPECT_EQ(Column(*s, "Dsp_NotasAvaliacao", kTermOne, "LANCADO"), std::set<int32_t>{0});
+    EXPECT_EQ(Column(*s, "Dsp_AvaliacaoDistribuidaTurma", distribution, "LANCADO"), std::set<int32_t>{0});
+
+    // A period with nothing stored changes no row, and a flag other than 0 or 1 is refused.
+    EXPECT_EQ(s->call("Grava_LancadoPresenca", Launch(1, "4")), std::vector<Value>{Value(false)});
+    EXPECT_THROW(s->call("Grava_LancadoPresenca", Launch(2)), ServerError);
+}
+
+TEST(DeletaNotasMateriaBimestre, DeletesOnlyTheGradesOfThatPeriod) {
+    TestSchool db;
+    auto s = db.session();
+    const ParamList grades =
+        P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}, {"pIDMATERIA", Value(1)}});
+    const std::vector<Value> term = {Value(1), Value(1), Value(10), Value(1), Value("1")};
+    EXPECT_EQ(s->call("Deleta_NotasMateriaBimestre", term), std::vector<Value>{Value(true)});
+    EXPECT_EQ(Column(*s, "Dsp_Notas", grades, "ID"), std::set<int32_t>{4});
+    EXPECT_EQ(s->call("Deleta_NotasMateriaBimestre", term), std::vector<Value>{Value(false)});
+}
+
+TEST(ServerMethods, EchoAndReverseByCharacters) {
+    TestSchool db;
+    auto s = db.session();
+    EXPECT_EQ(s->call("EchoString", {Value("")}), std::vector<Value>{Value("")});
+    EXPECT_EQ(s->call("ReverseString", {Value("ação")}), std::vector<Value>{Value("oãça")});
+}
+
+TEST(ServerMethods, RefusedCallsSayWhy) {
+    TestSchool db;
+    auto s = db.session();
+    const struct {
+        const char* method;
+        std::vector<Value> args;
+        const char* errorClass;
+        const char* text;
+    } cases[] = {
+        {"Inexistente", {}, "ENotFound", "TSM.Inexistente"},
+        {"Cds_Dados_AlunoCPF", {Value(1), Value(1), Value("123")}, "ENotSupported", "não é suportado"},
+        {"Dsp_PessoaGetTableName", {}, "ENotSupported", "não é suportado"},
+        {"GeradordeID", {Value(5)}, "EParamError", "TableName"},
+        {"Cds_Dados_Presenca", {Value(1), Value(1), Value(10), Value(1), Value("1"), Value("02/03/2026")},
+         "EParamError", "fDATAAULA"},
+        {"Grava_LancadoPresenca", {Value(1), Value(1)}, "EParamError", "6 argumento"},
+        {"Cds_Dados_ProfessorLogado", {Value()}, "EParamError", "fIDEMPRESA"},
+    };
+    for (const auto& c : cases) {
+        try {
+            s->call(c.method, c.args);
+            ADD_FAILURE() << c.method << " accepted";
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.errorClass(), c.errorClass) << c.method;
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace cadernal::testing

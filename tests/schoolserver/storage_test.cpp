@@ -1,0 +1,80 @@
+#include "schoolserver/core/schema.h"
+#include "schoolserver/core/sqlite_storage.h"
+#include "schoolserver/core/transaction.h"
+#include "test_school.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace cadernal::testing {
+namespace {
+
+TEST(Schema, MigrationsRunOnceAndReopeningChangesNothing) {
+    TestSchool db(false);
+    auto storage = SqliteStorage::open(db.path());
+    EXPECT_EQ(SchemaVersion(*storage), SchemaLatestVersion());
+    storage->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
+    db.reopen();
+    MigrateSchema(*storage);
+    EXPECT_EQ(SchemaVersion(*storage), SchemaLatestVersion());
+    EXPECT_EQ(storage->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(1));
+    EXPECT_EQ(storage->query("SELECT COUNT(*) FROM schema_version").rows[0][0], Value(1));
+}
+
+TEST(Schema, ADatabaseFromANewerServerIsRefused) {
+    TestSchool db(false);
+    SqliteStorage::open(db.path())->execute("UPDATE schema_version SET version = 99");
+    EXPECT_THROW(db.reopen(), StorageError);
+}
+
+TEST(Storage, WritesAreDurableAndTheJournalIsWal) {
+    TestSchool db(false);
+    auto storage = SqliteStorage::open(db.path());
+    EXPECT_EQ(storage->query("PRAGMA journal_mode").rows[0][0], Value("wal"));
+    EXPECT_EQ(storage->query("PRAGMA synchronous").rows[0][0], Value(2)); // FULL
+}
+
+TEST(Storage, TransactionRollsBackUnlessCommitted) {
+    TestSchool db(false);
+    auto storage = SqliteStorage::open(db.path());
+    {
+        Transaction tx(*storage);
+        storage->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
+    }
+    EXPECT_EQ(storage->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(0));
+    {
+        Transaction tx(*storage);
+        storage->execute("INSERT INTO materia VALUES (2, 'ARTE', 'ART')");
+        tx.commit();
+    }
+    EXPECT_EQ(storage->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(1));
+}
+
+TEST(Storage, ErrorsKeepTheNativeCodeAndValuesStayData) {
+    TestSchool db(false);
+    auto storage = SqliteStorage::open(db.path());
+    const std::string hostile = "x'); DROP TABLE materia; --";
+    storage->execute("INSERT INTO materia VALUES (:id, :name, 'X')", {{"id", Value(1)}, {"name", Value(hostile)}});
+    EXPECT_EQ(storage->query("SELECT MATERIA FROM materia WHERE ID = :id", {{"id", Value(1)}}).rows[0][0], Value(hostile));
+    try {
+        storage->execute("INSERT INTO materia VALUES (1, 'DUP', 'D')");
+        FAIL();
+    } catch (const StorageError& e) {
+        EXPECT_EQ(e.nativeCode() & 0xff, SQLITE_CONSTRAINT);
+        EXPECT_EQ(e.errorClass(), "EDatabaseError");
+    }
+    EXPECT_THROW(storage->query("SELECT * FROM materia WHERE ID = :id"), StorageError); // :id not given
+}
+
+TEST(Storage, DatesTravelAsIsoTexts) {
+    TestSchool db(false);
+    auto storage = SqliteStorage::open(db.path());
+    const DateTime moment(DateTime::fromDate(2026, 3, 2).days(), DateTime::fromTime(7, 30, 5).msecs());
+    storage->execute("CREATE TEMP TABLE t (d TEXT)");
+    storage->execute("INSERT INTO t VALUES (:d)", {{"d", Value(moment)}});
+    EXPECT_EQ(storage->query("SELECT d FROM t").rows[0][0], Value("2026-03-02T07:30:05.000"));
+}
+
+} // namespace
+} // namespace cadernal::testing
