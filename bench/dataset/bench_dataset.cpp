@@ -142,6 +142,7 @@ int main() {
     std::printf("locate every row by ID_ALUNO;CHAMADA (case-insensitive, partial): %.3f ms\n", median(locateMs));
     std::printf("built and located: %.3f ms\n", median(buildMs) + median(locateMs));
     std::printf("display text of every cell once (%zu characters): %.3f ms\n", characters, median(renderMs));
-    std::printf("heap per row: %zu bytes (%zu bytes of cells)\n", bytesPerRow, kFields * sizeof(Cell));
+    std::printf("heap per row: %zu bytes (%zu bytes of cells; a row of Value would take %zu before its texts)\n",
+                bytesPerRow, kFields * sizeof(Cell), kFields * sizeof(Value));
     return 0;
 }

@@ -94,6 +94,13 @@ TEST_F(SheetTest, MovingTheCursorPostsAChangedRowAndDropsAnUntouchedAppend) {
     EXPECT_EQ(ds.FieldByName("PRESENTE").asInteger(), 1);
 }
 
+TEST_F(SheetTest, AFailingNewRecordHandlerCancelsTheInsert) {
+    ds.onNewRecord = [](DataSet&) { throw std::runtime_error("gerador indisponível"); };
+    EXPECT_THROW(ds.append(), std::runtime_error);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.recordCount(), 0);
+}
+
 TEST_F(SheetTest, EditOnAnEmptyDataSetInserts) {
     ds.edit();
     EXPECT_EQ(ds.state(), DataSetState::Insert);
