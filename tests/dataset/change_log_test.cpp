@@ -1,6 +1,7 @@
 #include "dataset/data_set.h"
 #include "dataset/data_set_error.h"
 #include "dataset/names.h"
+#include "sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -274,12 +275,7 @@ TEST_F(RemoteTest, DeclaredFieldsBindTheProvidersColumnsByName) {
     provider.table.fields.erase(provider.table.fields.begin());
     for (Row& r : provider.table.rows)
         r.erase(r.begin());
-    try {
-        ds.open();
-        ADD_FAILURE() << "opened without SALA";
-    } catch (const DataSetError& e) {
-        EXPECT_STREQ(e.what(), "O provedor 'Dsp_Senha' não entrega o campo 'SALA' de 'Cds_Senha'");
-    }
+    EXPECT_EQ(test::errorOf([&] { ds.open(); }), "O provedor 'Dsp_Senha' não entrega o campo 'SALA' de 'Cds_Senha'");
     EXPECT_FALSE(ds.active());
 }
 
@@ -316,12 +312,8 @@ TEST(RemoteDataSet, ParamsAreNamedTypedAndFetchedFromTheProvider) {
     EXPECT_EQ(provider.openedWith.first, "Dsp_Presenca");
     EXPECT_EQ(provider.openedWith.second,
               (ParamList{{"pIDTURMA", ValueType::Integer, Value(7)}, {"pBIMESTRE", ValueType::Text, Value("1")}}));
-    try {
-        ds.paramByName("pDATAAULA");
-        ADD_FAILURE();
-    } catch (const DataSetError& e) {
-        EXPECT_STREQ(e.what(), "Parâmetro 'pDATAAULA' não encontrado em 'Cds_Presenca'");
-    }
+    EXPECT_EQ(test::errorOf([&] { ds.paramByName("pDATAAULA"); }),
+              "Parâmetro 'pDATAAULA' não encontrado em 'Cds_Presenca'");
 }
 
 TEST(RemoteDataSet, AFailedOpenLeavesTheDataSetClosed) {

@@ -25,15 +25,6 @@ protected:
     DataSet ds{"Cds_DigitacaoPresenca"};
 };
 
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 } // namespace
 
 TEST_F(SheetTest, PostCancelAndDeleteInEveryState) {

@@ -2,6 +2,7 @@
 
 #include "dataset/data_set.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ inline std::vector<std::string> column(DataSet& ds, const std::string& field) {
     for (ds.first(); !ds.eof(); ds.next())
         values.push_back(ds.FieldByName(field).asString());
     return values;
+}
+
+// The message an action raised, or "(no error)".
+inline std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
 }
 
 } // namespace cadernal::test
