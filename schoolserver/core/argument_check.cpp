@@ -7,24 +7,39 @@ namespace cadernal {
 
 namespace {
 
-bool IsDateKind(ValueType t) { return t == ValueType::Date || t == ValueType::DateTime || t == ValueType::Time; }
-bool IsTextKind(ValueType t) { return t == ValueType::Text || t == ValueType::Memo; }
+bool IsDateKind(ValueType t) {
+    return t == ValueType::Date || t == ValueType::DateTime || t == ValueType::Time;
+}
+bool IsTextKind(ValueType t) {
+    return t == ValueType::Text || t == ValueType::Memo;
+}
 
 } // namespace
 
 const char* TypeNamePt(ValueType type) {
     switch (type) {
-    case ValueType::Null: return "nulo";
-    case ValueType::Integer: return "inteiro";
-    case ValueType::Float: return "número decimal";
-    case ValueType::Currency: return "valor monetário";
-    case ValueType::Text: return "texto";
-    case ValueType::Memo: return "texto longo";
-    case ValueType::Blob: return "binário";
-    case ValueType::Date: return "data";
-    case ValueType::DateTime: return "data e hora";
-    case ValueType::Time: return "hora";
-    case ValueType::Boolean: return "lógico";
+    case ValueType::Null:
+        return "nulo";
+    case ValueType::Integer:
+        return "inteiro";
+    case ValueType::Float:
+        return "número decimal";
+    case ValueType::Currency:
+        return "valor monetário";
+    case ValueType::Text:
+        return "texto";
+    case ValueType::Memo:
+        return "texto longo";
+    case ValueType::Blob:
+        return "binário";
+    case ValueType::Date:
+        return "data";
+    case ValueType::DateTime:
+        return "data e hora";
+    case ValueType::Time:
+        return "hora";
+    case ValueType::Boolean:
+        return "lógico";
     }
     return "desconhecido";
 }
@@ -43,8 +58,8 @@ bool Accepts(ValueType declared, const Value& given) {
 }
 
 void RefuseType(const std::string& what, ValueType declared, const Value& given) {
-    throw ServerError("EParamError", what + " deve ser do tipo " + TypeNamePt(declared) + ", mas foi enviado como " +
-                                         TypeNamePt(given.type()) + ".");
+    throw ServerError("EParamError", what + " deve ser do tipo " + TypeNamePt(declared) +
+                                         ", mas foi enviado como " + TypeNamePt(given.type()) + ".");
 }
 
 Value AsFieldType(const Value& stored, ValueType type, const std::string& fieldName) {
@@ -53,7 +68,8 @@ Value AsFieldType(const Value& stored, ValueType type, const std::string& fieldN
     if (IsDateKind(type) && stored.type() == ValueType::Text) {
         const auto moment = DateTime::parseIso(stored.asString());
         if (!moment)
-            throw StorageError(0, "Data inválida gravada no campo " + fieldName + ": '" + stored.asString() + "'.");
+            throw StorageError(0, "Data inválida gravada no campo " + fieldName + ": '" + stored.asString() +
+                                      "'.");
         if (type == ValueType::Date)
             return Value::date(*moment);
         return type == ValueType::Time ? Value::time(*moment) : Value(*moment);

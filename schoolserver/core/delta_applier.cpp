@@ -8,7 +8,9 @@ namespace cadernal {
 
 namespace {
 
-bool IsTextKind(ValueType t) { return t == ValueType::Text || t == ValueType::Memo; }
+bool IsTextKind(ValueType t) {
+    return t == ValueType::Text || t == ValueType::Memo;
+}
 
 } // namespace
 
@@ -30,16 +32,23 @@ std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
 
 void DeltaApplier::applyRow(const DeltaRow& row) {
     switch (row.kind) {
-    case DeltaRow::Kind::Insert: insert(row); break;
-    case DeltaRow::Kind::Modify: modify(row); break;
-    case DeltaRow::Kind::Delete: remove(row); break;
+    case DeltaRow::Kind::Insert:
+        insert(row);
+        break;
+    case DeltaRow::Kind::Modify:
+        modify(row);
+        break;
+    case DeltaRow::Kind::Delete:
+        remove(row);
+        break;
     }
 }
 
 const CatalogueField& DeltaApplier::field(const std::string& name) const {
     const CatalogueField* f = decl_.dataset->field(name);
     if (!f)
-        throw ServerError("EUpdateError", "O campo " + name + " não existe em " + decl_.dataset->provider + ".");
+        throw ServerError("EUpdateError",
+                          "O campo " + name + " não existe em " + decl_.dataset->provider + ".");
     return *f;
 }
 
@@ -53,8 +62,8 @@ Value DeltaApplier::checked(const CatalogueField& f, const Value& value) const {
         return value;
     }
     if (IsTextKind(def.type) && def.size > 0 && CharCount(value.asString()) > static_cast<size_t>(def.size))
-        throw ServerError("EUpdateError", "O campo " + def.name + " aceita no máximo " + std::to_string(def.size) +
-                                              " caracteres.");
+        throw ServerError("EUpdateError", "O campo " + def.name + " aceita no máximo " +
+                                              std::to_string(def.size) + " caracteres.");
     return value.convertedTo(def.type);
 }
 
@@ -70,11 +79,13 @@ void DeltaApplier::insert(const DeltaRow& row) {
         placeholders += (placeholders.empty() ? ":" : ", :") + f.def.name;
     }
     for (const CatalogueField& f : decl_.dataset->fields) {
-        const bool given = std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == f.def.name; });
+        const bool given =
+            std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == f.def.name; });
         if (f.def.required && !f.def.notWritten && !given)
             throw ServerError("EUpdateError", "O campo " + f.def.name + " é obrigatório.");
     }
-    storage_.execute("INSERT INTO " + decl_.table + " (" + columns + ") VALUES (" + placeholders + ")", values);
+    storage_.execute("INSERT INTO " + decl_.table + " (" + columns + ") VALUES (" + placeholders + ")",
+                     values);
 }
 
 void DeltaApplier::modify(const DeltaRow& row) {
@@ -89,17 +100,20 @@ void DeltaApplier::modify(const DeltaRow& row) {
         assignments += (assignments.empty() ? "" : ", ") + f.def.name + " = :" + f.def.name;
     }
     if (assignments.empty()) {
-        const QueryResult found = storage_.query("SELECT 1 FROM " + decl_.table + " WHERE " + keyFilter(), key);
+        const QueryResult found =
+            storage_.query("SELECT 1 FROM " + decl_.table + " WHERE " + keyFilter(), key);
         expectOneRow(static_cast<int64_t>(found.rows.size()), key, "alterar");
         return;
     }
-    expectOneRow(storage_.execute("UPDATE " + decl_.table + " SET " + assignments + " WHERE " + keyFilter(), params),
-                 key, "alterar");
+    expectOneRow(
+        storage_.execute("UPDATE " + decl_.table + " SET " + assignments + " WHERE " + keyFilter(), params),
+        key, "alterar");
 }
 
 void DeltaApplier::remove(const DeltaRow& row) {
     const NamedValues key = keyValues(row);
-    expectOneRow(storage_.execute("DELETE FROM " + decl_.table + " WHERE " + keyFilter(), key), key, "excluir");
+    expectOneRow(storage_.execute("DELETE FROM " + decl_.table + " WHERE " + keyFilter(), key), key,
+                 "excluir");
 }
 
 NamedValues DeltaApplier::keyValues(const DeltaRow& row) const {

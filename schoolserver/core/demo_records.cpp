@@ -14,9 +14,14 @@ namespace {
 // The periods with stored records: the two closed bimesters and the current one.
 const int kRecordedTerms = 3;
 
-const std::array<const char*, 8> kTopics = {
-    "Leitura e interpretação de texto", "Exercícios de fixação", "Correção da tarefa", "Trabalho em grupo",
-    "Revisão para a avaliação",          "Aula expositiva",       "Atividade no caderno", "Apresentação de seminário"};
+const std::array<const char*, 8> kTopics = {"Leitura e interpretação de texto",
+                                            "Exercícios de fixação",
+                                            "Correção da tarefa",
+                                            "Trabalho em grupo",
+                                            "Revisão para a avaliação",
+                                            "Aula expositiva",
+                                            "Atividade no caderno",
+                                            "Apresentação de seminário"};
 
 const std::array<const char*, 6> kWeekdays = {"SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
 
@@ -35,7 +40,8 @@ Slot SlotOf(int assignmentId) {
 // Present (1) most of the time, absent (0) or justified (2) now and then.
 int PresenceCode(int student, DateTime date, int number) {
     const uint32_t h = Mix(static_cast<uint32_t>(student), static_cast<uint32_t>(date.days()),
-                           static_cast<uint32_t>(number)) % 100;
+                           static_cast<uint32_t>(number)) %
+                       100;
     return h < 7 ? 0 : h < 9 ? 2 : 1;
 }
 
@@ -72,14 +78,22 @@ void DemoSchool::buildRecords() {
         buildAssignmentRecords(a, lessonsOf(a));
     for (const auto& [key, absences] : classAbsences_) {
         const auto& [classId, student, callNumber, term] = key;
-        insert("nota_faltas", {{"ID", I(nextId("nota_faltas"))}, {"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)},
-                               {"ID_TURMA", I(classId)}, {"ID_ALUNO", I(student)}, {"CHAMADA", T(Call(callNumber))},
-                               {"BIMESTRE", T(term)}, {"FALTAS", I(absences)}, {"STATUS", I(0)}});
+        insert("nota_faltas", {{"ID", I(nextId("nota_faltas"))},
+                               {"ID_EMPRESA", I(kSchool)},
+                               {"ID_EXERCICIO", I(kYear)},
+                               {"ID_TURMA", I(classId)},
+                               {"ID_ALUNO", I(student)},
+                               {"CHAMADA", T(Call(callNumber))},
+                               {"BIMESTRE", T(term)},
+                               {"FALTAS", I(absences)},
+                               {"STATUS", I(0)}});
     }
 }
 
 void DemoSchool::buildAssignmentRecords(const Assignment& a, const std::vector<Lesson>& lessons) {
-    const NamedValues head = {{"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)}, {"ID_TURMA", I(a.classId)},
+    const NamedValues head = {{"ID_EMPRESA", I(kSchool)},
+                              {"ID_EXERCICIO", I(kYear)},
+                              {"ID_TURMA", I(a.classId)},
                               {"ID_MATERIA", I(a.subject)}};
     const auto with = [&](const char* table, const NamedValues& more) { insertRecord(table, head, more); };
     std::array<std::map<int, int>, kRecordedTerms + 1> absences; // per term: student -> absences
@@ -88,22 +102,38 @@ void DemoSchool::buildAssignmentRecords(const Assignment& a, const std::vector<L
         const int term = std::stoi(l.term);
         const int launched = term < kRecordedTerms ? 1 : 0;
         ++given[term];
-        with("presenca_data", {{"BIMESTRE", T(l.term)}, {"DATAAULA", D(l.date)}, {"GEMINADA", I(l.number)},
-                               {"FEITO", I(1)}, {"BLOQUEADA", I(0)}, {"REPOSICAO", I(0)}, {"ATESTADO", I(0)},
+        with("presenca_data", {{"BIMESTRE", T(l.term)},
+                               {"DATAAULA", D(l.date)},
+                               {"GEMINADA", I(l.number)},
+                               {"FEITO", I(1)},
+                               {"BLOQUEADA", I(0)},
+                               {"REPOSICAO", I(0)},
+                               {"ATESTADO", I(0)},
                                {"ID_PROFESSOR", I(a.teacher)}});
         with("conteudo",
-             {{"BIMESTRE", T(l.term)}, {"DATAAULA", D(l.date)},
-              {"CONTEUDO", Value::memo(std::string(kTopics[Mix(a.id, l.date.days(), l.number) % kTopics.size()]))},
-              {"FECHADO", I(launched)}, {"OCORRENCIA", Value::memo("")}, {"GERMINADA", I(l.number)}, {"STATUS", I(0)}});
+             {{"BIMESTRE", T(l.term)},
+              {"DATAAULA", D(l.date)},
+              {"CONTEUDO",
+               Value::memo(std::string(kTopics[Mix(a.id, l.date.days(), l.number) % kTopics.size()]))},
+              {"FECHADO", I(launched)},
+              {"OCORRENCIA", Value::memo("")},
+              {"GERMINADA", I(l.number)},
+              {"STATUS", I(0)}});
         for (const Member& m : membersAt(a.classId, l.date)) {
             const int code = PresenceCode(m.student, l.date, l.number);
             if (code == 0) {
                 ++absences[term][m.student];
                 ++classAbsences_[{a.classId, m.student, m.callNumber, l.term}];
             }
-            with("presenca", {{"ID_ALUNO", I(m.student)}, {"CHAMADA", T(Call(m.callNumber))}, {"BIMESTRE", T(l.term)},
-                              {"DATAAULA", D(l.date)}, {"PRESENTE", I(code)}, {"FECHADO", I(launched)},
-                              {"LANCADO", I(launched)}, {"GERMINADA", I(l.number)}, {"STATUS", I(0)}});
+            with("presenca", {{"ID_ALUNO", I(m.student)},
+                              {"CHAMADA", T(Call(m.callNumber))},
+                              {"BIMESTRE", T(l.term)},
+                              {"DATAAULA", D(l.date)},
+                              {"PRESENTE", I(code)},
+                              {"FECHADO", I(launched)},
+                              {"LANCADO", I(launched)},
+                              {"GERMINADA", I(l.number)},
+                              {"STATUS", I(0)}});
         }
     }
     NamedValues lessonsRow;
@@ -115,9 +145,16 @@ void DemoSchool::buildAssignmentRecords(const Assignment& a, const std::vector<L
         lessonsRow.emplace_back("PONTOC" + n, std::string(a.noteType) == "C" ? T("A") : Value());
     }
     with("aulas", lessonsRow);
-    with("entregue", {{"BIMESTRE1", I(1)}, {"BIMESTRE2", I(1)}, {"BIMESTRE3", I(0)}, {"BIMESTRE4", I(0)},
-                      {"TRAVADO1", I(1)}, {"TRAVADO2", I(0)}, {"TRAVADO3", I(0)}, {"TRAVADO4", I(0)},
-                      {"STATUS", I(0)}, {"DATATRAVADO1", D(termEnd(1).addDays(7))}});
+    with("entregue", {{"BIMESTRE1", I(1)},
+                      {"BIMESTRE2", I(1)},
+                      {"BIMESTRE3", I(0)},
+                      {"BIMESTRE4", I(0)},
+                      {"TRAVADO1", I(1)},
+                      {"TRAVADO2", I(0)},
+                      {"TRAVADO3", I(0)},
+                      {"TRAVADO4", I(0)},
+                      {"STATUS", I(0)},
+                      {"DATATRAVADO1", D(termEnd(1).addDays(7))}});
     for (int term = 1; term <= std::min(kRecordedTerms, a.terms); ++term)
         buildMarks(a, term, absences[term]);
 }
@@ -126,8 +163,11 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
     const std::string noteType = a.noteType;
     const std::string code = std::to_string(term);
     const int closed = term < kRecordedTerms ? 1 : 0;
-    const NamedValues head = {{"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)}, {"ID_TURMA", I(a.classId)},
-                              {"ID_MATERIA", I(a.subject)}, {"BIMESTRE", T(code)}};
+    const NamedValues head = {{"ID_EMPRESA", I(kSchool)},
+                              {"ID_EXERCICIO", I(kYear)},
+                              {"ID_TURMA", I(a.classId)},
+                              {"ID_MATERIA", I(a.subject)},
+                              {"BIMESTRE", T(code)}};
     const auto with = [&](const char* table, const NamedValues& more) { insertRecord(table, head, more); };
     const std::array<double, 3> maxima = {4.0, 3.0, 3.0};
     NamedValues distribution = {{"FECHADO", I(closed)}, {"LANCADO", I(closed)}, {"STATUS", I(0)}};
@@ -155,8 +195,8 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
             // The current period has only its first evaluation marked so far.
             const int marked = closed ? (noteType == "P" ? 3 : 2) : 1;
             NamedValues marks = {{"ID_ALUNO", I(m.student)}, {"CHAMADA", T(Call(m.callNumber))},
-                                 {"TIPONOTA", T(noteType)}, {"FECHADO", I(closed)}, {"LANCADO", I(closed)},
-                                 {"STATUS", I(0)}};
+                                 {"TIPONOTA", T(noteType)},  {"FECHADO", I(closed)},
+                                 {"LANCADO", I(closed)},     {"STATUS", I(0)}};
             for (int e = 1; e <= marked; ++e) {
                 const std::string n = std::to_string(e);
                 const uint32_t h = Mix(m.student, term * 10 + e, a.id);
@@ -175,11 +215,15 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
         }
         if (!closed)
             continue;
-        with("notas", {{"ID_ALUNO", I(m.student)}, {"CHAMADA", T(Call(m.callNumber))}, {"ID_SERIE", I(a.classId)},
+        with("notas", {{"ID_ALUNO", I(m.student)},
+                       {"CHAMADA", T(Call(m.callNumber))},
+                       {"ID_SERIE", I(a.classId)},
                        {"ID_CURSO", I(kClasses[a.classId - 1].course)},
                        {"PONTOS", noteType == "P" ? Value(sum) : Value()},
-                       {"PONTOC", noteType == "C" ? T(letter) : Value()}, {"FALTAS", I(faltas)},
-                       {"TIPONOTA", T(noteType)}, {"STATUS", I(0)}});
+                       {"PONTOC", noteType == "C" ? T(letter) : Value()},
+                       {"FALTAS", I(faltas)},
+                       {"TIPONOTA", T(noteType)},
+                       {"STATUS", I(0)}});
     }
 }
 
@@ -188,11 +232,17 @@ void DemoSchool::buildTimetableAndMessages() {
         const Slot slot = SlotOf(a.id);
         const std::string shiftLetter(1, kClasses[a.classId - 1].shift[0]);
         for (int day : {slot.firstDay, slot.secondDay})
-            insert("horario", {{"ID", I(nextId("horario"))}, {"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)},
-                               {"ID_PROFESSOR", I(a.teacher)}, {"ID_TURMA", I(a.classId)}, {"ID_MATERIA", I(a.subject)},
-                               {"HORARIO", I(slot.period)}, {"DIASEMANA", T(kWeekdays[static_cast<size_t>(day)])},
-                               // Entries of the second weekly lesson carry no shift letter: valid in any shift.
-                               {"TURNO", day == slot.firstDay ? T(shiftLetter) : T("")}});
+            insert("horario",
+                   {{"ID", I(nextId("horario"))},
+                    {"ID_EMPRESA", I(kSchool)},
+                    {"ID_EXERCICIO", I(kYear)},
+                    {"ID_PROFESSOR", I(a.teacher)},
+                    {"ID_TURMA", I(a.classId)},
+                    {"ID_MATERIA", I(a.subject)},
+                    {"HORARIO", I(slot.period)},
+                    {"DIASEMANA", T(kWeekdays[static_cast<size_t>(day)])},
+                    // Entries of the second weekly lesson carry no shift letter: valid in any shift.
+                    {"TURNO", day == slot.firstDay ? T(shiftLetter) : T("")}});
     }
     const struct {
         int daysAgo;
@@ -208,14 +258,20 @@ void DemoSchool::buildTimetableAndMessages() {
             const auto& msg = messages[i];
             // Teacher 101 has two unread messages, the others one.
             const bool seen = msg.answer || (teacher != 101 && i == 1);
-            insert("mensagem", {{"ID", I(nextId("mensagem"))}, {"ID_EMPRESA", I(kSchool)},
-                                {"ID_PROFESSOR", I(teacher)}, {"ANO", T(year_)},
-                                {"DATA", D(today_.addDays(-msg.daysAgo))}, {"HORA", Value::time(DateTime::fromTime(9, 30, 0))},
-                                {"ASSUNTO", Value::memo(msg.text)},
-                                {"RESPOSTA", msg.answer ? Value::memo(msg.answer) : Value()},
-                                {"DATARESPOSTA", msg.answer ? D(today_.addDays(-msg.daysAgo + 1)) : Value()},
-                                {"HORARESPOSTA", msg.answer ? Value::time(DateTime::fromTime(10, 0, 0)) : Value()},
-                                {"RESOLVIDO", I(msg.answer ? 1 : 0)}, {"VISTO", I(seen)}, {"FECHADO", I(0)}});
+            insert("mensagem",
+                   {{"ID", I(nextId("mensagem"))},
+                    {"ID_EMPRESA", I(kSchool)},
+                    {"ID_PROFESSOR", I(teacher)},
+                    {"ANO", T(year_)},
+                    {"DATA", D(today_.addDays(-msg.daysAgo))},
+                    {"HORA", Value::time(DateTime::fromTime(9, 30, 0))},
+                    {"ASSUNTO", Value::memo(msg.text)},
+                    {"RESPOSTA", msg.answer ? Value::memo(msg.answer) : Value()},
+                    {"DATARESPOSTA", msg.answer ? D(today_.addDays(-msg.daysAgo + 1)) : Value()},
+                    {"HORARESPOSTA", msg.answer ? Value::time(DateTime::fromTime(10, 0, 0)) : Value()},
+                    {"RESOLVIDO", I(msg.answer ? 1 : 0)},
+                    {"VISTO", I(seen)},
+                    {"FECHADO", I(0)}});
         }
 }
 
@@ -223,10 +279,14 @@ void DemoSchool::raiseGenerators() {
     const struct {
         const char* generator;
         const char* table;
-    } generators[] = {{"CE_PRESENCA", "presenca"},         {"CE_PRESENCADATA", "presenca_data"},
-                      {"CE_CONTEUDO", "conteudo"},         {"CE_AVALIACAODISTR", "avaliacao_distribuida"},
-                      {"CE_NOTASAVALIACAO", "notas_avaliacao"}, {"CE_NOTAS", "notas"},
-                      {"CE_NOTASFALTAS", "nota_faltas"},   {"CE_ENTREGUE", "entregue"}};
+    } generators[] = {{"CE_PRESENCA", "presenca"},
+                      {"CE_PRESENCADATA", "presenca_data"},
+                      {"CE_CONTEUDO", "conteudo"},
+                      {"CE_AVALIACAODISTR", "avaliacao_distribuida"},
+                      {"CE_NOTASAVALIACAO", "notas_avaliacao"},
+                      {"CE_NOTAS", "notas"},
+                      {"CE_NOTASFALTAS", "nota_faltas"},
+                      {"CE_ENTREGUE", "entregue"}};
     IdGenerator ids(storage_);
     for (const auto& g : generators) {
         const QueryResult r = storage_.query(std::string("SELECT COALESCE(MAX(ID), 0) FROM ") + g.table);

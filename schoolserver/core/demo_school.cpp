@@ -9,17 +9,19 @@ namespace cadernal {
 
 namespace {
 
-
 const std::array<const char*, 20> kFirstNames = {
-    "ANA", "BRUNO", "CAMILA", "DANIEL", "EDUARDA", "FELIPE", "GABRIELA", "HEITOR", "ISABELA", "JOÃO",
-    "LARISSA", "MATEUS", "NATÁLIA", "OTÁVIO", "PAULA", "RAFAEL", "SOFIA", "TIAGO", "VITÓRIA", "WESLEY"};
-const std::array<const char*, 20> kSurnames = {
-    "ALMEIDA", "BARBOSA", "CARVALHO", "DIAS", "FERREIRA", "GOMES", "LIMA", "MARTINS", "NASCIMENTO", "OLIVEIRA",
-    "PEREIRA", "RIBEIRO", "ROCHA", "SANTOS", "SILVA", "SOUZA", "TEIXEIRA", "VIEIRA", "CASTRO", "MOREIRA"};
+    "ANA",     "BRUNO",  "CAMILA",  "DANIEL", "EDUARDA", "FELIPE", "GABRIELA", "HEITOR", "ISABELA", "JOÃO",
+    "LARISSA", "MATEUS", "NATÁLIA", "OTÁVIO", "PAULA",   "RAFAEL", "SOFIA",    "TIAGO",  "VITÓRIA", "WESLEY"};
+const std::array<const char*, 20> kSurnames = {"ALMEIDA", "BARBOSA",  "CARVALHO", "DIAS",       "FERREIRA",
+                                               "GOMES",   "LIMA",     "MARTINS",  "NASCIMENTO", "OLIVEIRA",
+                                               "PEREIRA", "RIBEIRO",  "ROCHA",    "SANTOS",     "SILVA",
+                                               "SOUZA",   "TEIXEIRA", "VIEIRA",   "CASTRO",     "MOREIRA"};
 
 using namespace demo;
 
-std::string DayMonth(DateTime d) { return d.dateText().substr(0, 5); }
+std::string DayMonth(DateTime d) {
+    return d.dateText().substr(0, 5);
+}
 
 } // namespace
 
@@ -41,10 +43,31 @@ void DemoSchool::build() {
 
 void DemoSchool::clear() {
     // Children first, so the references never point at a deleted row.
-    for (const char* table : {"gerador", "mensagem", "horario", "entregue", "nota_faltas", "notas", "notas_avaliacao",
-                              "conteudo", "presenca", "presenca_data", "avaliacao_distribuida", "aulas",
-                              "aluno_materia", "remanejamento", "enturmacao", "aluno", "turma_materia", "materia",
-                              "turma", "professor", "senha", "pessoa", "conceito", "configuracao", "exercicio",
+    for (const char* table : {"gerador",
+                              "mensagem",
+                              "horario",
+                              "entregue",
+                              "nota_faltas",
+                              "notas",
+                              "notas_avaliacao",
+                              "conteudo",
+                              "presenca",
+                              "presenca_data",
+                              "avaliacao_distribuida",
+                              "aulas",
+                              "aluno_materia",
+                              "remanejamento",
+                              "enturmacao",
+                              "aluno",
+                              "turma_materia",
+                              "materia",
+                              "turma",
+                              "professor",
+                              "senha",
+                              "pessoa",
+                              "conceito",
+                              "configuracao",
+                              "exercicio",
                               "escola"})
         storage_.execute(std::string("DELETE FROM ") + table);
 }
@@ -55,7 +78,8 @@ void DemoSchool::insert(const char* table, const NamedValues& row) {
         columns += (columns.empty() ? "" : ", ") + name;
         placeholders += (placeholders.empty() ? ":" : ", :") + name;
     }
-    storage_.execute(std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + placeholders + ")", row);
+    storage_.execute(std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + placeholders + ")",
+                     row);
 }
 
 int DemoSchool::nextId(const char* table) {
@@ -67,8 +91,12 @@ int DemoSchool::nextId(const char* table) {
 }
 
 // The third bimester runs around today; the others follow each other at ten-week steps.
-DateTime DemoSchool::termStart(int term) const { return today_.addDays(-30 + (term - 3) * 70); }
-DateTime DemoSchool::termEnd(int term) const { return termStart(term).addDays(60); }
+DateTime DemoSchool::termStart(int term) const {
+    return today_.addDays(-30 + (term - 3) * 70);
+}
+DateTime DemoSchool::termEnd(int term) const {
+    return termStart(term).addDays(60);
+}
 
 void DemoSchool::buildSchoolYear() {
     insert("escola", {{"ID", I(kSchool)},
@@ -85,12 +113,22 @@ void DemoSchool::buildSchoolYear() {
                       {"INSCRICAO", T("ISENTO")},
                       {"COMPLEMENTO", T("")}});
     insert("exercicio", {{"ID", I(kYear)}, {"ID_EMPRESA", I(kSchool)}, {"ANO", T(year_)}});
-    NamedValues config = {{"ID", I(1)},          {"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)},
-                          {"PERCAPR", Value(60.0)}, {"PERCFMIN", Value(0.0)},   {"PERCFMAX", Value(25.0)},
-                          {"PRINCIPAL", I(1)},      {"ANO", T(year_)},          {"PONTOR_C", T("C")},
-                          {"PONTOA_C", T("C")},     {"FECHAMENTOCOMPLETOPROF", I(0)},
-                          {"LANCASEMSOMAR", I(0)},  {"DIGITOAVALIACAO", I(1)},  {"ARREDONDAR15", I(1)},
-                          {"ARREDONDAR", I(1)},     {"REGRARECUPERACAO", I(1)}};
+    NamedValues config = {{"ID", I(1)},
+                          {"ID_EMPRESA", I(kSchool)},
+                          {"ID_EXERCICIO", I(kYear)},
+                          {"PERCAPR", Value(60.0)},
+                          {"PERCFMIN", Value(0.0)},
+                          {"PERCFMAX", Value(25.0)},
+                          {"PRINCIPAL", I(1)},
+                          {"ANO", T(year_)},
+                          {"PONTOR_C", T("C")},
+                          {"PONTOA_C", T("C")},
+                          {"FECHAMENTOCOMPLETOPROF", I(0)},
+                          {"LANCASEMSOMAR", I(0)},
+                          {"DIGITOAVALIACAO", I(1)},
+                          {"ARREDONDAR15", I(1)},
+                          {"ARREDONDAR", I(1)},
+                          {"REGRARECUPERACAO", I(1)}};
     for (int b = 1; b <= 4; ++b) {
         const std::string n = std::to_string(b);
         config.emplace_back("DATAINI_" + n + "B", D(termStart(b)));
@@ -108,9 +146,15 @@ void DemoSchool::buildSchoolYear() {
                     {"C", 5.0, 6.9999, 6.0, "REGULAR"},
                     {"D", 0.0, 4.9999, 3.0, "INSUFICIENTE"}};
     for (const auto& c : concepts)
-        insert("conceito", {{"ID", I(nextId("conceito"))}, {"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)},
-                            {"LETCON", T(c.letter)}, {"TIPO", T("N")}, {"MENCON", Value(c.low)},
-                            {"MAICON", Value(c.high)}, {"BASCON", Value(c.base)}, {"DESCON", T(c.text)}});
+        insert("conceito", {{"ID", I(nextId("conceito"))},
+                            {"ID_EMPRESA", I(kSchool)},
+                            {"ID_EXERCICIO", I(kYear)},
+                            {"LETCON", T(c.letter)},
+                            {"TIPO", T("N")},
+                            {"MENCON", Value(c.low)},
+                            {"MAICON", Value(c.high)},
+                            {"BASCON", Value(c.base)},
+                            {"DESCON", T(c.text)}});
 }
 
 void DemoSchool::buildTeachers() {
@@ -123,28 +167,44 @@ void DemoSchool::buildTeachers() {
                     {103, "MARIA DAS GRAÇAS SOUZA", "maria.souza@escolamodelo.edu.br"}};
     for (const auto& t : teachers) {
         insert("pessoa", {{"ID", I(t.id)}, {"NOME", T(t.name)}, {"EMAIL", T(t.email)}});
-        insert("senha", {{"ID", I(nextId("senha"))}, {"ID_PESSOA", I(t.id)}, {"SENHA", T("demo" + std::to_string(t.id))}});
-        insert("professor", {{"ID", I(nextId("professor"))}, {"ID_PESSOA", I(t.id)}, {"ID_EMPRESA", I(kSchool)},
-                             {"LOGADO", I(0)}, {"DATALOGADO", Value()}, {"HORALOGADO", Value()}, {"SERIALHD", Value()}});
+        insert("senha", {{"ID", I(nextId("senha"))},
+                         {"ID_PESSOA", I(t.id)},
+                         {"SENHA", T("demo" + std::to_string(t.id))}});
+        insert("professor", {{"ID", I(nextId("professor"))},
+                             {"ID_PESSOA", I(t.id)},
+                             {"ID_EMPRESA", I(kSchool)},
+                             {"LOGADO", I(0)},
+                             {"DATALOGADO", Value()},
+                             {"HORALOGADO", Value()},
+                             {"SERIALHD", Value()}});
     }
 }
 
 void DemoSchool::buildClasses() {
     for (const ClassSpec& c : kClasses)
-        insert("turma", {{"ID", I(c.id)}, {"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)},
-                         {"SALA", T(c.room)}, {"ID_SERIE", I(c.id)}, {"SERIE", T(c.grade)}, {"ID_CURSO", I(c.course)},
-                         {"CURSO", T(c.course == 1 ? "ENSINO FUNDAMENTAL" : "ENSINO MÉDIO")}, {"TURNO", T(c.shift)},
-                         {"ESCALA", I(1)}, {"VALORSERIE", Value(0.0)}});
+        insert("turma", {{"ID", I(c.id)},
+                         {"ID_EMPRESA", I(kSchool)},
+                         {"ID_EXERCICIO", I(kYear)},
+                         {"SALA", T(c.room)},
+                         {"ID_SERIE", I(c.id)},
+                         {"SERIE", T(c.grade)},
+                         {"ID_CURSO", I(c.course)},
+                         {"CURSO", T(c.course == 1 ? "ENSINO FUNDAMENTAL" : "ENSINO MÉDIO")},
+                         {"TURNO", T(c.shift)},
+                         {"ESCALA", I(1)},
+                         {"VALORSERIE", Value(0.0)}});
     const struct {
         int id;
         const char* name;
         const char* abbreviation;
-    } subjects[] = {{1, "LÍNGUA PORTUGUESA", "LP"}, {2, "MATEMÁTICA", "MAT"},     {3, "HISTÓRIA", "HIS"},
-                    {4, "GEOGRAFIA", "GEO"},        {5, "CIÊNCIAS", "CIE"},       {6, "ARTE", "ART"},
-                    {7, "EDUCAÇÃO FÍSICA", "EF"},   {8, "LÍNGUA INGLESA", "ING"}, {9, "ENSINO RELIGIOSO", "ER"}};
+    } subjects[] = {
+        {1, "LÍNGUA PORTUGUESA", "LP"}, {2, "MATEMÁTICA", "MAT"},     {3, "HISTÓRIA", "HIS"},
+        {4, "GEOGRAFIA", "GEO"},        {5, "CIÊNCIAS", "CIE"},       {6, "ARTE", "ART"},
+        {7, "EDUCAÇÃO FÍSICA", "EF"},   {8, "LÍNGUA INGLESA", "ING"}, {9, "ENSINO RELIGIOSO", "ER"}};
     for (const auto& s : subjects)
         insert("materia", {{"ID", I(s.id)}, {"MATERIA", T(s.name)}, {"NOMECLATURA", T(s.abbreviation)}});
-    // id, class, subject, teacher, terms, typed absences, note type, closings (bimester, semester, final 1, final 2)
+    // id, class, subject, teacher, terms, typed absences, note type, closings (bimester, semester, final 1,
+    // final 2)
     assignments_ = {
         {1, 1, 1, 101, 4, 0, "P", 1, 0, 1, 0},  {2, 2, 1, 101, 4, 0, "P", 1, 1, 1, 0},
         {3, 3, 2, 101, 4, 1, "C", 1, 0, 0, 0},  {4, 4, 6, 101, 4, 0, "", 1, 0, 0, 0},
@@ -156,11 +216,17 @@ void DemoSchool::buildClasses() {
         {15, 2, 3, 103, 4, 0, "P", 1, 0, 1, 0},
     };
     for (const Assignment& a : assignments_)
-        insert("turma_materia", {{"ID", I(a.id)}, {"ID_TURMA", I(a.classId)}, {"ID_MATERIA", I(a.subject)},
-                                 {"ID_PROFESSOR", I(a.teacher)}, {"QUANTBIM", I(a.terms)},
-                                 {"DIGFALTAGRA", I(a.typedAbsences)}, {"PONCON", T(a.noteType)},
-                                 {"FECHAMENTO_BIMESTRAL", I(a.bimestral)}, {"FECHAMENTO_SEMESTRAL", I(a.semestral)},
-                                 {"FECHAMENTO_FINAL1", I(a.final1)}, {"FECHAMENTO_FINAL2", I(a.final2)},
+        insert("turma_materia", {{"ID", I(a.id)},
+                                 {"ID_TURMA", I(a.classId)},
+                                 {"ID_MATERIA", I(a.subject)},
+                                 {"ID_PROFESSOR", I(a.teacher)},
+                                 {"QUANTBIM", I(a.terms)},
+                                 {"DIGFALTAGRA", I(a.typedAbsences)},
+                                 {"PONCON", T(a.noteType)},
+                                 {"FECHAMENTO_BIMESTRAL", I(a.bimestral)},
+                                 {"FECHAMENTO_SEMESTRAL", I(a.semestral)},
+                                 {"FECHAMENTO_FINAL1", I(a.final1)},
+                                 {"FECHAMENTO_FINAL2", I(a.final2)},
                                  {"FATORNOTA", Value(1.0)}});
 }
 
@@ -174,9 +240,10 @@ void DemoSchool::buildStudents() {
     for (const ClassSpec& c : kClasses)
         for (int k = 1; k <= c.students; ++k) {
             const int student = 1000 + c.id * 100 + k;
-            insert("aluno", {{"ID", I(student)},
-                             {"NOME", T(std::string(kFirstNames[(student * 7) % 20]) + " " +
-                                        kSurnames[(student * 3) % 20] + " " + kSurnames[(student * 11 + 5) % 20])}});
+            insert("aluno",
+                   {{"ID", I(student)},
+                    {"NOME", T(std::string(kFirstNames[(student * 7) % 20]) + " " +
+                               kSurnames[(student * 3) % 20] + " " + kSurnames[(student * 11 + 5) % 20])}});
             members_[c.id - 1].push_back(Member{student, k, yearStart, std::nullopt});
         }
     struct Move {
@@ -201,10 +268,15 @@ void DemoSchool::buildStudents() {
             destinationCall = static_cast<int>(destination.size()) + 1;
             destination.push_back(Member{left.student, destinationCall, m.date, std::nullopt});
         }
-        insert("remanejamento", {{"ID", I(nextId("remanejamento"))}, {"ID_EMPRESA", I(kSchool)},
-                                 {"ID_EXERCICIO", I(kYear)}, {"ID_ALUNO", I(left.student)}, {"RESULTADO", T(m.result)},
-                                 {"ID_TURMA", I(m.classId)}, {"CHAMADA", T(Call(m.callNumber))},
-                                 {"DATAREM", D(m.date)}, {"ID_TURMA1", m.toClass ? I(m.toClass) : Value()},
+        insert("remanejamento", {{"ID", I(nextId("remanejamento"))},
+                                 {"ID_EMPRESA", I(kSchool)},
+                                 {"ID_EXERCICIO", I(kYear)},
+                                 {"ID_ALUNO", I(left.student)},
+                                 {"RESULTADO", T(m.result)},
+                                 {"ID_TURMA", I(m.classId)},
+                                 {"CHAMADA", T(Call(m.callNumber))},
+                                 {"DATAREM", D(m.date)},
+                                 {"ID_TURMA1", m.toClass ? I(m.toClass) : Value()},
                                  {"CHAMADA1", m.toClass ? T(Call(destinationCall)) : Value()}});
     }
     for (const ClassSpec& c : kClasses)
@@ -217,25 +289,42 @@ void DemoSchool::buildStudents() {
             const bool dropped = m.until && m.callNumber == 15;
             const bool adapted = (c.id == 1 || c.id == 5) && m.callNumber == 3;
             const bool dependent = c.id == 2 && m.callNumber == 4;
-            insert("enturmacao",
-                   {{"ID", I(nextId("enturmacao"))}, {"ID_EMPRESA", I(kSchool)}, {"ID_EXERCICIO", I(kYear)},
-                    {"ID_TURMA", I(c.id)}, {"ID_ALUNO", I(m.student)}, {"CHAMADA", T(Call(m.callNumber))},
-                    {"TRANSFERIDO", I(transferred)}, {"RECLASSIFICADO", I(c.id == 3 && m.callNumber == 20)},
-                    {"DEPENDENCIA", I(dependent)},
-                    {"RESULTADO", T(transferred ? "TRANSFERIDO" : dropped ? "DESISTENTE" : "")},
-                    {"ADMITIDO", I(m.from > yearStart)},
-                    {"MOVIMENTO", T(transferred ? "Transf." : dropped ? "Desist." : "")}, {"ADAPTACAO", I(adapted)},
-                    {"DESATIVADO", I(dropped)}, {"DATAMOVIMENTO", T(m.until ? DayMonth(*m.until) : "")},
-                    {"DATAMATRICULA", D(m.from)}, {"DESCONTO", Value(0.0)}, {"DIABOL", T("10")},
-                    {"VALORDESCONTO", Value(0.0)}, {"TIPODESCONTO", T("")}});
+            insert("enturmacao", {{"ID", I(nextId("enturmacao"))},
+                                  {"ID_EMPRESA", I(kSchool)},
+                                  {"ID_EXERCICIO", I(kYear)},
+                                  {"ID_TURMA", I(c.id)},
+                                  {"ID_ALUNO", I(m.student)},
+                                  {"CHAMADA", T(Call(m.callNumber))},
+                                  {"TRANSFERIDO", I(transferred)},
+                                  {"RECLASSIFICADO", I(c.id == 3 && m.callNumber == 20)},
+                                  {"DEPENDENCIA", I(dependent)},
+                                  {"RESULTADO", T(transferred ? "TRANSFERIDO"
+                                                  : dropped   ? "DESISTENTE"
+                                                              : "")},
+                                  {"ADMITIDO", I(m.from > yearStart)},
+                                  {"MOVIMENTO", T(transferred ? "Transf."
+                                                  : dropped   ? "Desist."
+                                                              : "")},
+                                  {"ADAPTACAO", I(adapted)},
+                                  {"DESATIVADO", I(dropped)},
+                                  {"DATAMOVIMENTO", T(m.until ? DayMonth(*m.until) : "")},
+                                  {"DATAMATRICULA", D(m.from)},
+                                  {"DESCONTO", Value(0.0)},
+                                  {"DIABOL", T("10")},
+                                  {"VALORDESCONTO", Value(0.0)},
+                                  {"TIPODESCONTO", T("")}});
             for (const Assignment& a : assignments_) {
                 // Adapted and dependent students follow only the first subject of their class.
                 const bool follows = !(adapted || dependent) || a.id == 1 || a.id == 2 || a.id == 5;
                 if (a.classId == c.id && follows)
-                    insert("aluno_materia", {{"ID", I(nextId("aluno_materia"))}, {"ID_EMPRESA", I(kSchool)},
-                                             {"ID_EXERCICIO", I(kYear)}, {"ID_TURMA", I(c.id)},
-                                             {"ID_ALUNO", I(m.student)}, {"ID_MATERIA", I(a.subject)},
-                                             {"GERARBOLETA", I(0)}, {"STATUS", I(0)}});
+                    insert("aluno_materia", {{"ID", I(nextId("aluno_materia"))},
+                                             {"ID_EMPRESA", I(kSchool)},
+                                             {"ID_EXERCICIO", I(kYear)},
+                                             {"ID_TURMA", I(c.id)},
+                                             {"ID_ALUNO", I(m.student)},
+                                             {"ID_MATERIA", I(a.subject)},
+                                             {"GERARBOLETA", I(0)},
+                                             {"STATUS", I(0)}});
             }
         }
 }

@@ -5,8 +5,8 @@
 
 #include <map>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace cadernal {
@@ -63,8 +63,8 @@ private:
     int nextId(const char* table);
 
     Storage& storage_;
-    DateTime today_;                    // the demo's "today"
-    std::string year_;                  // the school year's text, today's calendar year
+    DateTime today_;                           // the demo's "today"
+    std::string year_;                         // the school year's text, today's calendar year
     std::vector<std::vector<Member>> members_; // per class (index classId - 1), everyone who studied there
     std::vector<Assignment> assignments_;
     std::vector<std::pair<std::string, int>> lastIds_; // table -> last id inserted

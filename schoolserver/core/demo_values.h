@@ -33,10 +33,18 @@ inline constexpr std::array<ClassSpec, 6> kClasses = {{
     {6, "2N", "2ª SÉRIE", 2, "NOTURNO", 40},
 }};
 
-inline Value I(int v) { return Value(static_cast<int32_t>(v)); }
-inline Value T(const std::string& v) { return Value(v); }
-inline Value D(DateTime v) { return Value(v); }
-inline std::string Call(int n) { return ZeroEsquerda(std::to_string(n), 2); }
+inline Value I(int v) {
+    return Value(static_cast<int32_t>(v));
+}
+inline Value T(const std::string& v) {
+    return Value(v);
+}
+inline Value D(DateTime v) {
+    return Value(v);
+}
+inline std::string Call(int n) {
+    return ZeroEsquerda(std::to_string(n), 2);
+}
 
 // A fixed scramble of three numbers: the demo's "random" marks and absences, the same every run.
 inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t c) {

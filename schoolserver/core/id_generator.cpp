@@ -13,10 +13,12 @@ namespace {
 const size_t kMaxNameLength = 40;
 
 void CheckName(const std::string& name) {
-    const bool valid = !name.empty() && name.size() <= kMaxNameLength &&
-                       std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    const bool valid =
+        !name.empty() && name.size() <= kMaxNameLength &&
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     if (!valid)
-        throw ServerError("EParamError", "Nome de gerador de código inválido: use de 1 a 40 letras, dígitos ou '_'.");
+        throw ServerError("EParamError",
+                          "Nome de gerador de código inválido: use de 1 a 40 letras, dígitos ou '_'.");
 }
 
 } // namespace

@@ -13,7 +13,9 @@ namespace cadernal {
 class Preparations {
 public:
     // Replaces any earlier preparation of the provider.
-    void record(const std::string& provider, NamedValues values) { byProvider_[provider] = std::move(values); }
+    void record(const std::string& provider, NamedValues values) {
+        byProvider_[provider] = std::move(values);
+    }
     // The provider's preparation, removed from the session; nullopt when there is none.
     std::optional<NamedValues> take(const std::string& provider) {
         auto it = byProvider_.find(provider);

@@ -12,7 +12,8 @@ namespace cadernal {
 namespace providers {
 
 const char* const kSchoolYear = "t.ID_EMPRESA = :pIDEMPRESA AND t.ID_EXERCICIO = :pIDEXERCICIO";
-const char* const kClass = "t.ID_EMPRESA = :pIDEMPRESA AND t.ID_EXERCICIO = :pIDEXERCICIO AND t.ID_TURMA = :pIDTURMA";
+const char* const kClass =
+    "t.ID_EMPRESA = :pIDEMPRESA AND t.ID_EXERCICIO = :pIDEXERCICIO AND t.ID_TURMA = :pIDTURMA";
 const char* const kClassSubject = "t.ID_EMPRESA = :pIDEMPRESA AND t.ID_EXERCICIO = :pIDEXERCICIO "
                                   "AND t.ID_TURMA = :pIDTURMA AND t.ID_MATERIA = :pIDMATERIA";
 const char* const kClassSubjectTerm = "t.ID_EMPRESA = :pIDEMPRESA AND t.ID_EXERCICIO = :pIDEXERCICIO "
@@ -66,7 +67,8 @@ const std::vector<ProviderDecl>& Providers() {
 
 const ProviderDecl* FindProvider(const std::string& name) {
     const auto& all = Providers();
-    auto it = std::find_if(all.begin(), all.end(), [&](const ProviderDecl& p) { return p.dataset->provider == name; });
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const ProviderDecl& p) { return p.dataset->provider == name; });
     return it == all.end() ? nullptr : &*it;
 }
 

@@ -15,7 +15,7 @@ struct ProviderDecl {
     const RemoteDataset* dataset = nullptr;
     // Selects the catalogue's fields in order; ":p..." placeholders take the parameters.
     std::string sql;
-    std::string table;             // empty for a provider that is only read
+    std::string table;      // empty for a provider that is only read
     std::string preparedBy; // the Cds_Dados_* method that must prepare it before an open; empty: none
 };
 
@@ -40,10 +40,10 @@ ProviderDecl Declare(const char* provider, const std::string& rest,
 ProviderDecl DeclareWritten(const char* provider, const char* table, const std::string& rest);
 
 // The filters shared by many queries, on table alias t.
-extern const char* const kSchoolYear;         // school and school year
-extern const char* const kClass;              // + class
-extern const char* const kClassSubject;       // + subject
-extern const char* const kClassSubjectTerm;   // + period code
+extern const char* const kSchoolYear;       // school and school year
+extern const char* const kClass;            // + class
+extern const char* const kClassSubject;     // + subject
+extern const char* const kClassSubjectTerm; // + period code
 
 void AppendLoginProviders(std::vector<ProviderDecl>& out);
 void AppendClassProviders(std::vector<ProviderDecl>& out);

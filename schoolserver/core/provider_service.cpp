@@ -14,7 +14,8 @@ namespace {
 // Parameter names are matched as the client's datasets match them: ignoring case.
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -35,7 +36,8 @@ NamedValues BindParameters(const ProviderDecl& decl, const ParamList& params) {
         auto declared = std::find_if(d.params.begin(), d.params.end(),
                                      [&](const Param& p) { return SameName(p.name, given.name); });
         if (declared == d.params.end())
-            throw ServerError("EParamError", "O provedor " + d.provider + " não tem o parâmetro " + given.name + ".");
+            throw ServerError("EParamError",
+                              "O provedor " + d.provider + " não tem o parâmetro " + given.name + ".");
         if (!Accepts(declared->type, given.value))
             RefuseType("O parâmetro " + declared->name + " de " + d.provider, declared->type, given.value);
         Assign(bound, declared->name, given.value);

@@ -18,7 +18,8 @@ public:
     // The catalogue's fields in order and the matching rows. `prepared`, when given, holds the
     // values a Cds_Dados_* method recorded; they take precedence over the parameters sent.
     ResultSet open(const std::string& provider, const ParamList& params, const NamedValues* prepared) const;
-    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta, int maxErrors) const;
+    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta,
+                                         int maxErrors) const;
 
 private:
     Storage& storage_; // the session's connection

@@ -6,7 +6,9 @@ namespace cadernal::providers {
 
 namespace {
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // Where the fields of the teacher's class-subject lists come from: the assignment (t), the
 // class (c), the subject (m), the delivery record (e), the lessons record (a) and, for the
@@ -29,19 +31,21 @@ std::string SubjectListExpression(const std::string& f) {
 }
 
 ProviderDecl SubjectList(const char* provider) {
-    return Declare(provider,
-                   "FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA JOIN materia m ON m.ID = t.ID_MATERIA "
-                   "LEFT JOIN entregue e ON e.ID_TURMA = t.ID_TURMA AND e.ID_MATERIA = t.ID_MATERIA "
-                   "LEFT JOIN aulas a ON a.ID_TURMA = t.ID_TURMA AND a.ID_MATERIA = t.ID_MATERIA "
-                   "WHERE c.ID_EMPRESA = :pIDEMPRESA AND c.ID_EXERCICIO = :pIDEXERCICIO "
-                   "AND t.ID_PROFESSOR = :pIDPROFESSOR ORDER BY c.SALA, m.MATERIA",
-                   SubjectListExpression);
+    return Declare(
+        provider,
+        "FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA JOIN materia m ON m.ID = t.ID_MATERIA "
+        "LEFT JOIN entregue e ON e.ID_TURMA = t.ID_TURMA AND e.ID_MATERIA = t.ID_MATERIA "
+        "LEFT JOIN aulas a ON a.ID_TURMA = t.ID_TURMA AND a.ID_MATERIA = t.ID_MATERIA "
+        "WHERE c.ID_EMPRESA = :pIDEMPRESA AND c.ID_EXERCICIO = :pIDEXERCICIO "
+        "AND t.ID_PROFESSOR = :pIDPROFESSOR ORDER BY c.SALA, m.MATERIA",
+        SubjectListExpression);
 }
 
 ProviderDecl EnturmacaoAluno() {
     return Declare(
         "Dsp_EnturmacaoAluno",
-        std::string("FROM enturmacao t JOIN aluno a ON a.ID = t.ID_ALUNO JOIN turma c ON c.ID = t.ID_TURMA WHERE ") +
+        std::string(
+            "FROM enturmacao t JOIN aluno a ON a.ID = t.ID_ALUNO JOIN turma c ON c.ID = t.ID_TURMA WHERE ") +
             kClass + " ORDER BY t.CHAMADA",
         [](const std::string& f) -> std::string {
             if (f == "ID_ALUNOS")
@@ -58,21 +62,22 @@ ProviderDecl EnturmacaoAluno() {
 
 // A transfer or drop-out has no destination class: its destination fields answer 0 and empty.
 ProviderDecl Remanejamento() {
-    return Declare("Dsp_Remanejamento",
-                   std::string("FROM remanejamento t JOIN aluno a ON a.ID = t.ID_ALUNO "
-                               "JOIN turma c ON c.ID = t.ID_TURMA LEFT JOIN turma d ON d.ID = t.ID_TURMA1 WHERE ") +
-                       kSchoolYear + " ORDER BY t.DATAREM, t.ID",
-                   [](const std::string& f) -> std::string {
-                       if (f == "NOMEALUNO")
-                           return "a.NOME";
-                       if (f == "SALA")
-                           return "c.SALA";
-                       if (f == "ID_TURMA1")
-                           return "COALESCE(t.ID_TURMA1, 0)";
-                       if (f == "SALA1")
-                           return "COALESCE(d.SALA, '')";
-                       return f == "CHAMADA1" ? "COALESCE(t.CHAMADA1, '')" : "";
-                   });
+    return Declare(
+        "Dsp_Remanejamento",
+        std::string("FROM remanejamento t JOIN aluno a ON a.ID = t.ID_ALUNO "
+                    "JOIN turma c ON c.ID = t.ID_TURMA LEFT JOIN turma d ON d.ID = t.ID_TURMA1 WHERE ") +
+            kSchoolYear + " ORDER BY t.DATAREM, t.ID",
+        [](const std::string& f) -> std::string {
+            if (f == "NOMEALUNO")
+                return "a.NOME";
+            if (f == "SALA")
+                return "c.SALA";
+            if (f == "ID_TURMA1")
+                return "COALESCE(t.ID_TURMA1, 0)";
+            if (f == "SALA1")
+                return "COALESCE(d.SALA, '')";
+            return f == "CHAMADA1" ? "COALESCE(t.CHAMADA1, '')" : "";
+        });
 }
 
 ProviderDecl AlunoMateria() {
@@ -86,7 +91,8 @@ ProviderDecl Aulas() {
 
 ProviderDecl AvaliacaoDistribuidaTurma() {
     return DeclareWritten("Dsp_AvaliacaoDistribuidaTurma", "avaliacao_distribuida",
-                          std::string("WHERE ") + kClass + " AND t.BIMESTRE = :pBIMESTRE ORDER BY t.ID_MATERIA");
+                          std::string("WHERE ") + kClass +
+                              " AND t.BIMESTRE = :pBIMESTRE ORDER BY t.ID_MATERIA");
 }
 
 // The distinct lessons (date and lesson number) of the period that have stored presences.
@@ -96,7 +102,8 @@ ProviderDecl AgrupaPresenca() {
                        " GROUP BY t.DATAAULA, t.GERMINADA ORDER BY t.DATAAULA, t.GERMINADA");
 }
 
-// The distinct lesson dates of the period that have stored presences; ID is the lowest presence id of the date.
+// The distinct lesson dates of the period that have stored presences; ID is the lowest presence id of the
+// date.
 ProviderDecl AgrupaPresenca1() {
     return Declare("Dsp_AgrupaPresenca1",
                    std::string("FROM presenca t WHERE ") + kClassSubjectTerm +
@@ -107,16 +114,10 @@ ProviderDecl AgrupaPresenca1() {
 } // namespace
 
 void AppendClassProviders(std::vector<ProviderDecl>& out) {
-    out.push_back(SubjectList("Dsp_MateriaProfessor"));
-    out.push_back(SubjectList("Dsp_MateriaProfessorP"));
-    out.push_back(SubjectList("Dsp_MateriaProfessorA"));
-    out.push_back(EnturmacaoAluno());
-    out.push_back(Remanejamento());
-    out.push_back(AlunoMateria());
-    out.push_back(Aulas());
-    out.push_back(AvaliacaoDistribuidaTurma());
-    out.push_back(AgrupaPresenca());
-    out.push_back(AgrupaPresenca1());
+    out.insert(out.end(),
+               {SubjectList("Dsp_MateriaProfessor"), SubjectList("Dsp_MateriaProfessorP"),
+                SubjectList("Dsp_MateriaProfessorA"), EnturmacaoAluno(), Remanejamento(), AlunoMateria(),
+                Aulas(), AvaliacaoDistribuidaTurma(), AgrupaPresenca(), AgrupaPresenca1()});
 }
 
 } // namespace cadernal::providers

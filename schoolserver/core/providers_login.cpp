@@ -33,10 +33,11 @@ ProviderDecl Exercicio() {
 }
 
 ProviderDecl ProfessorLogado() {
-    ProviderDecl decl = Declare("Dsp_ProfessorLogado",
-                                "FROM professor t JOIN pessoa p ON p.ID = t.ID_PESSOA "
-                                "WHERE t.ID_EMPRESA = :pIDEMPRESA ORDER BY p.NOME",
-                                [](const std::string& f) { return f == "NOME" || f == "EMAIL" ? "p." + f : ""; });
+    ProviderDecl decl =
+        Declare("Dsp_ProfessorLogado",
+                "FROM professor t JOIN pessoa p ON p.ID = t.ID_PESSOA "
+                "WHERE t.ID_EMPRESA = :pIDEMPRESA ORDER BY p.NOME",
+                [](const std::string& f) { return f == "NOME" || f == "EMAIL" ? "p." + f : ""; });
     decl.preparedBy = "Cds_Dados_ProfessorLogado";
     return decl;
 }
@@ -54,9 +55,10 @@ ProviderDecl Configuracao() {
 }
 
 ProviderDecl MensagemProf() {
-    return DeclareWritten("Dsp_MensagemProf", "mensagem",
-                          "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.ID_PROFESSOR = :pIDPROFESSOR AND t.ANO = :pANO "
-                          "ORDER BY t.DATA DESC, t.HORA DESC, t.ID DESC");
+    return DeclareWritten(
+        "Dsp_MensagemProf", "mensagem",
+        "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.ID_PROFESSOR = :pIDPROFESSOR AND t.ANO = :pANO "
+        "ORDER BY t.DATA DESC, t.HORA DESC, t.ID DESC");
 }
 
 // Messages the teacher has not opened yet, as one row with the count.
@@ -70,15 +72,9 @@ ProviderDecl MensagemNaoVista() {
 } // namespace
 
 void AppendLoginProviders(std::vector<ProviderDecl>& out) {
-    out.push_back(SenhaProfConsulta());
-    out.push_back(Senha());
-    out.push_back(Exercicio());
-    out.push_back(ProfessorLogado());
-    out.push_back(ProfessorLogadoporProf());
-    out.push_back(Conceitos());
-    out.push_back(Configuracao());
-    out.push_back(MensagemProf());
-    out.push_back(MensagemNaoVista());
+    out.insert(out.end(),
+               {SenhaProfConsulta(), Senha(), Exercicio(), ProfessorLogado(), ProfessorLogadoporProf(),
+                Conceitos(), Configuracao(), MensagemProf(), MensagemNaoVista()});
 }
 
 } // namespace cadernal::providers

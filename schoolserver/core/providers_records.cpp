@@ -12,7 +12,8 @@ const char* const kLessonDate = " AND (:pDATAAULA IS NULL OR date(t.DATAAULA) = 
 
 ProviderDecl PresencaData() {
     return DeclareWritten("Dsp_PresencaData", "presenca_data",
-                          std::string("WHERE ") + kClassSubjectTerm + " ORDER BY t.DATAAULA, t.GEMINADA, t.ID");
+                          std::string("WHERE ") + kClassSubjectTerm +
+                              " ORDER BY t.DATAAULA, t.GEMINADA, t.ID");
 }
 
 ProviderDecl Presenca() {
@@ -38,11 +39,14 @@ ProviderDecl FaltasBimestre() {
     return Declare("Dsp_FaltasBimestre",
                    std::string("FROM presenca t WHERE ") + kClassSubjectTerm +
                        " GROUP BY t.ID_ALUNO ORDER BY t.ID_ALUNO",
-                   [](const std::string& f) { return f == "TF" ? "SUM(CASE WHEN t.PRESENTE = 0 THEN 1 ELSE 0 END)" : ""; });
+                   [](const std::string& f) {
+                       return f == "TF" ? "SUM(CASE WHEN t.PRESENTE = 0 THEN 1 ELSE 0 END)" : "";
+                   });
 }
 
 ProviderDecl Notas() {
-    return DeclareWritten("Dsp_Notas", "notas", std::string("WHERE ") + kClassSubject + " ORDER BY t.CHAMADA, t.BIMESTRE");
+    return DeclareWritten("Dsp_Notas", "notas",
+                          std::string("WHERE ") + kClassSubject + " ORDER BY t.CHAMADA, t.BIMESTRE");
 }
 
 ProviderDecl NotaFaltas() {
@@ -65,24 +69,25 @@ ProviderDecl Entregue() {
 // One row per class and subject the teacher teaches in that school year, with the delivery
 // and lock flags (0 when no delivery record exists yet) and the bimesters' last days.
 ProviderDecl EntregueProfessor() {
-    return Declare("Dsp_EntregueProfessor",
-                   "FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA JOIN materia m ON m.ID = t.ID_MATERIA "
-                   "JOIN exercicio x ON x.ID = c.ID_EXERCICIO "
-                   "LEFT JOIN entregue e ON e.ID_TURMA = t.ID_TURMA AND e.ID_MATERIA = t.ID_MATERIA "
-                   "LEFT JOIN configuracao g ON g.ID_EXERCICIO = c.ID_EXERCICIO "
-                   "WHERE c.ID_EMPRESA = :pIDEMPRESA AND c.ID_EXERCICIO = :pIDEXERCICIO AND x.ANO = :pANO "
-                   "AND t.ID_PROFESSOR = :pIDPROFESSOR ORDER BY c.SALA, m.MATERIA",
-                   [](const std::string& f) -> std::string {
-                       if (f == "SALA")
-                           return "c.SALA";
-                       if (f == "MATERIA")
-                           return "m.MATERIA";
-                       if (f.rfind("DATAFIN", 0) == 0)
-                           return "g." + f;
-                       if (f.rfind("DATATRAVADO", 0) == 0)
-                           return "e." + f;
-                       return f == "QUANTBIM" ? "" : "COALESCE(e." + f + ", 0)";
-                   });
+    return Declare(
+        "Dsp_EntregueProfessor",
+        "FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA JOIN materia m ON m.ID = t.ID_MATERIA "
+        "JOIN exercicio x ON x.ID = c.ID_EXERCICIO "
+        "LEFT JOIN entregue e ON e.ID_TURMA = t.ID_TURMA AND e.ID_MATERIA = t.ID_MATERIA "
+        "LEFT JOIN configuracao g ON g.ID_EXERCICIO = c.ID_EXERCICIO "
+        "WHERE c.ID_EMPRESA = :pIDEMPRESA AND c.ID_EXERCICIO = :pIDEXERCICIO AND x.ANO = :pANO "
+        "AND t.ID_PROFESSOR = :pIDPROFESSOR ORDER BY c.SALA, m.MATERIA",
+        [](const std::string& f) -> std::string {
+            if (f == "SALA")
+                return "c.SALA";
+            if (f == "MATERIA")
+                return "m.MATERIA";
+            if (f.rfind("DATAFIN", 0) == 0)
+                return "g." + f;
+            if (f.rfind("DATATRAVADO", 0) == 0)
+                return "e." + f;
+            return f == "QUANTBIM" ? "" : "COALESCE(e." + f + ", 0)";
+        });
 }
 
 // The teacher's timetable of one shift: entries marked with the shift's letter, and entries
@@ -109,17 +114,9 @@ ProviderDecl ConsultaHorario() {
 } // namespace
 
 void AppendRecordProviders(std::vector<ProviderDecl>& out) {
-    out.push_back(PresencaData());
-    out.push_back(Presenca());
-    out.push_back(Conteudo());
-    out.push_back(NotasAvaliacao());
-    out.push_back(FaltasBimestre());
-    out.push_back(Notas());
-    out.push_back(NotaFaltas());
-    out.push_back(DigitacaoNotas());
-    out.push_back(Entregue());
-    out.push_back(EntregueProfessor());
-    out.push_back(ConsultaHorario());
+    out.insert(out.end(),
+               {PresencaData(), Presenca(), Conteudo(), NotasAvaliacao(), FaltasBimestre(), Notas(),
+                NotaFaltas(), DigitacaoNotas(), Entregue(), EntregueProfessor(), ConsultaHorario()});
 }
 
 } // namespace cadernal::providers

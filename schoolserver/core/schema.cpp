@@ -15,13 +15,16 @@ const std::array<const char*, 1> kMigrations = {schema::kVersion1};
 void EnsureVersionTable(Storage& storage) {
     Transaction tx(storage);
     storage.execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-    storage.execute("INSERT INTO schema_version (version) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM schema_version)");
+    storage.execute(
+        "INSERT INTO schema_version (version) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM schema_version)");
     tx.commit();
 }
 
 } // namespace
 
-int SchemaLatestVersion() { return static_cast<int>(kMigrations.size()); }
+int SchemaLatestVersion() {
+    return static_cast<int>(kMigrations.size());
+}
 
 int SchemaVersion(Storage& storage) {
     const QueryResult r = storage.query("SELECT version FROM schema_version");

@@ -6,8 +6,7 @@ namespace {
 
 // Runs one request; a failure that is not already a ServerError becomes one, so the
 // connection answers an error reply instead of dropping the session.
-template <typename Work>
-auto Guarded(Work work) -> decltype(work()) {
+template <typename Work> auto Guarded(Work work) -> decltype(work()) {
     try {
         return work();
     } catch (const ServerError&) {
@@ -33,7 +32,8 @@ ResultSet SchoolSession::open(const std::string& provider, const ParamList& para
     });
 }
 
-std::vector<ApplyError> SchoolSession::applyUpdates(const std::string& provider, const Delta& delta, int maxErrors) {
+std::vector<ApplyError> SchoolSession::applyUpdates(const std::string& provider, const Delta& delta,
+                                                    int maxErrors) {
     return Guarded([&] { return providers_.applyUpdates(provider, delta, maxErrors); });
 }
 

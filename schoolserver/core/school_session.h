@@ -18,7 +18,8 @@ public:
 
     ParamList parameters(const std::string& provider) override;
     ResultSet open(const std::string& provider, const ParamList& params) override;
-    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta, int maxErrors) override;
+    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta,
+                                         int maxErrors) override;
     std::vector<Value> call(const std::string& method, const std::vector<Value>& args) override;
 
 private:

@@ -22,8 +22,12 @@ struct MethodDecl {
     std::function<Args(Storage&, const Args&)> run;
 };
 
-Param Int(const char* name) { return Param{name, ValueType::Integer, {}}; }
-Param Txt(const char* name) { return Param{name, ValueType::Text, {}}; }
+Param Int(const char* name) {
+    return Param{name, ValueType::Integer, {}};
+}
+Param Txt(const char* name) {
+    return Param{name, ValueType::Text, {}};
+}
 
 std::vector<Param> Term() {
     return {Int("fIDEMPRESA"), Int("fIDEXERCICIO"), Int("fIDTURMA"), Int("fIDMATERIA"), Txt("fBIMESTRE")};
@@ -36,7 +40,8 @@ std::vector<Param> Lesson() {
 }
 
 std::vector<Param> Launch() {
-    return {Int("fIDEMPRESA"), Int("fIDEXERCICIO"), Int("fIDTURMA"), Int("fIDMATERIA"), Int("fLANC"), Txt("fBIMESTRE")};
+    return {Int("fIDEMPRESA"), Int("fIDEXERCICIO"), Int("fIDTURMA"),
+            Int("fIDMATERIA"), Int("fLANC"),        Txt("fBIMESTRE")};
 }
 
 // The class, subject and period named by the first arguments, bound for the filters below.
@@ -57,9 +62,10 @@ std::function<Args(Storage&, const Args&)> StampLaunched(const char* detailTable
         NamedValues params = TermKey(a, 5);
         params.emplace_back("lanc", Value(lanc));
         Transaction tx(storage);
-        int64_t changed = storage.execute(std::string("UPDATE avaliacao_distribuida SET LANCADO = :lanc") + kTermFilter,
-                                          params);
-        changed += storage.execute(std::string("UPDATE ") + detailTable + " SET LANCADO = :lanc" + kTermFilter, params);
+        int64_t changed = storage.execute(
+            std::string("UPDATE avaliacao_distribuida SET LANCADO = :lanc") + kTermFilter, params);
+        changed += storage.execute(
+            std::string("UPDATE ") + detailTable + " SET LANCADO = :lanc" + kTermFilter, params);
         tx.commit();
         return Args{Value(changed > 0)};
     };
@@ -89,7 +95,9 @@ std::string ReverseUtf8(const std::string& text) {
 
 const std::vector<MethodDecl>& Methods() {
     static const std::vector<MethodDecl> all = {
-        {"GeradordeID", {Txt("TableName")}, {},
+        {"GeradordeID",
+         {Txt("TableName")},
+         {},
          [](Storage& s, const Args& a) { return Args{Value(IdGenerator(s).next(a[0].asString()))}; }},
         {"Grava_LancadoPresenca", Launch(), {}, StampLaunched("presenca")},
         {"Grava_LancadoNotasAvaliacao", Launch(), {}, StampLaunched("notas_avaliacao")},
@@ -106,33 +114,53 @@ const std::vector<MethodDecl>& Methods() {
         {"Cds_Dados_ProfessorLogado", {Int("fIDEMPRESA")}, "Dsp_ProfessorLogado", {}},
         {"Cds_Dados_ProfessorLogadoporProf", {Int("fIDPROFESSOR")}, "Dsp_ProfessorLogadoporProf", {}},
         {"EchoString", {Txt("Value")}, {}, [](Storage&, const Args& a) { return Args{a[0]}; }},
-        {"ReverseString", {Txt("Value")}, {},
+        {"ReverseString",
+         {Txt("Value")},
+         {},
          [](Storage&, const Args& a) { return Args{Value(ReverseUtf8(a[0].asString()))}; }},
     };
     return all;
 }
 
 // Registry, billing and contract methods of the management system: outside the teacher's diary.
-const std::array<const char*, 24> kNotSupported = {
-    "Deleta_NotasMateria", "Cds_Dados_AlunoCODIGO", "Cds_Dados_AlunoNOME", "Cds_Dados_AlunoCPF",
-    "Cds_Dados_AlunoPAI", "Cds_Dados_AlunoMAE", "Verifica_DeletacaoAluno", "Verifica_AlunoMatriculado",
-    "Grava_QuantidadeTurma", "AutoIncrementalQry", "Cds_Dados_EmissaoDuplicata", "Grava_Dados_Cacadban",
-    "Grava_Dados_DuplicataReceber", "Calcula_ValoremAberto", "AberturaArquivo_ContratoWord",
-    "Verifica_ExisteContratante", "Verifica_CidadejaCadastrada", "Verifica_ProfissaojaCadastrada",
-    "Cds_Dados_CidadeConsultaCODIGO", "Cds_Dados_CidadeConsultaNOME", "Total_Matricula",
-    "Verifica_SeriejaConcluidadoAlunonaEnturmacao", "Verifica_Aluno_EnturmadonaSerie", "DSServerModuleCreate"};
+const std::array<const char*, 24> kNotSupported = {"Deleta_NotasMateria",
+                                                   "Cds_Dados_AlunoCODIGO",
+                                                   "Cds_Dados_AlunoNOME",
+                                                   "Cds_Dados_AlunoCPF",
+                                                   "Cds_Dados_AlunoPAI",
+                                                   "Cds_Dados_AlunoMAE",
+                                                   "Verifica_DeletacaoAluno",
+                                                   "Verifica_AlunoMatriculado",
+                                                   "Grava_QuantidadeTurma",
+                                                   "AutoIncrementalQry",
+                                                   "Cds_Dados_EmissaoDuplicata",
+                                                   "Grava_Dados_Cacadban",
+                                                   "Grava_Dados_DuplicataReceber",
+                                                   "Calcula_ValoremAberto",
+                                                   "AberturaArquivo_ContratoWord",
+                                                   "Verifica_ExisteContratante",
+                                                   "Verifica_CidadejaCadastrada",
+                                                   "Verifica_ProfissaojaCadastrada",
+                                                   "Cds_Dados_CidadeConsultaCODIGO",
+                                                   "Cds_Dados_CidadeConsultaNOME",
+                                                   "Total_Matricula",
+                                                   "Verifica_SeriejaConcluidadoAlunonaEnturmacao",
+                                                   "Verifica_Aluno_EnturmadonaSerie",
+                                                   "DSServerModuleCreate"};
 
 bool NotSupported(const std::string& method) {
     const std::string suffix = "GetTableName";
     const bool tableNameEvent = method.size() > suffix.size() && method.rfind("Dsp_", 0) == 0 &&
                                 method.compare(method.size() - suffix.size(), suffix.size(), suffix) == 0;
-    return tableNameEvent || std::find(kNotSupported.begin(), kNotSupported.end(), method) != kNotSupported.end();
+    return tableNameEvent ||
+           std::find(kNotSupported.begin(), kNotSupported.end(), method) != kNotSupported.end();
 }
 
 void CheckArguments(const MethodDecl& m, const Args& args) {
     if (args.size() != m.args.size())
-        throw ServerError("EParamError", "O método TSM." + m.name + " espera " + std::to_string(m.args.size()) +
-                                             " argumento(s), mas recebeu " + std::to_string(args.size()) + ".");
+        throw ServerError("EParamError", "O método TSM." + m.name + " espera " +
+                                             std::to_string(m.args.size()) + " argumento(s), mas recebeu " +
+                                             std::to_string(args.size()) + ".");
     for (size_t i = 0; i < args.size(); ++i) {
         const Param& p = m.args[i];
         const std::string what = "O argumento " + std::to_string(i) + " (" + p.name + ") de TSM." + m.name;

@@ -12,15 +12,16 @@ namespace cadernal {
 // preparations: typed ordinal arguments checked against each method's declaration.
 class ServerMethods {
 public:
-    ServerMethods(Storage& storage, Preparations& preparations) : storage_(storage), preparations_(preparations) {}
+    ServerMethods(Storage& storage, Preparations& preparations)
+        : storage_(storage), preparations_(preparations) {}
 
     // Raises ServerError: "ENotFound" for an unknown method, "ENotSupported" for the
     // registry, billing and contract methods, "EParamError" for a wrong argument.
     std::vector<Value> call(const std::string& method, const std::vector<Value>& args);
 
 private:
-    Storage& storage_;            // the session's connection
-    Preparations& preparations_;  // the session's prepared queries
+    Storage& storage_;           // the session's connection
+    Preparations& preparations_; // the session's prepared queries
 };
 
 } // namespace cadernal

@@ -14,14 +14,28 @@ std::string Describe(int rc, const char* detail) {
     std::string text;
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: text = "Banco de dados ocupado por outra gravação; tente novamente"; break;
-    case SQLITE_CONSTRAINT: text = "O registro viola uma regra do banco de dados"; break;
-    case SQLITE_FULL: text = "Disco cheio: o banco de dados não pode crescer"; break;
-    case SQLITE_CANTOPEN: text = "Não foi possível abrir o arquivo do banco de dados"; break;
+    case SQLITE_LOCKED:
+        text = "Banco de dados ocupado por outra gravação; tente novamente";
+        break;
+    case SQLITE_CONSTRAINT:
+        text = "O registro viola uma regra do banco de dados";
+        break;
+    case SQLITE_FULL:
+        text = "Disco cheio: o banco de dados não pode crescer";
+        break;
+    case SQLITE_CANTOPEN:
+        text = "Não foi possível abrir o arquivo do banco de dados";
+        break;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: text = "O arquivo não é um banco de dados válido"; break;
-    case SQLITE_READONLY: text = "O banco de dados está aberto somente para leitura"; break;
-    default: text = "Erro no banco de dados"; break;
+    case SQLITE_CORRUPT:
+        text = "O arquivo não é um banco de dados válido";
+        break;
+    case SQLITE_READONLY:
+        text = "O banco de dados está aberto somente para leitura";
+        break;
+    default:
+        text = "Erro no banco de dados";
+        break;
     }
     return text + " (" + detail + ", código " + std::to_string(rc) + ").";
 }
@@ -49,15 +63,18 @@ Value ColumnValue(sqlite3_stmt* stmt, int column) {
             return Value(static_cast<double>(v));
         return Value(static_cast<int32_t>(v));
     }
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, column));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT:
         return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
                                  static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
     case SQLITE_BLOB: {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        return Value::blob(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
+        return Value::blob(
+            std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
 
@@ -113,11 +130,17 @@ void SqliteStorage::bind(sqlite3_stmt* stmt, const NamedValues& params) {
         if (!value)
             throw StorageError(SQLITE_MISUSE, "Parâmetro :" + std::string(name) + " sem valor na consulta.");
         switch (value->type()) {
-        case ValueType::Null: check(sqlite3_bind_null(stmt, i)); break;
+        case ValueType::Null:
+            check(sqlite3_bind_null(stmt, i));
+            break;
         case ValueType::Integer:
-        case ValueType::Boolean: check(sqlite3_bind_int64(stmt, i, value->asInteger())); break;
+        case ValueType::Boolean:
+            check(sqlite3_bind_int64(stmt, i, value->asInteger()));
+            break;
         case ValueType::Float:
-        case ValueType::Currency: check(sqlite3_bind_double(stmt, i, value->asFloat())); break;
+        case ValueType::Currency:
+            check(sqlite3_bind_double(stmt, i, value->asFloat()));
+            break;
         case ValueType::Date:
         case ValueType::DateTime:
         case ValueType::Time: {
@@ -182,9 +205,13 @@ void SqliteStorage::executeScript(std::string_view sql) {
     }
 }
 
-void SqliteStorage::begin() { execute("BEGIN IMMEDIATE"); }
+void SqliteStorage::begin() {
+    execute("BEGIN IMMEDIATE");
+}
 
-void SqliteStorage::commit() { execute("COMMIT"); }
+void SqliteStorage::commit() {
+    execute("COMMIT");
+}
 
 void SqliteStorage::rollback() noexcept {
     // Nothing to undo when the failed statement already ended the transaction.

@@ -35,7 +35,7 @@ private:
     sqlite3_stmt* prepared(std::string_view sql);
     void bind(sqlite3_stmt* stmt, const NamedValues& params);
 
-    sqlite3* db_; // the connection
+    sqlite3* db_;                                               // the connection
     std::unordered_map<std::string, sqlite3_stmt*> statements_; // prepared once, by SQL text
 };
 

@@ -2,7 +2,9 @@
 
 namespace cadernal {
 
-Transaction::Transaction(Storage& storage) : storage_(storage) { storage_.begin(); }
+Transaction::Transaction(Storage& storage) : storage_(storage) {
+    storage_.begin();
+}
 
 Transaction::~Transaction() {
     if (open_)

@@ -64,30 +64,25 @@ Field& Field::setBy(std::string event) {
     return *this;
 }
 
-ParamList SchoolYearParams() { return {IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO")}; }
+ParamList With(ParamList params, Param extra) {
+    params.push_back(std::move(extra));
+    return params;
+}
 
+ParamList SchoolYearParams() {
+    return {IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO")};
+}
 ParamList TeacherParams() {
-    ParamList params = SchoolYearParams();
-    params.push_back(IntParam("pIDPROFESSOR"));
-    return params;
+    return With(SchoolYearParams(), IntParam("pIDPROFESSOR"));
 }
-
 ParamList ClassParams() {
-    ParamList params = SchoolYearParams();
-    params.push_back(IntParam("pIDTURMA"));
-    return params;
+    return With(SchoolYearParams(), IntParam("pIDTURMA"));
 }
-
 ParamList ClassSubjectParams() {
-    ParamList params = ClassParams();
-    params.push_back(IntParam("pIDMATERIA"));
-    return params;
+    return With(ClassParams(), IntParam("pIDMATERIA"));
 }
-
 ParamList ClassSubjectTermParams() {
-    ParamList params = ClassSubjectParams();
-    params.push_back(TextParam("pBIMESTRE"));
-    return params;
+    return With(ClassSubjectParams(), TextParam("pBIMESTRE"));
 }
 
 } // namespace catalogue
@@ -105,14 +100,15 @@ const std::vector<RemoteDataset>& RemoteDatasets() {
 
 const RemoteDataset* FindRemoteDataset(std::string_view datasetName) {
     const auto& all = RemoteDatasets();
-    auto it = std::find_if(all.begin(), all.end(), [&](const RemoteDataset& d) { return d.name == datasetName; });
+    auto it =
+        std::find_if(all.begin(), all.end(), [&](const RemoteDataset& d) { return d.name == datasetName; });
     return it == all.end() ? nullptr : &*it;
 }
 
 const RemoteDataset* FindRemoteDatasetByProvider(std::string_view providerName) {
     const auto& all = RemoteDatasets();
-    auto it =
-        std::find_if(all.begin(), all.end(), [&](const RemoteDataset& d) { return d.provider == providerName; });
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const RemoteDataset& d) { return d.provider == providerName; });
     return it == all.end() ? nullptr : &*it;
 }
 

@@ -10,11 +10,19 @@ const char* const kEditableFlagSet = "Cds_EnturmacaoAlunoDESATIVADOSetText";
 const char* const kDistributedFlagText = "Cds_AvaliacaoDistribuidaTurmaFECHADOGetText";
 
 // Delivered from the class and subject tables, never written back.
-Field Joined(std::string name) { return Integer(std::move(name)).notWritten().required(); }
-Field JoinedText(std::string name, int size) { return Text(std::move(name), size).notWritten().required(); }
+Field Joined(std::string name) {
+    return Integer(std::move(name)).notWritten().required();
+}
+Field JoinedText(std::string name, int size) {
+    return Text(std::move(name), size).notWritten().required();
+}
 
-Field Travado(int n) { return Integer("TRAVADO" + std::to_string(n)).notWritten().textBy(kFlagText); }
-Field Bimestre(int n) { return Joined("BIMESTRE" + std::to_string(n)).textBy(kFlagText); }
+Field Travado(int n) {
+    return Integer("TRAVADO" + std::to_string(n)).notWritten().textBy(kFlagText);
+}
+Field Bimestre(int n) {
+    return Joined("BIMESTRE" + std::to_string(n)).textBy(kFlagText);
+}
 
 void AppendLockAndDelivery(std::vector<CatalogueField>& fields, int first, int last) {
     for (int n = first; n <= last; ++n) {
@@ -41,8 +49,8 @@ void AppendTerms(std::vector<CatalogueField>& fields) {
 }
 
 void AppendClosings(std::vector<CatalogueField>& fields) {
-    for (const char* name : {"FECHAMENTO_BIMESTRAL", "FECHAMENTO_SEMESTRAL", "FECHAMENTO_FINAL1", "FECHAMENTO_FINAL2",
-                             "ID_SERIE", "ID_CURSO"})
+    for (const char* name : {"FECHAMENTO_BIMESTRAL", "FECHAMENTO_SEMESTRAL", "FECHAMENTO_FINAL1",
+                             "FECHAMENTO_FINAL2", "ID_SERIE", "ID_CURSO"})
         fields.push_back(Joined(name));
 }
 
@@ -51,7 +59,9 @@ void AppendShiftAndFactor(std::vector<CatalogueField>& fields) {
     fields.push_back(Float("FATORNOTA").shown("0.0", "0.0"));
 }
 
-Field Poncon() { return Text("PONCON", 1).notWritten(); }
+Field Poncon() {
+    return Text("PONCON", 1).notWritten();
+}
 
 RemoteDataset MateriaProfessor() {
     RemoteDataset d{"Cds_MateriaProfessor", "Dsp_MateriaProfessor", TeacherParams(), {}, false};
@@ -88,7 +98,8 @@ RemoteDataset MateriaProfessorA() {
     AppendLockAndDelivery(d.fields, 1, 2);
     d.fields.push_back(Poncon());
     AppendLockAndDelivery(d.fields, 3, 4);
-    AppendNumbered(d.fields, "FECHADO", 1, 4, [](std::string n) { return Integer(n).notWritten().textBy(kFlagText); });
+    AppendNumbered(d.fields, "FECHADO", 1, 4,
+                   [](std::string n) { return Integer(n).notWritten().textBy(kFlagText); });
     AppendClosings(d.fields);
     AppendShiftAndFactor(d.fields);
     return d;
@@ -98,15 +109,27 @@ RemoteDataset EnturmacaoAluno() {
     return {"Cds_EnturmacaoAluno",
             "Dsp_EnturmacaoAluno",
             ClassParams(),
-            {Text("CHAMADA", 2).notWritten(), Joined("ID_ALUNOS"), Text("NOMEALUNO", 118).notWritten(),
-             Joined("TRANSFERIDO").textBy(kFlagText), Joined("RECLASSIFICADO"), Joined("DEPENDENCIA").textBy(kFlagText),
-             Text("RESULTADO", 11).notWritten(), Joined("ADMITIDO").textBy(kFlagText), Text("MOVIMENTO", 21).notWritten(),
+            {Text("CHAMADA", 2).notWritten(),
+             Joined("ID_ALUNOS"),
+             Text("NOMEALUNO", 118).notWritten(),
+             Joined("TRANSFERIDO").textBy(kFlagText),
+             Joined("RECLASSIFICADO"),
+             Joined("DEPENDENCIA").textBy(kFlagText),
+             Text("RESULTADO", 11).notWritten(),
+             Joined("ADMITIDO").textBy(kFlagText),
+             Text("MOVIMENTO", 21).notWritten(),
              Integer("ADAPTACAO").required().textBy(kEditableFlagText).setBy(kEditableFlagSet),
              Integer("DESATIVADO").required().textBy(kEditableFlagText).setBy(kEditableFlagSet),
-             Text("DATAMOVIMENTO", 13), Timestamp("DATAMATRICULA").required(), Text("NOMESERIE", 50).required(),
-             Text("CURSO", 50).required(), Float("DESCONTO").shown("0.00 %"), Text("DIABOL", 2),
-             Float("VALORSERIE").shown("R$ 0.00"), Float("VALORDESCONTO").shown("R$ 0.00"),
-             Float("VALORARECEBER").shown("R$ 0.00"), Text("TIPODESCONTO", 50)},
+             Text("DATAMOVIMENTO", 13),
+             Timestamp("DATAMATRICULA").required(),
+             Text("NOMESERIE", 50).required(),
+             Text("CURSO", 50).required(),
+             Float("DESCONTO").shown("0.00 %"),
+             Text("DIABOL", 2),
+             Float("VALORSERIE").shown("R$ 0.00"),
+             Float("VALORDESCONTO").shown("R$ 0.00"),
+             Float("VALORARECEBER").shown("R$ 0.00"),
+             Text("TIPODESCONTO", 50)},
             false};
 }
 
@@ -114,28 +137,28 @@ RemoteDataset Remanejamento() {
     return {"Cds_Remanejamento",
             "Dsp_Remanejamento",
             SchoolYearParams(),
-            {Text("RESULTADO", 11).required(), Text("NOMEALUNO", 100).required(), Integer("ID_ALUNO").required(),
-             Integer("ID_TURMA").required(), Text("SALA", 5).required(), Text("CHAMADA", 2).required(),
-             Timestamp("DATAREM").required(), Integer("ID_TURMA1").required(), Text("SALA1", 5).required(),
-             Text("CHAMADA1", 2).required()},
+            {Text("RESULTADO", 11).required(), Text("NOMEALUNO", 100).required(),
+             Integer("ID_ALUNO").required(), Integer("ID_TURMA").required(), Text("SALA", 5).required(),
+             Text("CHAMADA", 2).required(), Timestamp("DATAREM").required(), Integer("ID_TURMA1").required(),
+             Text("SALA1", 5).required(), Text("CHAMADA1", 2).required()},
             false};
 }
 
 RemoteDataset AlunoMateria() {
-    ParamList params = ClassParams();
-    params.push_back(IntParam("pIDALUNO"));
-    params.push_back(IntParam("pIDMATERIA"));
     return {"Cds_AlunoMateria",
             "Dsp_AlunoMateria",
-            params,
-            {Integer("ID").key().required(), Integer("ID_EMPRESA").required(), Integer("ID_EXERCICIO").required(),
-             Integer("ID_TURMA").required(), Integer("ID_ALUNO").required(), Integer("ID_MATERIA").required(),
+            With(With(ClassParams(), IntParam("pIDALUNO")), IntParam("pIDMATERIA")),
+            {Integer("ID").key().required(), Integer("ID_EMPRESA").required(),
+             Integer("ID_EXERCICIO").required(), Integer("ID_TURMA").required(),
+             Integer("ID_ALUNO").required(), Integer("ID_MATERIA").required(),
              Integer("GERARBOLETA").required(), Integer("STATUS").required()},
             false};
 }
 
 RemoteDataset Aulas() {
-    RemoteDataset d{"Cds_Aulas", "Dsp_Aulas", ClassParams(),
+    RemoteDataset d{"Cds_Aulas",
+                    "Dsp_Aulas",
+                    ClassParams(),
                     {Integer("ID").key().required().readOnly(), Integer("ID_EMPRESA").required(),
                      Integer("ID_EXERCICIO").required(), Integer("ID_TURMA").required(),
                      Integer("ID_MATERIA").required()},
@@ -152,9 +175,9 @@ RemoteDataset Aulas() {
 }
 
 RemoteDataset AvaliacaoDistribuidaTurma() {
-    ParamList params = ClassParams();
-    params.push_back(TextParam("pBIMESTRE"));
-    RemoteDataset d{"Cds_AvaliacaoDistribuidaTurma", "Dsp_AvaliacaoDistribuidaTurma", params,
+    RemoteDataset d{"Cds_AvaliacaoDistribuidaTurma",
+                    "Dsp_AvaliacaoDistribuidaTurma",
+                    With(ClassParams(), TextParam("pBIMESTRE")),
                     {Integer("ID").key().required(), Integer("ID_EMPRESA").required(),
                      Integer("ID_EXERCICIO").required(), Integer("ID_TURMA").required(),
                      Integer("ID_MATERIA").required(), Text("BIMESTRE", 1).required()},
@@ -182,16 +205,11 @@ RemoteDataset AgrupaPresenca(std::string name, std::string provider, Field last)
 } // namespace
 
 void AppendClassDatasets(std::vector<RemoteDataset>& out) {
-    out.push_back(MateriaProfessor());
-    out.push_back(MateriaProfessorP());
-    out.push_back(MateriaProfessorA());
-    out.push_back(EnturmacaoAluno());
-    out.push_back(Remanejamento());
-    out.push_back(AlunoMateria());
-    out.push_back(Aulas());
-    out.push_back(AvaliacaoDistribuidaTurma());
-    out.push_back(AgrupaPresenca("Cds_AgrupaPresenca", "Dsp_AgrupaPresenca", Joined("GERMINADA")));
-    out.push_back(AgrupaPresenca("Cds_AgrupaPresenca1", "Dsp_AgrupaPresenca1", Integer("ID").notWritten()));
+    out.insert(out.end(),
+               {MateriaProfessor(), MateriaProfessorP(), MateriaProfessorA(), EnturmacaoAluno(),
+                Remanejamento(), AlunoMateria(), Aulas(), AvaliacaoDistribuidaTurma(),
+                AgrupaPresenca("Cds_AgrupaPresenca", "Dsp_AgrupaPresenca", Joined("GERMINADA")),
+                AgrupaPresenca("Cds_AgrupaPresenca1", "Dsp_AgrupaPresenca1", Integer("ID").notWritten())});
 }
 
 } // namespace cadernal::catalogue

@@ -5,15 +5,20 @@ namespace cadernal::catalogue {
 namespace {
 
 RemoteDataset SenhaProfConsulta() {
-    return {"Cds_SenhaProfConsulta", "Dsp_SenhaProfConsulta", {IntParam("pIDPROFESSOR"), TextParam("pSENHA")},
+    return {"Cds_SenhaProfConsulta",
+            "Dsp_SenhaProfConsulta",
+            {IntParam("pIDPROFESSOR"), TextParam("pSENHA")},
             {Integer("ID_PESSOA").key().required(), Text("NOME", 100).required(), Text("EMAIL", 100),
              Text("SENHA", 6)},
             false};
 }
 
 RemoteDataset Senha() {
-    return {"Cds_Senha", "Dsp_Senha", {IntParam("pIDPROFESSOR")},
-            {Integer("ID").key().required(), Integer("ID_PESSOA").required(), Text("SENHA", 6)}, true};
+    return {"Cds_Senha",
+            "Dsp_Senha",
+            {IntParam("pIDPROFESSOR")},
+            {Integer("ID").key().required(), Integer("ID_PESSOA").required(), Text("SENHA", 6)},
+            true};
 }
 
 RemoteDataset Exercicio() {
@@ -22,9 +27,9 @@ RemoteDataset Exercicio() {
             {IntParam("pIDEMPRESA"), TextParam("pANO")},
             {Integer("ID").key().required(), Text("ANO", 4).required(), Text("NOMEESCOLA", 50).required(),
              Text("NOMEFISCAL", 100).required(), Text("ENDERECO", 100), Text("NUMERO", 5).required(),
-             Text("BAIRRO", 100), Text("TELEFONE", 15), Text("CEP", 9).required(), Text("CIDADE", 50).required(),
-             Text("ESTADO", 2).required(), Text("CGC_CPF", 14).required(), Text("INSCRICAO", 20).required(),
-             Text("COMPLEMENTO", 20)},
+             Text("BAIRRO", 100), Text("TELEFONE", 15), Text("CEP", 9).required(),
+             Text("CIDADE", 50).required(), Text("ESTADO", 2).required(), Text("CGC_CPF", 14).required(),
+             Text("INSCRICAO", 20).required(), Text("COMPLEMENTO", 20)},
             false};
 }
 
@@ -37,17 +42,22 @@ void AppendStamp(std::vector<CatalogueField>& fields) {
 }
 
 RemoteDataset ProfessorLogado() {
-    RemoteDataset d{"Cds_ProfessorLogado", "Dsp_ProfessorLogado", {},
-                    {Integer("ID").key().required(), Integer("ID_PESSOA").required(), Text("NOME", 100).required(),
-                     Text("EMAIL", 100)},
+    RemoteDataset d{"Cds_ProfessorLogado",
+                    "Dsp_ProfessorLogado",
+                    {},
+                    {Integer("ID").key().required(), Integer("ID_PESSOA").required(),
+                     Text("NOME", 100).required(), Text("EMAIL", 100)},
                     false};
     AppendStamp(d.fields);
     return d;
 }
 
 RemoteDataset ProfessorLogadoporProf() {
-    RemoteDataset d{"Cds_ProfessorLogadoporProf", "Dsp_ProfessorLogadoporProf", {IntParam("pIDPROFESSOR")},
-                    {Integer("ID").key().required(), Integer("ID_PESSOA").required()}, true};
+    RemoteDataset d{"Cds_ProfessorLogadoporProf",
+                    "Dsp_ProfessorLogadoporProf",
+                    {IntParam("pIDPROFESSOR")},
+                    {Integer("ID").key().required(), Integer("ID_PESSOA").required()},
+                    true};
     AppendStamp(d.fields);
     return d;
 }
@@ -56,16 +66,18 @@ RemoteDataset Conceitos() {
     return {"Cds_Conceitos",
             "Dsp_Conceitos",
             SchoolYearParams(),
-            {Integer("ID_EMPRESA").key().required(), Integer("ID_EXERCICIO").required(), Text("LETCON", 2).required(),
-             Text("TIPO", 1).required().textBy("Cds_ConceitosTIPOGetText"), Float("MENCON"), Float("MAICON"),
-             Float("BASCON"), Text("DESCON", 30).required()},
+            {Integer("ID_EMPRESA").key().required(), Integer("ID_EXERCICIO").required(),
+             Text("LETCON", 2).required(), Text("TIPO", 1).required().textBy("Cds_ConceitosTIPOGetText"),
+             Float("MENCON"), Float("MAICON"), Float("BASCON"), Text("DESCON", 30).required()},
             false};
 }
 
 RemoteDataset Configuracao() {
-    RemoteDataset d{"Cds_Configuracao", "Dsp_Configuracao", SchoolYearParams(),
-                    {Integer("ID").key().required(), Float("PERCAPR").required(), Float("PERCFMIN").required(),
-                     Float("PERCFMAX").required()},
+    RemoteDataset d{"Cds_Configuracao",
+                    "Dsp_Configuracao",
+                    SchoolYearParams(),
+                    {Integer("ID").key().required(), Float("PERCAPR").required(),
+                     Float("PERCFMIN").required(), Float("PERCFMAX").required()},
                     false};
     for (int b = 1; b <= 4; ++b) {
         d.fields.push_back(Timestamp("DATAINI_" + std::to_string(b) + "B"));
@@ -90,13 +102,8 @@ RemoteDataset Configuracao() {
 } // namespace
 
 void AppendLoginDatasets(std::vector<RemoteDataset>& out) {
-    out.push_back(SenhaProfConsulta());
-    out.push_back(Senha());
-    out.push_back(Exercicio());
-    out.push_back(ProfessorLogado());
-    out.push_back(ProfessorLogadoporProf());
-    out.push_back(Conceitos());
-    out.push_back(Configuracao());
+    out.insert(out.end(), {SenhaProfConsulta(), Senha(), Exercicio(), ProfessorLogado(),
+                           ProfessorLogadoporProf(), Conceitos(), Configuracao()});
 }
 
 } // namespace cadernal::catalogue

@@ -10,7 +10,9 @@ const char* const kDeliveryFlagText = "Cds_EntregueProfessorBIMESTRE1GetText";
 const char* const kMessageFlagText = "Cds_MensagemProfRESOLVIDOGetText";
 const char* const kMessageFlagSet = "Cds_MensagemProfRESOLVIDOSetText";
 
-Field Req(std::string name) { return Integer(std::move(name)).required(); }
+Field Req(std::string name) {
+    return Integer(std::move(name)).required();
+}
 
 // ID, school, year, class and subject: the head of most stored records.
 std::vector<CatalogueField> ClassSubjectRecord() {
@@ -19,17 +21,20 @@ std::vector<CatalogueField> ClassSubjectRecord() {
 }
 
 ParamList LessonParams() {
-    ParamList params = ClassSubjectTermParams();
-    params.push_back(DateParam("pDATAAULA"));
-    return params;
+    return With(ClassSubjectTermParams(), DateParam("pDATAAULA"));
 }
 
-ParamList MessageParams() { return {IntParam("pIDEMPRESA"), IntParam("pIDPROFESSOR"), TextParam("pANO")}; }
+ParamList MessageParams() {
+    return {IntParam("pIDEMPRESA"), IntParam("pIDPROFESSOR"), TextParam("pANO")};
+}
 
-Field Mark(std::string name, const char* edit = "0.0") { return Float(std::move(name)).shown("0.0", edit); }
+Field Mark(std::string name, const char* edit = "0.0") {
+    return Float(std::move(name)).shown("0.0", edit);
+}
 
 RemoteDataset PresencaData() {
-    RemoteDataset d{"Cds_PresencaData", "Dsp_PresencaData", ClassSubjectTermParams(), ClassSubjectRecord(), true};
+    RemoteDataset d{"Cds_PresencaData", "Dsp_PresencaData", ClassSubjectTermParams(), ClassSubjectRecord(),
+                    true};
     d.fields.push_back(Text("BIMESTRE", 1).required());
     d.fields.push_back(Timestamp("DATAAULA").required());
     d.fields.push_back(Req("GEMINADA"));
@@ -64,7 +69,8 @@ RemoteDataset Conteudo() {
 }
 
 RemoteDataset NotasAvaliacao() {
-    RemoteDataset d{"Cds_NotasAvaliacao", "Dsp_NotasAvaliacao", ClassSubjectTermParams(), ClassSubjectRecord(), true};
+    RemoteDataset d{"Cds_NotasAvaliacao", "Dsp_NotasAvaliacao", ClassSubjectTermParams(),
+                    ClassSubjectRecord(), true};
     d.fields.push_back(Req("ID_ALUNO"));
     d.fields.push_back(Text("CHAMADA", 2).required());
     d.fields.push_back(Text("BIMESTRE", 1).required());
@@ -79,7 +85,11 @@ RemoteDataset NotasAvaliacao() {
 }
 
 RemoteDataset FaltasBimestre() {
-    return {"Cds_FaltasBimestre", "Dsp_FaltasBimestre", ClassSubjectTermParams(), {Req("ID_ALUNO"), Req("TF")}, false};
+    return {"Cds_FaltasBimestre",
+            "Dsp_FaltasBimestre",
+            ClassSubjectTermParams(),
+            {Req("ID_ALUNO"), Req("TF")},
+            false};
 }
 
 // The grades and recoveries of a period, shared by the grade records and the stub entries.
@@ -115,15 +125,18 @@ RemoteDataset NotaFaltas() {
     return {"Cds_NotaFaltas",
             "Dsp_NotaFaltas",
             ClassParams(),
-            {Integer("ID").key().required(), Req("ID_EMPRESA"), Req("ID_EXERCICIO"), Req("ID_TURMA"), Req("ID_ALUNO"),
-             Text("CHAMADA", 2).required(), Text("BIMESTRE", 1).required(), Integer("FALTAS"), Req("STATUS")},
+            {Integer("ID").key().required(), Req("ID_EMPRESA"), Req("ID_EXERCICIO"), Req("ID_TURMA"),
+             Req("ID_ALUNO"), Text("CHAMADA", 2).required(), Text("BIMESTRE", 1).required(),
+             Integer("FALTAS"), Req("STATUS")},
             true};
 }
 
 RemoteDataset DigitacaoNotas() {
-    RemoteDataset d{"Cds_DigitacaoNotas", "Dsp_DigitacaoNotas", ClassSubjectParams(),
-                    {Req("ID_TURMA"), Text("CHAMADA", 2).required(), Req("ID_ALUNO"), Text("NOME", 100).required(),
-                     Text("BIMESTRE", 1).required()},
+    RemoteDataset d{"Cds_DigitacaoNotas",
+                    "Dsp_DigitacaoNotas",
+                    ClassSubjectParams(),
+                    {Req("ID_TURMA"), Text("CHAMADA", 2).required(), Req("ID_ALUNO"),
+                     Text("NOME", 100).required(), Text("BIMESTRE", 1).required()},
                     false};
     AppendGrades(d.fields, false);
     d.fields.push_back(Text("RESULTADO", 11));
@@ -139,11 +152,12 @@ RemoteDataset Entregue() {
 }
 
 RemoteDataset EntregueProfessor() {
-    RemoteDataset d{"Cds_EntregueProfessor",
-                    "Dsp_EntregueProfessor",
-                    {TextParam("pANO"), IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO"), IntParam("pIDPROFESSOR")},
-                    {Text("SALA", 5).required(), Req("QUANTBIM"), Text("MATERIA", 50).required()},
-                    false};
+    RemoteDataset d{
+        "Cds_EntregueProfessor",
+        "Dsp_EntregueProfessor",
+        {TextParam("pANO"), IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO"), IntParam("pIDPROFESSOR")},
+        {Text("SALA", 5).required(), Req("QUANTBIM"), Text("MATERIA", 50).required()},
+        false};
     for (int n = 1; n <= 4; ++n) {
         const std::string b = std::to_string(n);
         d.fields.push_back(Integer("BIMESTRE" + b).textBy(kDeliveryFlagText));
@@ -159,9 +173,9 @@ RemoteDataset ConsultaHorario() {
             "Dsp_ConsultaHorario",
             {TextParam("pTURNO"), TextParam("pTURNO1"), IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO"),
              IntParam("pIDPROFESSOR")},
-            {Req("ID"), Req("ID_EMPRESA"), Req("ID_EXERCICIO"), Req("ID_PROFESSOR"), Req("ID_TURMA"), Req("ID_MATERIA"),
-             Req("HORARIO"), Text("DIASEMANA", 15).required(), Text("TURNO", 1), Text("SALA", 5).required(),
-             Text("PROFESSOR", 100).required(), Text("TURNOTURMA", 50).required(),
+            {Req("ID"), Req("ID_EMPRESA"), Req("ID_EXERCICIO"), Req("ID_PROFESSOR"), Req("ID_TURMA"),
+             Req("ID_MATERIA"), Req("HORARIO"), Text("DIASEMANA", 15).required(), Text("TURNO", 1),
+             Text("SALA", 5).required(), Text("PROFESSOR", 100).required(), Text("TURNOTURMA", 50).required(),
              Text("NOMECLATURA", 5).required()},
             false};
 }
@@ -170,9 +184,9 @@ RemoteDataset MensagemProf() {
     RemoteDataset d{"Cds_MensagemProf",
                     "Dsp_MensagemProf",
                     MessageParams(),
-                    {Integer("ID").key().required(), Req("ID_EMPRESA"), Req("ID_PROFESSOR"), Text("ANO", 4).required(),
-                     Timestamp("DATA").required(), TimeOfDay("HORA").required(), Memo("ASSUNTO"), Memo("RESPOSTA"),
-                     Timestamp("DATARESPOSTA"), TimeOfDay("HORARESPOSTA")},
+                    {Integer("ID").key().required(), Req("ID_EMPRESA"), Req("ID_PROFESSOR"),
+                     Text("ANO", 4).required(), Timestamp("DATA").required(), TimeOfDay("HORA").required(),
+                     Memo("ASSUNTO"), Memo("RESPOSTA"), Timestamp("DATARESPOSTA"), TimeOfDay("HORARESPOSTA")},
                     true};
     for (const char* name : {"RESOLVIDO", "VISTO", "FECHADO"})
         d.fields.push_back(Req(name).textBy(kMessageFlagText).setBy(kMessageFlagSet));
@@ -186,19 +200,9 @@ RemoteDataset MensagemNaoVista() {
 } // namespace
 
 void AppendRecordDatasets(std::vector<RemoteDataset>& out) {
-    out.push_back(PresencaData());
-    out.push_back(Presenca());
-    out.push_back(Conteudo());
-    out.push_back(NotasAvaliacao());
-    out.push_back(FaltasBimestre());
-    out.push_back(Notas());
-    out.push_back(NotaFaltas());
-    out.push_back(DigitacaoNotas());
-    out.push_back(Entregue());
-    out.push_back(EntregueProfessor());
-    out.push_back(ConsultaHorario());
-    out.push_back(MensagemProf());
-    out.push_back(MensagemNaoVista());
+    out.insert(out.end(), {PresencaData(), Presenca(), Conteudo(), NotasAvaliacao(), FaltasBimestre(),
+                           Notas(), NotaFaltas(), DigitacaoNotas(), Entregue(), EntregueProfessor(),
+                           ConsultaHorario(), MensagemProf(), MensagemNaoVista()});
 }
 
 } // namespace cadernal::catalogue

@@ -25,16 +25,34 @@ private:
     CatalogueField field_; // the declaration being built
 };
 
-inline Field Integer(std::string name) { return Field(std::move(name), ValueType::Integer); }
-inline Field Text(std::string name, int size) { return Field(std::move(name), ValueType::Text, size); }
-inline Field Float(std::string name) { return Field(std::move(name), ValueType::Float); }
-inline Field Timestamp(std::string name) { return Field(std::move(name), ValueType::DateTime); }
-inline Field TimeOfDay(std::string name) { return Field(std::move(name), ValueType::Time); }
-inline Field Memo(std::string name) { return Field(std::move(name), ValueType::Memo); }
+inline Field Integer(std::string name) {
+    return Field(std::move(name), ValueType::Integer);
+}
+inline Field Text(std::string name, int size) {
+    return Field(std::move(name), ValueType::Text, size);
+}
+inline Field Float(std::string name) {
+    return Field(std::move(name), ValueType::Float);
+}
+inline Field Timestamp(std::string name) {
+    return Field(std::move(name), ValueType::DateTime);
+}
+inline Field TimeOfDay(std::string name) {
+    return Field(std::move(name), ValueType::Time);
+}
+inline Field Memo(std::string name) {
+    return Field(std::move(name), ValueType::Memo);
+}
 
-inline Param IntParam(std::string name) { return Param{std::move(name), ValueType::Integer, {}}; }
-inline Param TextParam(std::string name) { return Param{std::move(name), ValueType::Text, {}}; }
-inline Param DateParam(std::string name) { return Param{std::move(name), ValueType::Date, {}}; }
+inline Param IntParam(std::string name) {
+    return Param{std::move(name), ValueType::Integer, {}};
+}
+inline Param TextParam(std::string name) {
+    return Param{std::move(name), ValueType::Text, {}};
+}
+inline Param DateParam(std::string name) {
+    return Param{std::move(name), ValueType::Date, {}};
+}
 
 // Appends make(prefix + n) for n in [first, last]: the catalogue's numbered runs
 // (AVALIACAO1 to AVALIACAO8) keep their order without eight written-out rows.
@@ -45,12 +63,14 @@ void AppendNumbered(std::vector<CatalogueField>& fields, const std::string& pref
         fields.push_back(make(prefix + std::to_string(n)));
 }
 
+// The list with one more parameter at its end.
+ParamList With(ParamList params, Param extra);
 // The parameter lists shared by many datasets.
-ParamList SchoolYearParams();        // pIDEMPRESA, pIDEXERCICIO
-ParamList TeacherParams();           // + pIDPROFESSOR
-ParamList ClassParams();             // + pIDTURMA
-ParamList ClassSubjectParams();      // pIDEMPRESA, pIDEXERCICIO, pIDTURMA, pIDMATERIA
-ParamList ClassSubjectTermParams();  // + pBIMESTRE
+ParamList SchoolYearParams();       // pIDEMPRESA, pIDEXERCICIO
+ParamList TeacherParams();          // + pIDPROFESSOR
+ParamList ClassParams();            // + pIDTURMA
+ParamList ClassSubjectParams();     // pIDEMPRESA, pIDEXERCICIO, pIDTURMA, pIDMATERIA
+ParamList ClassSubjectTermParams(); // + pBIMESTRE
 
 // The catalogue in three parts: login and year, teacher's classes and students, records.
 void AppendLoginDatasets(std::vector<RemoteDataset>& out);

@@ -9,14 +9,28 @@ namespace {
 
 using Kind = DeltaRow::Kind;
 
-const ParamList kTermOne = P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)},
-                              {"pIDMATERIA", Value(1)}, {"pBIMESTRE", Value("1")}, {"pDATAAULA", Value()}});
+const ParamList kTermOne = P({{"pIDEMPRESA", Value(1)},
+                              {"pIDEXERCICIO", Value(1)},
+                              {"pIDTURMA", Value(10)},
+                              {"pIDMATERIA", Value(1)},
+                              {"pBIMESTRE", Value("1")},
+                              {"pDATAAULA", Value()}});
 
 NamedValues NewPresence(int id) {
-    return {{"ID", Value(id)},         {"ID_EMPRESA", Value(1)},  {"ID_EXERCICIO", Value(1)}, {"ID_TURMA", Value(10)},
-            {"ID_MATERIA", Value(1)},  {"ID_ALUNO", Value(2)},    {"CHAMADA", Value("02")},   {"BIMESTRE", Value("1")},
-            {"DATAAULA", Value(DateTime::fromDate(2026, 3, 9))},  {"PRESENTE", Value(0)},     {"FECHADO", Value(0)},
-            {"LANCADO", Value(0)},     {"GERMINADA", Value(1)},   {"STATUS", Value(0)}};
+    return {{"ID", Value(id)},
+            {"ID_EMPRESA", Value(1)},
+            {"ID_EXERCICIO", Value(1)},
+            {"ID_TURMA", Value(10)},
+            {"ID_MATERIA", Value(1)},
+            {"ID_ALUNO", Value(2)},
+            {"CHAMADA", Value("02")},
+            {"BIMESTRE", Value("1")},
+            {"DATAAULA", Value(DateTime::fromDate(2026, 3, 9))},
+            {"PRESENTE", Value(0)},
+            {"FECHADO", Value(0)},
+            {"LANCADO", Value(0)},
+            {"GERMINADA", Value(1)},
+            {"STATUS", Value(0)}};
 }
 
 const Row* RowWithId(const ResultSet& r, int id) {
@@ -47,16 +61,18 @@ TEST(Delta, InsertsModifiesAndDeletesRowsLocatedByKey) {
 TEST(Delta, KeyAndReadOnlyFieldsAreNeverRewritten) {
     TestSchool db;
     auto s = db.session();
-    const Delta password{{{Kind::Modify, {{"ID", Value(55)}, {"SENHA", Value("nova12")}}, {{"ID", Value(1)}}}}};
+    const Delta password{
+        {{Kind::Modify, {{"ID", Value(55)}, {"SENHA", Value("nova12")}}, {{"ID", Value(1)}}}}};
     EXPECT_TRUE(s->applyUpdates("Dsp_Senha", password, 0).empty());
-    EXPECT_EQ(s->open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("nova12")}})).rows.size(),
+    EXPECT_EQ(s->open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("nova12")}}))
+                  .rows.size(),
               1u);
     EXPECT_EQ(s->open("Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}})).rows.at(0).at(0), Value(1));
 
     const Delta lessons{{{Kind::Modify, {{"AULASDADAS1", Value(7)}, {"ID", Value(9)}}, {{"ID", Value(1)}}}}};
     EXPECT_TRUE(s->applyUpdates("Dsp_Aulas", lessons, 0).empty());
-    const ResultSet r =
-        s->open("Dsp_Aulas", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}}));
+    const ResultSet r = s->open(
+        "Dsp_Aulas", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}}));
     ASSERT_NE(RowWithId(r, 1), nullptr);
     EXPECT_EQ((*RowWithId(r, 1))[Column(r, "AULASDADAS1")], Value(7));
 }
@@ -74,8 +90,11 @@ TEST(Delta, ANotWrittenFieldSentByMistakeIsIgnored) {
         f.def.notWritten = notWritten;
         return f;
     };
-    const RemoteDataset people{"Cds_Teste", "Dsp_Teste", {},
-                               {field("ID", ValueType::Integer, true, false), field("NOME", ValueType::Text, false, false),
+    const RemoteDataset people{"Cds_Teste",
+                               "Dsp_Teste",
+                               {},
+                               {field("ID", ValueType::Integer, true, false),
+                                field("NOME", ValueType::Text, false, false),
                                 field("EMAIL", ValueType::Text, false, true)},
                                true};
     const ProviderDecl decl{&people, "", "pessoa", {}};
@@ -116,31 +135,45 @@ TEST(Delta, RowErrorsInPortuguese) {
         DeltaRow row;
         const char* message;
     } cases[] = {
-        {"ModifyMissingRow", "Dsp_Presenca", {Kind::Modify, {{"PRESENTE", Value(1)}}, {{"ID", Value(999)}}},
+        {"ModifyMissingRow",
+         "Dsp_Presenca",
+         {Kind::Modify, {{"PRESENTE", Value(1)}}, {{"ID", Value(999)}}},
          "Registro não encontrado"},
-        {"ModifyOnlyUnchangedFieldsOfMissingRow", "Dsp_Presenca", {Kind::Modify, {}, {{"ID", Value(999)}}},
+        {"ModifyOnlyUnchangedFieldsOfMissingRow",
+         "Dsp_Presenca",
+         {Kind::Modify, {}, {{"ID", Value(999)}}},
          "Registro não encontrado"},
-        {"DeleteMissingRow", "Dsp_Conteudo", {Kind::Delete, {}, {{"ID", Value(999)}}}, "Registro não encontrado"},
+        {"DeleteMissingRow",
+         "Dsp_Conteudo",
+         {Kind::Delete, {}, {{"ID", Value(999)}}},
+         "Registro não encontrado"},
         {"KeyNotSent", "Dsp_Presenca", {Kind::Modify, {{"PRESENTE", Value(1)}}, {}}, "chave ID"},
         {"RequiredMissing", "Dsp_Presenca", {Kind::Insert, noDate, {}}, "DATAAULA é obrigatório"},
-        {"RequiredCleared", "Dsp_Presenca", {Kind::Modify, {{"PRESENTE", Value()}}, {{"ID", Value(1)}}},
+        {"RequiredCleared",
+         "Dsp_Presenca",
+         {Kind::Modify, {{"PRESENTE", Value()}}, {{"ID", Value(1)}}},
          "PRESENTE é obrigatório"},
         {"TextTooLong", "Dsp_Presenca", {Kind::Insert, longCall, {}}, "no máximo 2"},
-        {"WrongType", "Dsp_Presenca", {Kind::Modify, {{"PRESENTE", Value("F")}}, {{"ID", Value(1)}}}, "PRESENTE"},
+        {"WrongType",
+         "Dsp_Presenca",
+         {Kind::Modify, {{"PRESENTE", Value("F")}}, {{"ID", Value(1)}}},
+         "PRESENTE"},
         {"DuplicateKey", "Dsp_Presenca", {Kind::Insert, NewPresence(1), {}}, "regra do banco"},
     };
     for (const auto& c : cases) {
         const auto errors = s->applyUpdates(c.provider, Delta{{c.row}}, 0);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_EQ(errors[0].row, 0u);
-        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.name << ": " << errors[0].message;
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos)
+            << c.name << ": " << errors[0].message;
     }
     EXPECT_EQ(s->open("Dsp_Presenca", kTermOne).rows.size(), 11u);
 }
 
 TEST(Delta, StopsAfterMoreThanMaxErrorsAndKeepsTheRowsApplied) {
     const DeltaRow missing{Kind::Delete, {}, {{"ID", Value(999)}}};
-    const Delta delta{{{Kind::Insert, NewPresence(200), {}}, missing, missing, {Kind::Insert, NewPresence(201), {}}}};
+    const Delta delta{
+        {{Kind::Insert, NewPresence(200), {}}, missing, missing, {Kind::Insert, NewPresence(201), {}}}};
     const struct {
         int maxErrors;
         size_t errors;

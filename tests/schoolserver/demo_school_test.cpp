@@ -66,7 +66,8 @@ TEST_F(DemoSchoolTest, EveryProviderAnswersRowsForTheFirstTeacher) {
 TEST_F(DemoSchoolTest, FixedLoginsOfTheReadme) {
     for (int teacher : {101, 102, 103})
         EXPECT_EQ(open("Dsp_SenhaProfConsulta", teacher).rows.size(), 1u) << teacher;
-    const ResultSet year = session_->open("Dsp_Exercicio", P({{"pIDEMPRESA", Value(1)}, {"pANO", Value("2026")}}));
+    const ResultSet year =
+        session_->open("Dsp_Exercicio", P({{"pIDEMPRESA", Value(1)}, {"pANO", Value("2026")}}));
     ASSERT_EQ(year.rows.size(), 1u);
     EXPECT_EQ(year.rows[0][0], Value(1));
 }
@@ -131,9 +132,11 @@ TEST_F(DemoSchoolTest, TheSameDayGivesTheSameSchool) {
     TestSchool other(false);
     other.school().initDemo();
     auto second = other.session();
-    for (const char* provider : {"Dsp_EnturmacaoAluno", "Dsp_Presenca", "Dsp_NotasAvaliacao", "Dsp_ConsultaHorario"}) {
+    for (const char* provider :
+         {"Dsp_EnturmacaoAluno", "Dsp_Presenca", "Dsp_NotasAvaliacao", "Dsp_ConsultaHorario"}) {
         const RemoteDataset& d = *FindRemoteDatasetByProvider(provider);
-        EXPECT_EQ(session_->open(provider, params(d)).rows, second->open(provider, params(d)).rows) << provider;
+        EXPECT_EQ(session_->open(provider, params(d)).rows, second->open(provider, params(d)).rows)
+            << provider;
     }
 }
 

@@ -7,14 +7,18 @@
 namespace cadernal::testing {
 namespace {
 
-const ParamList kTermOne = P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)},
-                              {"pIDMATERIA", Value(1)}, {"pBIMESTRE", Value("1")}});
+const ParamList kTermOne = P({{"pIDEMPRESA", Value(1)},
+                              {"pIDEXERCICIO", Value(1)},
+                              {"pIDTURMA", Value(10)},
+                              {"pIDMATERIA", Value(1)},
+                              {"pBIMESTRE", Value("1")}});
 
 std::vector<Value> Launch(int lanc, const char* term = "1") {
     return {Value(1), Value(1), Value(10), Value(1), Value(lanc), Value(term)};
 }
 
-std::set<int32_t> Column(SessionService& s, const char* provider, const ParamList& params, const char* field) {
+std::set<int32_t> Column(SessionService& s, const char* provider, const ParamList& params,
+                         const char* field) {
     const ResultSet r = s.open(provider, params);
     std::set<int32_t> values;
     for (const Row& row : r.rows)
@@ -58,8 +62,10 @@ TEST(GeradordeID, RefusesANameThatIsNotAGeneratorName) {
 TEST(LaunchedStamps, SetAndClearLancadoOfTheDistributionAndItsRecords) {
     TestSchool db;
     auto s = db.session();
-    const ParamList distribution =
-        P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}, {"pBIMESTRE", Value("1")}});
+    const ParamList distribution = P({{"pIDEMPRESA", Value(1)},
+                                      {"pIDEXERCICIO", Value(1)},
+                                      {"pIDTURMA", Value(10)},
+                                      {"pBIMESTRE", Value("1")}});
     const ParamList presences = [] {
         ParamList p = kTermOne;
         p.push_back(Param{"pDATAAULA", ValueType::Date, Value()});
@@ -89,8 +95,10 @@ TEST(LaunchedStamps, SetAndClearLancadoOfTheDistributionAndItsRecords) {
 TEST(DeletaNotasMateriaBimestre, DeletesOnlyTheGradesOfThatPeriod) {
     TestSchool db;
     auto s = db.session();
-    const ParamList grades =
-        P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}, {"pIDMATERIA", Value(1)}});
+    const ParamList grades = P({{"pIDEMPRESA", Value(1)},
+                                {"pIDEXERCICIO", Value(1)},
+                                {"pIDTURMA", Value(10)},
+                                {"pIDMATERIA", Value(1)}});
     const std::vector<Value> term = {Value(1), Value(1), Value(10), Value(1), Value("1")};
     EXPECT_EQ(s->call("Deleta_NotasMateriaBimestre", term), std::vector<Value>{Value(true)});
     EXPECT_EQ(Column(*s, "Dsp_Notas", grades, "ID"), std::set<int32_t>{4});
@@ -117,8 +125,10 @@ TEST(ServerMethods, RefusedCallsSayWhy) {
         {"Cds_Dados_AlunoCPF", {Value(1), Value(1), Value("123")}, "ENotSupported", "não é suportado"},
         {"Dsp_PessoaGetTableName", {}, "ENotSupported", "não é suportado"},
         {"GeradordeID", {Value(5)}, "EParamError", "TableName"},
-        {"Cds_Dados_Presenca", {Value(1), Value(1), Value(10), Value(1), Value("1"), Value("02/03/2026")},
-         "EParamError", "fDATAAULA"},
+        {"Cds_Dados_Presenca",
+         {Value(1), Value(1), Value(10), Value(1), Value("1"), Value("02/03/2026")},
+         "EParamError",
+         "fDATAAULA"},
         {"Grava_LancadoPresenca", {Value(1), Value(1)}, "EParamError", "6 argumento"},
         {"Cds_Dados_ProfessorLogado", {Value()}, "EParamError", "fIDEMPRESA"},
     };

@@ -10,8 +10,8 @@ std::vector<Value> LessonArgs(int day) {
 }
 
 // The client's order: prepare, fetch the parameter list, set the listed parameters, open.
-ResultSet PreparedOpen(SessionService& s, const char* method, const std::vector<Value>& args, const char* provider,
-                       const ParamList& set) {
+ResultSet PreparedOpen(SessionService& s, const char* method, const std::vector<Value>& args,
+                       const char* provider, const ParamList& set) {
     EXPECT_EQ(s.call(method, args), std::vector<Value>{Value(true)});
     ParamList params = s.parameters(provider);
     for (const Param& wanted : set)
@@ -25,8 +25,11 @@ TEST(Preparation, TheOpenThatFollowsUsesThePreparedArguments) {
     TestSchool db;
     auto s = db.session();
     // The client sets only five parameters; the date comes from the preparation.
-    const ParamList five = P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)},
-                              {"pIDMATERIA", Value(1)}, {"pBIMESTRE", Value("1")}});
+    const ParamList five = P({{"pIDEMPRESA", Value(1)},
+                              {"pIDEXERCICIO", Value(1)},
+                              {"pIDTURMA", Value(10)},
+                              {"pIDMATERIA", Value(1)},
+                              {"pBIMESTRE", Value("1")}});
     EXPECT_EQ(PreparedOpen(*s, "Cds_Dados_Presenca", LessonArgs(4), "Dsp_Presenca", five).rows.size(), 3u);
     EXPECT_EQ(PreparedOpen(*s, "Cds_Dados_Presenca", LessonArgs(2), "Dsp_Presenca", five).rows.size(), 8u);
     std::vector<Value> term = LessonArgs(2);
@@ -35,7 +38,8 @@ TEST(Preparation, TheOpenThatFollowsUsesThePreparedArguments) {
     EXPECT_EQ(PreparedOpen(*s, "Cds_Dados_Conteudos", LessonArgs(4), "Dsp_Conteudo", five).rows.size(), 1u);
     EXPECT_EQ(PreparedOpen(*s, "Cds_Dados_PresencaData", term, "Dsp_PresencaData", five).rows.size(), 3u);
     EXPECT_EQ(PreparedOpen(*s, "Cds_Dados_HorarioProfessor",
-                           {Value(1), Value(1), Value(101), Value("VESPERTINO"), Value("V")}, "Dsp_ConsultaHorario", {})
+                           {Value(1), Value(1), Value(101), Value("VESPERTINO"), Value("V")},
+                           "Dsp_ConsultaHorario", {})
                   .rows.size(),
               2u);
 }

@@ -19,12 +19,17 @@ struct OpenCase {
     Value expected{};
 };
 
-void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Value kSchool(1), kYear(1), kClass(10), kSubject(1);
 
 ParamList Term(const char* term) {
-    return P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDTURMA", kClass}, {"pIDMATERIA", kSubject},
+    return P({{"pIDEMPRESA", kSchool},
+              {"pIDEXERCICIO", kYear},
+              {"pIDTURMA", kClass},
+              {"pIDMATERIA", kSubject},
               {"pBIMESTRE", Value(term)}});
 }
 
@@ -34,25 +39,30 @@ ParamList Lesson(const char* term, Value date) {
     return p;
 }
 
-Value Day(int d, int m) { return Value::date(DateTime::fromDate(2026, m, d)); }
+Value Day(int d, int m) {
+    return Value::date(DateTime::fromDate(2026, m, d));
+}
 
 const std::vector<OpenCase>& Cases() {
     const ParamList year = P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}});
-    const ParamList teacher = P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDPROFESSOR", Value(101)}});
+    const ParamList teacher =
+        P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDPROFESSOR", Value(101)}});
     const ParamList cls = P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDTURMA", kClass}});
     const ParamList clsSubject =
         P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDTURMA", kClass}, {"pIDMATERIA", kSubject}});
     static const std::vector<OpenCase> cases = {
-        {"PasswordMatches", "Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("abc123")}}), 1,
-         "SENHA", 0, Value()},
-        {"PasswordWrong", "Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("xyz789")}}), 0},
+        {"PasswordMatches", "Dsp_SenhaProfConsulta",
+         P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("abc123")}}), 1, "SENHA", 0, Value()},
+        {"PasswordWrong", "Dsp_SenhaProfConsulta",
+         P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("xyz789")}}), 0},
         {"PasswordNeverDelivered", "Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}}), 1, "SENHA", 0, Value()},
-        {"YearOfSchool", "Dsp_Exercicio", P({{"pIDEMPRESA", kSchool}, {"pANO", Value("2026")}}), 1, "NOMEESCOLA", 0,
-         Value("ESCOLA TESTE")},
+        {"YearOfSchool", "Dsp_Exercicio", P({{"pIDEMPRESA", kSchool}, {"pANO", Value("2026")}}), 1,
+         "NOMEESCOLA", 0, Value("ESCOLA TESTE")},
         {"TeacherStamp", "Dsp_ProfessorLogadoporProf", P({{"pIDPROFESSOR", Value(102)}}), 1, "HORALOGADO", 0,
          Value::time(DateTime::fromTime(8, 15, 0))},
         {"ConceptsOfYearOnly", "Dsp_Conceitos", year, 2, "LETCON", 1, Value("B")},
-        {"Configuration", "Dsp_Configuracao", year, 1, "DATAFIN_1B", 0, Value(DateTime::fromDate(2026, 4, 17))},
+        {"Configuration", "Dsp_Configuracao", year, 1, "DATAFIN_1B", 0,
+         Value(DateTime::fromDate(2026, 4, 17))},
         {"TeacherSubjects", "Dsp_MateriaProfessor", teacher, 2, "TRAVADO1", 0, Value(1)},
         {"TeacherSubjectsNoDelivery", "Dsp_MateriaProfessor", teacher, 2, "BIMESTRE1", 1, Value(0)},
         {"TeacherSubjectsP", "Dsp_MateriaProfessorP", teacher, 2, "AULASDADAS1", 0, Value(3)},
@@ -62,13 +72,19 @@ const std::vector<OpenCase>& Cases() {
         {"RelocationsOfYear", "Dsp_Remanejamento", year, 2, "SALA1", 0, Value("5B")},
         {"TransferWithoutDestination", "Dsp_Remanejamento", year, 2, "ID_TURMA1", 1, Value(0)},
         {"StudentSubject", "Dsp_AlunoMateria",
-         P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDTURMA", kClass}, {"pIDALUNO", Value(1)},
+         P({{"pIDEMPRESA", kSchool},
+            {"pIDEXERCICIO", kYear},
+            {"pIDTURMA", kClass},
+            {"pIDALUNO", Value(1)},
             {"pIDMATERIA", Value(2)}}),
          1, "ID", 0, Value(4)},
         {"ClassLessons", "Dsp_Aulas", cls, 2, "AULASPREVISTAS1", 0, Value(20)},
         {"Distribution", "Dsp_AvaliacaoDistribuidaTurma",
-         P({{"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDTURMA", kClass}, {"pBIMESTRE", Value("1")}}), 2,
-         "AVALIACAO1", 0, Value(10.0)},
+         P({{"pIDEMPRESA", kSchool},
+            {"pIDEXERCICIO", kYear},
+            {"pIDTURMA", kClass},
+            {"pBIMESTRE", Value("1")}}),
+         2, "AVALIACAO1", 0, Value(10.0)},
         {"LessonsByDateThenNumber", "Dsp_AgrupaPresenca", Term("1"), 3, "GERMINADA", 1, Value(2)},
         {"LessonDates", "Dsp_AgrupaPresenca1", Term("1"), 2, "ID", 1, Value(9)},
         {"LessonRecords", "Dsp_PresencaData", Term("1"), 3, "GEMINADA", 1, Value(2)},
@@ -76,7 +92,8 @@ const std::vector<OpenCase>& Cases() {
         {"PresencesOfTerm", "Dsp_Presenca", Lesson("1", Value()), 11},
         {"PresencesDateWithTime", "Dsp_Presenca",
          Lesson("1", Value(DateTime(DateTime::fromDate(2026, 3, 4).days(), 3600000))), 3},
-        {"ContentsOfDate", "Dsp_Conteudo", Lesson("1", Day(4, 3)), 1, "OCORRENCIA", 0, Value::memo("Chuva forte")},
+        {"ContentsOfDate", "Dsp_Conteudo", Lesson("1", Day(4, 3)), 1, "OCORRENCIA", 0,
+         Value::memo("Chuva forte")},
         {"ContentsOfTerm", "Dsp_Conteudo", Lesson("1", Value()), 2},
         {"Marks", "Dsp_NotasAvaliacao", Term("1"), 3, "PONTOS1", 0, Value(7.5)},
         {"AbsencesCountOnlyAbsent", "Dsp_FaltasBimestre", Term("1"), 4, "TF", 1, Value(2)},
@@ -86,17 +103,24 @@ const std::vector<OpenCase>& Cases() {
         {"GradeEntries", "Dsp_DigitacaoNotas", clsSubject, 4, "NOME", 0, Value("ANA ALUNA")},
         {"Delivery", "Dsp_Entregue", clsSubject, 1, "TRAVADO1", 0, Value(1)},
         {"TeacherDelivery", "Dsp_EntregueProfessor",
-         P({{"pANO", Value("2026")}, {"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear}, {"pIDPROFESSOR", Value(101)}}),
+         P({{"pANO", Value("2026")},
+            {"pIDEMPRESA", kSchool},
+            {"pIDEXERCICIO", kYear},
+            {"pIDPROFESSOR", Value(101)}}),
          2, "DATATRAVADO1", 0, Value(DateTime::fromDate(2026, 4, 25))},
         {"TimetableOfShift", "Dsp_ConsultaHorario",
-         P({{"pTURNO", Value("MATUTINO")}, {"pTURNO1", Value("M")}, {"pIDEMPRESA", kSchool}, {"pIDEXERCICIO", kYear},
+         P({{"pTURNO", Value("MATUTINO")},
+            {"pTURNO1", Value("M")},
+            {"pIDEMPRESA", kSchool},
+            {"pIDEXERCICIO", kYear},
             {"pIDPROFESSOR", Value(101)}}),
          2, "PROFESSOR", 0, Value("ANA PROFESSORA")},
         {"MessagesOfYear", "Dsp_MensagemProf",
          P({{"pIDEMPRESA", kSchool}, {"pIDPROFESSOR", Value(101)}, {"pANO", Value("2026")}}), 2, "ASSUNTO", 0,
          Value::memo("Prazo")},
         {"UnreadMessages", "Dsp_MensagemNaoVista",
-         P({{"pIDEMPRESA", kSchool}, {"pIDPROFESSOR", Value(101)}, {"pANO", Value("2026")}}), 1, "TOTAL", 0, Value(1)},
+         P({{"pIDEMPRESA", kSchool}, {"pIDPROFESSOR", Value(101)}, {"pANO", Value("2026")}}), 1, "TOTAL", 0,
+         Value(1)},
     };
     return cases;
 }
@@ -157,12 +181,14 @@ TEST(ProviderParameters, RefusedWithTheirNames) {
 TEST(ProviderParameters, NamesMatchIgnoringCaseAndTextIsNeverSql) {
     TestSchool db;
     auto session = db.session();
-    EXPECT_EQ(session->open("Dsp_SenhaProfConsulta", P({{"pidprofessor", Value(101)}, {"PSENHA", Value("abc123")}}))
-                  .rows.size(),
-              1u);
-    EXPECT_TRUE(
-        session->open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("' OR '1'='1")}}))
-            .rows.empty());
+    EXPECT_EQ(
+        session->open("Dsp_SenhaProfConsulta", P({{"pidprofessor", Value(101)}, {"PSENHA", Value("abc123")}}))
+            .rows.size(),
+        1u);
+    EXPECT_TRUE(session
+                    ->open("Dsp_SenhaProfConsulta",
+                           P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("' OR '1'='1")}}))
+                    .rows.empty());
 }
 
 TEST(ProviderParameters, ListIsTheCatalogues) {

@@ -55,8 +55,10 @@ TEST(Storage, ErrorsKeepTheNativeCodeAndValuesStayData) {
     TestSchool db(false);
     auto storage = SqliteStorage::open(db.path());
     const std::string hostile = "x'); DROP TABLE materia; --";
-    storage->execute("INSERT INTO materia VALUES (:id, :name, 'X')", {{"id", Value(1)}, {"name", Value(hostile)}});
-    EXPECT_EQ(storage->query("SELECT MATERIA FROM materia WHERE ID = :id", {{"id", Value(1)}}).rows[0][0], Value(hostile));
+    storage->execute("INSERT INTO materia VALUES (:id, :name, 'X')",
+                     {{"id", Value(1)}, {"name", Value(hostile)}});
+    EXPECT_EQ(storage->query("SELECT MATERIA FROM materia WHERE ID = :id", {{"id", Value(1)}}).rows[0][0],
+              Value(hostile));
     try {
         storage->execute("INSERT INTO materia VALUES (1, 'DUP', 'D')");
         FAIL();

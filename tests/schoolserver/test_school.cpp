@@ -16,7 +16,8 @@ namespace {
 std::string FreshPath() {
     static std::atomic<int> counter{0};
     const auto dir = std::filesystem::temp_directory_path();
-    return (dir / ("cadernal_school_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".db")).string();
+    return (dir / ("cadernal_school_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".db"))
+        .string();
 }
 
 std::string ReadFixture() {
