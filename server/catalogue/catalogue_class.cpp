@@ -4,11 +4,6 @@ namespace cadernal::catalogue {
 
 namespace {
 
-const char* const kFlagText = "Cds_MateriaProfessorTRAVADO1GetText";
-const char* const kEditableFlagText = "Cds_EnturmacaoAlunoDESATIVADOGetText";
-const char* const kEditableFlagSet = "Cds_EnturmacaoAlunoDESATIVADOSetText";
-const char* const kDistributedFlagText = "Cds_AvaliacaoDistribuidaTurmaFECHADOGetText";
-
 // Delivered from the class and subject tables, never written back.
 Field Joined(std::string name) {
     return Integer(std::move(name)).notWritten().required();

@@ -67,7 +67,7 @@ RemoteDataset Conceitos() {
             "Dsp_Conceitos",
             SchoolYearParams(),
             {Integer("ID_EMPRESA").key().required(), Integer("ID_EXERCICIO").required(),
-             Text("LETCON", 2).required(), Text("TIPO", 1).required().textBy("Cds_ConceitosTIPOGetText"),
+             Text("LETCON", 2).required(), Text("TIPO", 1).required().textBy(kConceptTypeText),
              Float("MENCON"), Float("MAICON"), Float("BASCON"), Text("DESCON", 30).required()},
             false};
 }

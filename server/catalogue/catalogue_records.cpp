@@ -4,12 +4,6 @@ namespace cadernal::catalogue {
 
 namespace {
 
-const char* const kDistributedFlagText = "Cds_AvaliacaoDistribuidaTurmaFECHADOGetText";
-const char* const kLessonFlagText = "Cds_PresencaDataFEITOGetText";
-const char* const kDeliveryFlagText = "Cds_EntregueProfessorBIMESTRE1GetText";
-const char* const kMessageFlagText = "Cds_MensagemProfRESOLVIDOGetText";
-const char* const kMessageFlagSet = "Cds_MensagemProfRESOLVIDOSetText";
-
 Field Req(std::string name) {
     return Integer(std::move(name)).required();
 }

@@ -6,6 +6,17 @@
 
 namespace cadernal::catalogue {
 
+// The data module's text events the catalogue binds to fields.
+inline constexpr const char* kFlagText = "Cds_MateriaProfessorTRAVADO1GetText";
+inline constexpr const char* kEditableFlagText = "Cds_EnturmacaoAlunoDESATIVADOGetText";
+inline constexpr const char* kEditableFlagSet = "Cds_EnturmacaoAlunoDESATIVADOSetText";
+inline constexpr const char* kDistributedFlagText = "Cds_AvaliacaoDistribuidaTurmaFECHADOGetText";
+inline constexpr const char* kLessonFlagText = "Cds_PresencaDataFEITOGetText";
+inline constexpr const char* kDeliveryFlagText = "Cds_EntregueProfessorBIMESTRE1GetText";
+inline constexpr const char* kMessageFlagText = "Cds_MensagemProfRESOLVIDOGetText";
+inline constexpr const char* kMessageFlagSet = "Cds_MensagemProfRESOLVIDOSetText";
+inline constexpr const char* kConceptTypeText = "Cds_ConceitosTIPOGetText";
+
 // Reads a catalogue row the way it is written: type first, then its notes.
 class Field {
 public:
