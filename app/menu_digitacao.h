@@ -45,12 +45,12 @@ public:
     bool TrocaResolucao(quint16 X, quint16 Y);
     bool VoltaResolucao(quint16 a, quint16 b);
 
-    Ribbon* RbMenuPrincipal;
-    QLabel* LblNomedaEscola;
-    QLabel* ImagemFundo;
-    QFrame* Panel1;
-    QPlainTextEdit* Memo1;
-    QTimer* TimeCabeca;
+    Ribbon* RbMenuPrincipal;    // the menu; its caption names the teacher after login
+    QLabel* LblNomedaEscola;    // the school's name over the background
+    QLabel* ImagemFundo;        // the background: built in until the school's picture replaces it
+    QFrame* Panel1;             // holds the program update's log; hidden on show
+    QPlainTextEdit* Memo1;      // the program update's log
+    QTimer* TimeCabeca;         // the one-shot start-up timer
 
 signals:
     // The start-up timer fired (once): the update check and the login run now.

@@ -17,8 +17,8 @@ inline const QColor Texto{Qt::black};
 // A control's background and text colours, read from and written to the palette
 // roles its style paints with (a drop-down without an edit box paints as a button).
 struct ControlColours {
-    QColor background;
-    QColor text;
+    QColor background;  // fill behind the text
+    QColor text;        // the text's colour
 
     static ControlColours of(const QWidget* control);
     void applyTo(QWidget* control) const;
