@@ -1,0 +1,213 @@
+// Wire and network benchmark over loopback: round trips and latency of opening a
+// provider and applying a one-row delta, throughput of 50 concurrent clients, and
+// the server's memory per idle session. The server runs in a child process so that
+// its memory and CPU are its own.
+//
+//   bench_wire                       45-row in-memory provider (no database)
+//   bench_wire --db FILE [--init-demo] --provider Dsp_X [NAME=TYPE:VALUE ...]
+//              [--apply Dsp_Y [NAME=TYPE:VALUE ...]]
+//                                    the real school server over FILE; the delta goes to
+//                                    the first row of Dsp_Y (default: Dsp_X)
+#include "schoolserver/net/tcp_server.h"
+#include "server/remote/connection.h"
+#include "server/remote/provider_link.h"
+#include "tests/wire/test_service.h"
+#include "tsmcli/typed_text.h"
+
+#ifdef BENCH_HAS_SCHOOL
+#include "schoolserver/core/school.h"
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace cadernal;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+struct BenchOptions {
+    std::string db;
+    bool initDemo = false;
+    std::string provider = "Dsp_Rows";
+    ParamList params = {{"pCOUNT", ValueType::Integer, Value(45)}};
+    std::string applyProvider; // empty: the opened provider
+    ParamList applyParams;
+};
+
+Dispatcher::SessionFactory serviceFactory(const BenchOptions& o) {
+#ifdef BENCH_HAS_SCHOOL
+    if (!o.db.empty()) {
+        std::shared_ptr<School> school = School::open(o.db);
+        if (o.initDemo)
+            school->initDemo();
+        return [school] { return school->newSession(); };
+    }
+#endif
+    auto log = std::make_shared<test::ServiceLog>();
+    return [log] { return std::make_unique<test::TestService>(log); };
+}
+
+// Starts the server in a child process; answers its pid and port.
+std::pair<pid_t, uint16_t> startServer(const BenchOptions& o) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        std::exit(1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        ServerOptions options;
+        options.port = 0;
+        options.maxSessions = 2000;
+        TcpServer server(options, serviceFactory(o));
+        server.start();
+        const uint16_t port = server.port();
+        if (write(fds[1], &port, sizeof port) != sizeof port)
+            _exit(1);
+        int sig = 0;
+        sigwait(&set, &sig);
+        server.stop();
+        _exit(0);
+    }
+    uint16_t port = 0;
+    if (read(fds[0], &port, sizeof port) != sizeof port)
+        std::exit(1);
+    return {pid, port};
+}
+
+long rssKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+void connect(Connection& c, uint16_t port) {
+    c.setParam("Port", std::to_string(port));
+    c.open();
+}
+
+// A one-row modification of the first row: its key fields locate it, its first written
+// non-key field is set to the value it already has.
+Delta oneRowDelta(const ResultSet& rs) {
+    DeltaRow row;
+    row.kind = DeltaRow::Kind::Modify;
+    for (size_t i = 0; i < rs.fields.size(); ++i) {
+        const FieldDef& f = rs.fields[i];
+        if (f.key)
+            row.original.emplace_back(f.name, rs.rows.at(0)[i]);
+        else if (row.values.empty() && !f.notWritten && !f.readOnly)
+            row.values.emplace_back(f.name, rs.rows.at(0)[i]);
+    }
+    return Delta{{row}};
+}
+
+template <typename F>
+void latency(const char* what, Connection& c, int runs, F&& f) {
+    std::vector<double> ms;
+    ms.reserve(runs);
+    const uint64_t before = c.roundTrips();
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Steady::now();
+        f();
+        ms.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-28s round trips/op %.2f   p50 %.3f ms   p99 %.3f ms   (%d runs)\n", what,
+                double(c.roundTrips() - before) / runs, ms[ms.size() / 2], ms[ms.size() * 99 / 100], runs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchOptions o;
+    ParamList* params = &o.params;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--db" && i + 1 < argc) {
+            o.db = argv[++i];
+        } else if (a == "--init-demo") {
+            o.initDemo = true;
+        } else if (a == "--provider" && i + 1 < argc) {
+            o.provider = argv[++i];
+            o.params.clear();
+        } else if (a == "--apply" && i + 1 < argc) {
+            o.applyProvider = argv[++i];
+            params = &o.applyParams;
+        } else {
+            params->push_back(parseNamedParam(a));
+        }
+    }
+    if (o.applyProvider.empty()) {
+        o.applyProvider = o.provider;
+        o.applyParams = o.params;
+    }
+    const auto [pid, port] = startServer(o);
+    int status = 0;
+    try {
+        Connection c;
+        connect(c, port);
+        ProviderLink link(c);
+        const ResultSet rs = link.open(o.provider, o.params);
+        std::printf("provider %s: %zu fields, %zu rows\n", o.provider.c_str(), rs.fields.size(), rs.rows.size());
+        latency("open provider", c, 2000, [&] { link.open(o.provider, o.params); });
+        const Delta delta = oneRowDelta(link.open(o.applyProvider, o.applyParams));
+        latency("apply one-row delta", c, 2000, [&] {
+            if (!link.applyUpdates(o.applyProvider, delta, 0).empty())
+                throw std::runtime_error("delta not applied");
+        });
+
+        const int clients = 50;
+        const auto duration = std::chrono::seconds(3);
+        std::atomic<long> opens{0};
+        std::vector<std::thread> threads;
+        const auto end = Steady::now() + duration;
+        for (int t = 0; t < clients; ++t)
+            threads.emplace_back([&] {
+                try {
+                    Connection own;
+                    connect(own, port);
+                    ProviderLink ownLink(own);
+                    while (Steady::now() < end) {
+                        ownLink.open(o.provider, o.params);
+                        ++opens;
+                    }
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "bench_wire: client: %s\n", e.what());
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        std::printf("%-28s %.0f opens/s with %d clients\n", "throughput", double(opens) / 3.0, clients);
+
+        const int idle = 200;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const long before = rssKb(pid);
+        std::vector<std::unique_ptr<Connection>> sessions;
+        for (int i = 0; i < idle; ++i) {
+            sessions.push_back(std::make_unique<Connection>());
+            connect(*sessions.back(), port);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const long after = rssKb(pid);
+        std::printf("%-28s %.1f KB (RSS %ld -> %ld KB over %d sessions)\n", "memory per idle session",
+                    double(after - before) / idle, before, after, idle);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_wire: %s\n", e.what());
+        status = 1;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return status;
+}
