@@ -22,22 +22,24 @@ public:
 private:
     // A student's stay in a class: call number and the days it began and (when left) ended.
     struct Member {
-        int student = 0;
-        int callNumber = 0;
-        DateTime from;
-        std::optional<DateTime> until;
+        int student = 0;               // the student's id
+        int callNumber = 0;            // the call number in this class
+        DateTime from;                 // first day in the class
+        std::optional<DateTime> until; // day the student left; none while still there
     };
     // A teacher's class and subject with the subject's grading and closing kind.
     struct Assignment {
-        int id, classId, subject, teacher, terms, typedAbsences;
-        const char* noteType; // "P" points, "C" concepts, "" attendance only
-        int bimestral, semestral, final1, final2;
+        int id, classId, subject, teacher;        // the assignment and whom it joins
+        int terms;                                // 4 bimesters or 3 trimesters
+        int typedAbsences;                        // 1: absences typed with the grade; 0: counted
+        const char* noteType;                     // "P" points, "C" concepts, "" attendance only
+        int bimestral, semestral, final1, final2; // the closing flags
     };
     // A lesson of an assignment: its date, lesson number and period code.
     struct Lesson {
-        DateTime date;
-        int number;
-        std::string term;
+        DateTime date;    // the lesson's day
+        int number;       // lesson of the day, 1 or 2
+        std::string term; // period code "1" to "3"
     };
 
     void clear();
@@ -62,11 +64,11 @@ private:
     DateTime termEnd(int term) const;
     int nextId(const char* table);
 
-    Storage& storage_;
+    Storage& storage_;                         // the connection the school is written through
     DateTime today_;                           // the demo's "today"
     std::string year_;                         // the school year's text, today's calendar year
     std::vector<std::vector<Member>> members_; // per class (index classId - 1), everyone who studied there
-    std::vector<Assignment> assignments_;
+    std::vector<Assignment> assignments_;      // the teachers' classes and subjects
     std::vector<std::pair<std::string, int>> lastIds_; // table -> last id inserted
     // Absences per (class, student, call number, period) summed over the class's subjects.
     std::map<std::tuple<int, int, int, std::string>, int> classAbsences_;

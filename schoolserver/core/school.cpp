@@ -12,6 +12,9 @@ School::School(std::string dbPath) : dbPath_(std::move(dbPath)) {}
 School::~School() = default;
 
 std::unique_ptr<School> School::open(const std::string& dbPath) {
+    if (dbPath.empty() || dbPath == ":memory:")
+        throw StorageError(0, "Informe um arquivo para o banco de dados da escola: um banco em memória não é "
+                              "compartilhado entre as conexões.");
     MigrateSchema(*SqliteStorage::open(dbPath));
     return std::unique_ptr<School>(new School(dbPath));
 }

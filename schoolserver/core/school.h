@@ -12,7 +12,8 @@ namespace cadernal {
 class School {
 public:
     // Opens (creating when missing) the database file and brings its schema to the current
-    // version. Raises ServerError ("EDatabaseError") when the file cannot be used.
+    // version. Raises ServerError ("EDatabaseError") when the file cannot be used; every session
+    // opens the same file, so an in-memory or temporary database (":memory:", "") is refused.
     static std::unique_ptr<School> open(const std::string& dbPath);
     ~School();
     School(const School&) = delete;

@@ -9,6 +9,9 @@ namespace cadernal {
 namespace {
 
 const int kBusyTimeoutMs = 5000;
+// Statements kept prepared per connection; past this the cache starts over, so deltas with
+// ever new field lists cannot make a session grow without end.
+const size_t kMaxCachedStatements = 128;
 
 std::string Describe(int rc, const char* detail) {
     std::string text;
@@ -90,14 +93,21 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
     }
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db));
     storage->check(sqlite3_busy_timeout(db, kBusyTimeoutMs));
-    storage->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    // A small page cache per connection: many sessions share the operating system's file cache.
+    storage->executeScript(
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-512;");
     return storage;
 }
 
 SqliteStorage::~SqliteStorage() {
+    finalizeAll();
+    sqlite3_close(db_);
+}
+
+void SqliteStorage::finalizeAll() noexcept {
     for (auto& [sql, stmt] : statements_)
         sqlite3_finalize(stmt);
-    sqlite3_close(db_);
+    statements_.clear();
 }
 
 void SqliteStorage::check(int rc) const {
@@ -110,6 +120,8 @@ sqlite3_stmt* SqliteStorage::prepared(std::string_view sql) {
     const std::string key(sql);
     if (auto it = statements_.find(key); it != statements_.end())
         return it->second;
+    if (statements_.size() >= kMaxCachedStatements)
+        finalizeAll();
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                              nullptr));

@@ -33,6 +33,7 @@ private:
     // Raises StorageError for every result code other than OK, ROW and DONE.
     void check(int rc) const;
     sqlite3_stmt* prepared(std::string_view sql);
+    void finalizeAll() noexcept;
     void bind(sqlite3_stmt* stmt, const NamedValues& params);
 
     sqlite3* db_;                                               // the connection

@@ -2,7 +2,7 @@
 
 #include "dataset/delta.h"
 #include "dataset/field_def.h"
-#include "dataset/provider.h"
+#include "storage_error.h"
 
 #include <cstdint>
 #include <string>
@@ -10,17 +10,6 @@
 #include <vector>
 
 namespace cadernal {
-
-// A database failure: class "EDatabaseError", the backend's own result code kept for logs.
-class StorageError : public ServerError {
-public:
-    StorageError(int nativeCode, const std::string& message)
-        : ServerError("EDatabaseError", message), nativeCode_(nativeCode) {}
-    int nativeCode() const { return nativeCode_; }
-
-private:
-    int nativeCode_; // the backend's result code (SQLITE_BUSY, SQLSTATE ...)
-};
 
 // What a query answers: the column names and the rows, values as the backend stored them
 // (integers, floats, texts, blobs or null; dates come back as ISO texts).

@@ -28,6 +28,11 @@ TEST(Schema, ADatabaseFromANewerServerIsRefused) {
     EXPECT_THROW(db.reopen(), StorageError);
 }
 
+TEST(Schema, ASchoolNeedsAFileEverySessionCanOpen) {
+    for (const char* path : {"", ":memory:"})
+        EXPECT_THROW(School::open(path), StorageError) << path;
+}
+
 TEST(Storage, WritesAreDurableAndTheJournalIsWal) {
     TestSchool db(false);
     auto storage = SqliteStorage::open(db.path());
