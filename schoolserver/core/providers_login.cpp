@@ -32,11 +32,12 @@ ProviderDecl Exercicio() {
                    [](const std::string& f) { return f == "ID" || f == "ANO" ? "x." + f : std::string(); });
 }
 
+// The school's teachers whose single-login stamp says logged in.
 ProviderDecl ProfessorLogado() {
     ProviderDecl decl =
         Declare("Dsp_ProfessorLogado",
                 "FROM professor t JOIN pessoa p ON p.ID = t.ID_PESSOA "
-                "WHERE t.ID_EMPRESA = :pIDEMPRESA ORDER BY p.NOME",
+                "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.LOGADO = 1 ORDER BY p.NOME",
                 [](const std::string& f) { return f == "NOME" || f == "EMAIL" ? "p." + f : ""; });
     decl.preparedBy = "Cds_Dados_ProfessorLogado";
     return decl;

@@ -48,7 +48,10 @@ TEST(Preparation, IsConsumedByTheOpen) {
     TestSchool db;
     auto s = db.session();
     s->call("Cds_Dados_ProfessorLogado", {Value(1)});
-    EXPECT_EQ(s->open("Dsp_ProfessorLogado", {}).rows.size(), 2u);
+    const ResultSet logged = s->open("Dsp_ProfessorLogado", {});
+    ASSERT_EQ(logged.rows.size(), 2u); // 103's stamp says logged out
+    EXPECT_EQ(logged.rows[0][Column(logged, "ID_PESSOA")], Value(101));
+    EXPECT_EQ(logged.rows[1][Column(logged, "SERIALHD")], Value("0A1B2C3D"));
     try {
         s->open("Dsp_ProfessorLogado", {});
         FAIL() << "opened without a preparation";
