@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace cadernal::testing {
 namespace {
@@ -50,6 +51,26 @@ TEST(GeradordeID, NeverRepeatsAlsoAcrossSessionsAndARestart) {
     EXPECT_EQ(seen.size(), 15u);
     // Each name counts on its own.
     EXPECT_EQ(c->call("GeradordeID", {Value("CE_NOTAS")}), std::vector<Value>{Value(1)});
+}
+
+TEST(GeradordeID, ConcurrentSessionsNeverShareAKey) {
+    TestSchool db;
+    const int threads = 4, each = 25;
+    std::vector<std::vector<int32_t>> taken(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            auto s = db.session();
+            for (int i = 0; i < each; ++i)
+                taken[static_cast<size_t>(t)].push_back(
+                    s->call("GeradordeID", {Value("CE_CONTEUDO")})[0].asInteger());
+        });
+    for (std::thread& w : workers)
+        w.join();
+    std::set<int32_t> all;
+    for (const auto& ids : taken)
+        all.insert(ids.begin(), ids.end());
+    EXPECT_EQ(all.size(), static_cast<size_t>(threads * each));
 }
 
 TEST(GeradordeID, RefusesANameThatIsNotAGeneratorName) {
