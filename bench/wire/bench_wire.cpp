@@ -98,17 +98,18 @@ void connect(Connection& c, uint16_t port) {
     c.open();
 }
 
-// A one-row modification of the first row: its key fields locate it, its first written
-// non-key field is set to the value it already has.
-Delta oneRowDelta(const ResultSet& rs) {
+// A one-row modification of the first row: its key fields locate it; its first written
+// non-key integer field is set to its value plus `bump`, so that every apply really writes.
+Delta oneRowDelta(const ResultSet& rs, int bump) {
     DeltaRow row;
     row.kind = DeltaRow::Kind::Modify;
     for (size_t i = 0; i < rs.fields.size(); ++i) {
         const FieldDef& f = rs.fields[i];
+        const Value& v = rs.rows.at(0)[i];
         if (f.key)
-            row.original.emplace_back(f.name, rs.rows.at(0)[i]);
-        else if (row.values.empty() && !f.notWritten && !f.readOnly)
-            row.values.emplace_back(f.name, rs.rows.at(0)[i]);
+            row.original.emplace_back(f.name, v);
+        else if (row.values.empty() && f.type == ValueType::Integer && !f.notWritten && !f.readOnly)
+            row.values.emplace_back(f.name, Value(v.asInteger() + bump));
     }
     return Delta{{row}};
 }
@@ -162,10 +163,13 @@ int main(int argc, char** argv) {
         const ResultSet rs = link.open(o.provider, o.params);
         std::printf("provider %s: %zu fields, %zu rows\n", o.provider.c_str(), rs.fields.size(), rs.rows.size());
         latency("open provider", c, 2000, [&] { link.open(o.provider, o.params); });
-        const Delta delta = oneRowDelta(link.open(o.applyProvider, o.applyParams));
+        const ResultSet target = link.open(o.applyProvider, o.applyParams);
+        const Delta deltas[2] = {oneRowDelta(target, 1), oneRowDelta(target, 0)};
+        int applied = 0;
         latency("apply one-row delta", c, 2000, [&] {
-            if (!link.applyUpdates(o.applyProvider, delta, 0).empty())
-                throw std::runtime_error("delta not applied");
+            const auto errors = link.applyUpdates(o.applyProvider, deltas[applied++ % 2], 0);
+            if (!errors.empty())
+                throw std::runtime_error("delta not applied: " + errors.front().message);
         });
 
         const int clients = 50;

@@ -1,0 +1,102 @@
+// The schoolserver executable as an administrator runs it: a child process with the demo
+// school, answering tsmcli, stopping cleanly on a signal.
+#include "schoolserver/net/tcp_server.h"
+#include "tsmcli/tsmcli.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace cadernal {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A port that was free a moment ago on loopback.
+uint16_t freePort() {
+    ServerOptions o;
+    o.port = 0;
+    TcpServer probe(o, [] { return std::unique_ptr<SessionService>(); });
+    probe.start();
+    return probe.port();
+}
+
+class SchoolServerProcess : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        const auto dir = std::filesystem::temp_directory_path();
+        db_ = (dir / ("cadernal_process_" + std::to_string(getpid()) + ".db")).string();
+        log_ = db_ + ".log";
+        port_ = std::to_string(freePort());
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::freopen(log_.c_str(), "w", stderr);
+            execl(CADERNAL_SCHOOLSERVER, "schoolserver", "--db", db_.c_str(), "--port", port_.c_str(), "--init-demo",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (const char* suffix : {"", "-wal", "-shm", ".log"})
+            std::filesystem::remove(db_ + suffix);
+    }
+    // Runs tsmcli until the server answers (it may still be creating the demo school).
+    int tsmcli(const std::vector<std::string>& command, std::string& printed) {
+        std::vector<std::string> args = {"--port", port_};
+        args.insert(args.end(), command.begin(), command.end());
+        int status = 1;
+        for (int attempt = 0; attempt < 100 && status == 1; ++attempt) {
+            std::ostringstream out, err;
+            status = runTsmcli(args, out, err);
+            printed = out.str();
+            if (status == 1 && err.str().find("Servidor desconectado") == std::string::npos)
+                break;
+            if (status == 1)
+                std::this_thread::sleep_for(100ms);
+        }
+        return status;
+    }
+    std::string log() const {
+        std::ifstream in(log_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string db_, log_, port_;
+    pid_t pid_ = -1;
+};
+
+TEST_P(SchoolServerProcess, ServesTheDemoSchoolAndStopsCleanlyOnTheSignal) {
+    std::string printed;
+    ASSERT_EQ(tsmcli({"call", "ReverseString", "text:abc"}, printed), 0);
+    EXPECT_EQ(printed, "cba\n");
+    ASSERT_EQ(tsmcli({"open", "Dsp_Exercicio", "pIDEMPRESA=integer:1", "pANO=text:" + std::to_string(DataAtual().year())},
+                     printed),
+              0);
+    EXPECT_NE(printed.find("\n1\t"), std::string::npos) << printed;
+
+    ASSERT_EQ(kill(pid_, GetParam()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+    pid_ = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = log();
+    EXPECT_NE(text.find("servidor escutando em 127.0.0.1:" + port_), std::string::npos) << text;
+    EXPECT_NE(text.find("servidor encerrado"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SchoolServerProcess, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+} // namespace
+} // namespace cadernal
