@@ -12,8 +12,7 @@ using namespace cadernal;
 
 namespace {
 
-template <typename Message>
-void checkMessage(const std::string& payload) {
+template <typename Message> void checkMessage(const std::string& payload) {
     Message message;
     std::string error;
     if (!message_codec::decode(payload, message, error))

@@ -10,12 +10,12 @@ namespace cadernal {
 struct CliOptions {
     std::string host = "127.0.0.1";
     std::string port = "211";
-    std::string user;                 // the connection's authentication user
-    std::string password;             // its password
-    std::string command;              // "call", "params" or "open"
-    std::string target;               // the method or provider
-    std::vector<std::string> args;    // TYPE:VALUE (call) or NAME=TYPE:VALUE (open)
-    bool json = false;                // open: print JSON instead of tab-separated text
+    std::string user;              // the connection's authentication user
+    std::string password;          // its password
+    std::string command;           // "call", "params" or "open"
+    std::string target;            // the method or provider
+    std::vector<std::string> args; // TYPE:VALUE (call) or NAME=TYPE:VALUE (open)
+    bool json = false;             // open: print JSON instead of tab-separated text
 
     // Reads the command line (without the program name); false with a message when unusable.
     static bool parse(const std::vector<std::string>& argv, CliOptions& out, std::string& error);

@@ -25,11 +25,21 @@ std::string jsonString(const std::string& s) {
     std::string r = "\"";
     for (const char c : s) {
         switch (c) {
-        case '"': r += "\\\""; break;
-        case '\\': r += "\\\\"; break;
-        case '\n': r += "\\n"; break;
-        case '\t': r += "\\t"; break;
-        case '\r': r += "\\r"; break;
+        case '"':
+            r += "\\\"";
+            break;
+        case '\\':
+            r += "\\\\";
+            break;
+        case '\n':
+            r += "\\n";
+            break;
+        case '\t':
+            r += "\\t";
+            break;
+        case '\r':
+            r += "\\r";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char code[8];
@@ -45,15 +55,23 @@ std::string jsonString(const std::string& s) {
 
 std::string jsonValue(const Value& v) {
     switch (v.type()) {
-    case ValueType::Null: return "null";
-    case ValueType::Boolean: return v.asBoolean() ? "true" : "false";
+    case ValueType::Null:
+        return "null";
+    case ValueType::Boolean:
+        return v.asBoolean() ? "true" : "false";
     case ValueType::Integer:
-    case ValueType::Float: return v.asString();
-    case ValueType::Currency: return v.asCurrency().text();
-    case ValueType::Date: return jsonString(v.asDateTime().isoText().substr(0, 10));
-    case ValueType::Time: return jsonString(v.asDateTime().isoText().substr(11));
-    case ValueType::DateTime: return jsonString(v.asDateTime().isoText());
-    default: return jsonString(v.asString());
+    case ValueType::Float:
+        return v.asString();
+    case ValueType::Currency:
+        return v.asCurrency().text();
+    case ValueType::Date:
+        return jsonString(v.asDateTime().isoText().substr(0, 10));
+    case ValueType::Time:
+        return jsonString(v.asDateTime().isoText().substr(11));
+    case ValueType::DateTime:
+        return jsonString(v.asDateTime().isoText());
+    default:
+        return jsonString(v.asString());
     }
 }
 

@@ -25,7 +25,9 @@ std::pair<ValueType, Value> typed(std::string_view text) {
 
 } // namespace
 
-Value parseTypedValue(std::string_view text) { return typed(text).second; }
+Value parseTypedValue(std::string_view text) {
+    return typed(text).second;
+}
 
 Param parseNamedParam(std::string_view text) {
     const size_t equals = text.find('=');

@@ -57,7 +57,9 @@ DecodeStatus CborReader::item(CborItem& out, size_t depth) {
             out.kind = CborItem::Kind::Boolean;
             out.integer = info == 21;
             return DecodeStatus::Good;
-        case 22: out.kind = CborItem::Kind::Null; return DecodeStatus::Good;
+        case 22:
+            out.kind = CborItem::Kind::Null;
+            return DecodeStatus::Good;
         case 27: {
             std::string_view bytes;
             if (const auto s = take(8, bytes); s != DecodeStatus::Good)
@@ -69,7 +71,8 @@ DecodeStatus CborReader::item(CborItem& out, size_t depth) {
             out.real = std::bit_cast<double>(bits);
             return DecodeStatus::Good;
         }
-        default: return DecodeStatus::Bad;
+        default:
+            return DecodeStatus::Bad;
         }
     }
 
@@ -120,7 +123,8 @@ DecodeStatus CborReader::item(CborItem& out, size_t depth) {
         out.items.resize(1);
         return item(out.items[0], depth + 1);
     }
-    default: return DecodeStatus::Bad;
+    default:
+        return DecodeStatus::Bad;
     }
 }
 

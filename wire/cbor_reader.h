@@ -24,10 +24,10 @@ private:
     DecodeStatus argument(uint8_t info, uint64_t& value);
     DecodeStatus take(size_t n, std::string_view& bytes);
 
-    WireLimits limits_;    // bounds of this reader
-    std::string_view in_;  // the buffer being decoded
-    size_t pos_ = 0;       // next byte of in_
-    size_t nodes_ = 0;     // items decoded so far in this call
+    WireLimits limits_;   // bounds of this reader
+    std::string_view in_; // the buffer being decoded
+    size_t pos_ = 0;      // next byte of in_
+    size_t nodes_ = 0;    // items decoded so far in this call
 };
 
 } // namespace cadernal

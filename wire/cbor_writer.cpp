@@ -45,11 +45,21 @@ void CborWriter::bytes(std::string_view s) {
     out_.append(s);
 }
 
-void CborWriter::arrayHeader(size_t count) { head(4, count); }
-void CborWriter::mapHeader(size_t count) { head(5, count); }
-void CborWriter::tag(uint64_t number) { head(6, number); }
-void CborWriter::boolean(bool v) { out_.push_back(static_cast<char>(v ? 0xf5 : 0xf4)); }
-void CborWriter::null() { out_.push_back(static_cast<char>(0xf6)); }
+void CborWriter::arrayHeader(size_t count) {
+    head(4, count);
+}
+void CborWriter::mapHeader(size_t count) {
+    head(5, count);
+}
+void CborWriter::tag(uint64_t number) {
+    head(6, number);
+}
+void CborWriter::boolean(bool v) {
+    out_.push_back(static_cast<char>(v ? 0xf5 : 0xf4));
+}
+void CborWriter::null() {
+    out_.push_back(static_cast<char>(0xf6));
+}
 
 void CborWriter::real(double v) {
     out_.push_back(static_cast<char>(0xfb));

@@ -25,9 +25,9 @@ public:
     static std::string encode(std::string_view payload);
 
 private:
-    WireLimits limits_;   // maxFrame bounds each payload
-    std::string buffer_;  // received bytes not yet taken as frames
-    size_t offset_ = 0;   // start of the first untaken byte in buffer_
+    WireLimits limits_;  // maxFrame bounds each payload
+    std::string buffer_; // received bytes not yet taken as frames
+    size_t offset_ = 0;  // start of the first untaken byte in buffer_
 };
 
 } // namespace cadernal

@@ -18,15 +18,15 @@ bool fail(std::string& error, std::string message) {
     return false;
 }
 
-template <typename T>
-void writeList(CborWriter& w, const std::vector<T>& items) {
+template <typename T> void writeList(CborWriter& w, const std::vector<T>& items) {
     w.arrayHeader(items.size());
     for (const auto& item : items)
         write(w, item);
 }
 
 template <typename T>
-bool readList(const CborItem& item, std::vector<T>& out, size_t maxCount, const char* what, std::string& error) {
+bool readList(const CborItem& item, std::vector<T>& out, size_t maxCount, const char* what,
+              std::string& error) {
     if (!item.is(CborItem::Kind::Array) || item.items.size() > maxCount)
         return fail(error, std::string(what) + ": lista inválida");
     out.assign(item.items.size(), T{});
@@ -74,7 +74,9 @@ std::string encode(const Request& r) {
         w.text(r.user);
         w.text(r.password);
         break;
-    case RequestKind::GetParams: w.text(r.name); break;
+    case RequestKind::GetParams:
+        w.text(r.name);
+        break;
     case RequestKind::OpenProvider:
         w.text(r.name);
         writeList(w, r.params);
@@ -132,7 +134,8 @@ bool decode(std::string_view payload, Request& r, std::string& error, const Wire
         r.kind = RequestKind::CallMethod;
         return members(root, 2, error) && text(m[2], r.name, "método", error) &&
                readList(m[3], r.args, limits.maxItems, "argumentos", error);
-    default: return fail(error, "pedido desconhecido " + std::to_string(kind));
+    default:
+        return fail(error, "pedido desconhecido " + std::to_string(kind));
     }
 }
 
@@ -147,16 +150,24 @@ std::string encode(const Reply& r) {
         w.text(r.errorClass);
         w.text(r.message);
         break;
-    case ReplyKind::Session: w.integer(r.version); break;
-    case ReplyKind::Params: writeList(w, r.params); break;
+    case ReplyKind::Session:
+        w.integer(r.version);
+        break;
+    case ReplyKind::Params:
+        writeList(w, r.params);
+        break;
     case ReplyKind::ResultSet:
         writeList(w, r.result.fields);
         w.arrayHeader(r.result.rows.size());
         for (const Row& row : r.result.rows)
             writeList(w, row);
         break;
-    case ReplyKind::Applied: writeList(w, r.errors); break;
-    case ReplyKind::Results: writeList(w, r.values); break;
+    case ReplyKind::Applied:
+        writeList(w, r.errors);
+        break;
+    case ReplyKind::Results:
+        writeList(w, r.values);
+        break;
     }
     return w.take();
 }
@@ -207,7 +218,8 @@ bool decode(std::string_view payload, Reply& r, std::string& error, const WireLi
     case static_cast<int64_t>(ReplyKind::Results):
         r.kind = ReplyKind::Results;
         return members(root, 1, error) && readList(m[2], r.values, limits.maxItems, "resultados", error);
-    default: return fail(error, "resposta desconhecida " + std::to_string(kind));
+    default:
+        return fail(error, "resposta desconhecida " + std::to_string(kind));
     }
 }
 

@@ -4,14 +4,19 @@
 
 namespace cadernal {
 
-MessageStream::MessageStream(Socket socket, WireLimits limits) : socket_(std::move(socket)), frames_(limits) {}
+MessageStream::MessageStream(Socket socket, WireLimits limits)
+    : socket_(std::move(socket)), frames_(limits) {}
 
 MessageStream::Status MessageStream::from(Socket::Status s) {
     switch (s) {
-    case Socket::Status::Ok: return Status::Ok;
-    case Socket::Status::Closed: return Status::Closed;
-    case Socket::Status::Timeout: return Status::Timeout;
-    case Socket::Status::Failed: break;
+    case Socket::Status::Ok:
+        return Status::Ok;
+    case Socket::Status::Closed:
+        return Status::Closed;
+    case Socket::Status::Timeout:
+        return Status::Timeout;
+    case Socket::Status::Failed:
+        break;
     }
     return Status::Failed;
 }
@@ -28,9 +33,12 @@ MessageStream::Status MessageStream::receive(std::string& payload, Deadline idle
         deadline = std::min(idleDeadline, std::chrono::steady_clock::now() + frameTimeout);
     for (;;) {
         switch (frames_.next(payload)) {
-        case DecodeStatus::Good: return Status::Ok;
-        case DecodeStatus::Bad: return Status::Oversized;
-        case DecodeStatus::NeedMore: break;
+        case DecodeStatus::Good:
+            return Status::Ok;
+        case DecodeStatus::Bad:
+            return Status::Oversized;
+        case DecodeStatus::NeedMore:
+            break;
         }
         chunk_.clear();
         if (const Status s = from(socket_.readSome(chunk_, deadline)); s != Status::Ok)

@@ -25,9 +25,9 @@ public:
 private:
     static Status from(Socket::Status s);
 
-    Socket socket_;        // the connection
-    FrameDecoder frames_;  // bytes received and not yet taken
-    std::string chunk_;    // scratch for each read
+    Socket socket_;       // the connection
+    FrameDecoder frames_; // bytes received and not yet taken
+    std::string chunk_;   // scratch for each read
 };
 
 } // namespace cadernal

@@ -12,9 +12,13 @@
 
 namespace cadernal {
 
-Socket::~Socket() { close(); }
+Socket::~Socket() {
+    close();
+}
 
-Socket::Socket(Socket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+Socket::Socket(Socket&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
@@ -38,7 +42,8 @@ void Socket::shutdown() {
 
 Socket::Status Socket::wait(short events, Deadline deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return Status::Timeout;
         pollfd p{fd_, events, 0};

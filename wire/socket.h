@@ -22,8 +22,8 @@ public:
     Socket& operator=(const Socket&) = delete;
 
     // Connects to host:port within the timeout; an invalid socket and a reason in `error` otherwise.
-    static Socket connectTo(const std::string& host, const std::string& port, std::chrono::milliseconds timeout,
-                            std::string& error);
+    static Socket connectTo(const std::string& host, const std::string& port,
+                            std::chrono::milliseconds timeout, std::string& error);
 
     bool valid() const { return fd_ >= 0; }
     int fd() const { return fd_; }

@@ -7,7 +7,13 @@ namespace cadernal::value_codec {
 namespace {
 
 // Tags of the typed values that plain CBOR cannot tell apart (private-use range).
-enum Tag : int64_t { MemoTag = 40101, CurrencyTag = 40102, DateTag = 40103, DateTimeTag = 40104, TimeTag = 40105 };
+enum Tag : int64_t {
+    MemoTag = 40101,
+    CurrencyTag = 40102,
+    DateTag = 40103,
+    DateTimeTag = 40104,
+    TimeTag = 40105
+};
 
 // Days of 01/01/0001 and 31/12/9999 counted from 30/12/1899.
 constexpr int64_t minDays = -693593;
@@ -50,13 +56,15 @@ bool tagged(const CborItem& tag, Value& v, std::string& error) {
         return true;
     case DateTimeTag: {
         int64_t ms = 0;
-        if (!array(inner, 2, "data e hora", error) || !integer(inner.items[0], minDays, maxDays, a, "data", error) ||
+        if (!array(inner, 2, "data e hora", error) ||
+            !integer(inner.items[0], minDays, maxDays, a, "data", error) ||
             !integer(inner.items[1], 0, msecsPerDay - 1, ms, "hora", error))
             return false;
         v = Value(DateTime(static_cast<int32_t>(a), static_cast<int32_t>(ms)), ValueType::DateTime);
         return true;
     }
-    default: return fail(error, "valor com marca desconhecida " + std::to_string(tag.integer));
+    default:
+        return fail(error, "valor com marca desconhecida " + std::to_string(tag.integer));
     }
 }
 
@@ -93,7 +101,8 @@ bool array(const CborItem& item, size_t count, const char* what, std::string& er
     return fail(error, std::string(what) + ": estrutura inválida");
 }
 
-bool integer(const CborItem& item, int64_t min, int64_t max, int64_t& out, const char* what, std::string& error) {
+bool integer(const CborItem& item, int64_t min, int64_t max, int64_t& out, const char* what,
+             std::string& error) {
     if (!item.is(CborItem::Kind::Integer) || item.integer < min || item.integer > max)
         return fail(error, std::string(what) + ": número inválido");
     out = item.integer;
@@ -117,12 +126,24 @@ bool valueType(const CborItem& item, ValueType& out, std::string& error) {
 
 void write(CborWriter& w, const Value& v) {
     switch (v.type()) {
-    case ValueType::Null: w.null(); return;
-    case ValueType::Integer: w.integer(v.asInteger()); return;
-    case ValueType::Float: w.real(v.asFloat()); return;
-    case ValueType::Boolean: w.boolean(v.asBoolean()); return;
-    case ValueType::Text: w.text(v.asString()); return;
-    case ValueType::Blob: w.bytes(v.asString()); return;
+    case ValueType::Null:
+        w.null();
+        return;
+    case ValueType::Integer:
+        w.integer(v.asInteger());
+        return;
+    case ValueType::Float:
+        w.real(v.asFloat());
+        return;
+    case ValueType::Boolean:
+        w.boolean(v.asBoolean());
+        return;
+    case ValueType::Text:
+        w.text(v.asString());
+        return;
+    case ValueType::Blob:
+        w.bytes(v.asString());
+        return;
     case ValueType::Memo:
         w.tag(MemoTag);
         w.text(v.asString());
@@ -150,18 +171,30 @@ void write(CborWriter& w, const Value& v) {
 
 bool read(const CborItem& item, Value& v, std::string& error) {
     switch (item.kind) {
-    case CborItem::Kind::Null: v = Value(); return true;
+    case CborItem::Kind::Null:
+        v = Value();
+        return true;
     case CborItem::Kind::Integer:
         if (item.integer < int32Min || item.integer > int32Max)
             return fail(error, "inteiro fora do intervalo de 32 bits");
         v = Value(static_cast<int32_t>(item.integer));
         return true;
-    case CborItem::Kind::Float: v = Value(item.real); return true;
-    case CborItem::Kind::Boolean: v = Value(item.integer != 0); return true;
-    case CborItem::Kind::Text: v = Value(item.text); return true;
-    case CborItem::Kind::Bytes: v = Value::blob(item.text); return true;
-    case CborItem::Kind::Tag: return tagged(item, v, error);
-    default: return fail(error, "valor inválido");
+    case CborItem::Kind::Float:
+        v = Value(item.real);
+        return true;
+    case CborItem::Kind::Boolean:
+        v = Value(item.integer != 0);
+        return true;
+    case CborItem::Kind::Text:
+        v = Value(item.text);
+        return true;
+    case CborItem::Kind::Bytes:
+        v = Value::blob(item.text);
+        return true;
+    case CborItem::Kind::Tag:
+        return tagged(item, v, error);
+    default:
+        return fail(error, "valor inválido");
     }
 }
 
@@ -183,10 +216,12 @@ void write(CborWriter& w, const FieldDef& f) {
 bool read(const CborItem& item, FieldDef& f, std::string& error) {
     int64_t size = 0;
     int64_t flags = 0;
-    if (!array(item, 6, "definição de campo", error) || !text(item.items[0], f.name, "nome do campo", error) ||
-        !valueType(item.items[1], f.type, error) || !integer(item.items[2], 0, int32Max, size, "tamanho", error) ||
+    if (!array(item, 6, "definição de campo", error) ||
+        !text(item.items[0], f.name, "nome do campo", error) || !valueType(item.items[1], f.type, error) ||
+        !integer(item.items[2], 0, int32Max, size, "tamanho", error) ||
         !integer(item.items[3], 0, 15, flags, "atributos", error) ||
-        !text(item.items[4], f.displayFormat, "formato", error) || !text(item.items[5], f.editFormat, "formato", error))
+        !text(item.items[4], f.displayFormat, "formato", error) ||
+        !text(item.items[5], f.editFormat, "formato", error))
         return false;
     f.size = static_cast<int>(size);
     f.key = flags & KeyFlag;
@@ -205,8 +240,12 @@ void write(CborWriter& w, const Param& p) {
 
 namespace {
 
-bool isDateKind(ValueType t) { return t == ValueType::Date || t == ValueType::DateTime || t == ValueType::Time; }
-bool isTextKind(ValueType t) { return t == ValueType::Text || t == ValueType::Memo; }
+bool isDateKind(ValueType t) {
+    return t == ValueType::Date || t == ValueType::DateTime || t == ValueType::Time;
+}
+bool isTextKind(ValueType t) {
+    return t == ValueType::Text || t == ValueType::Memo;
+}
 
 // Whether a value of type `from` may stand for a parameter declared `to` without losing
 // anything the declaration keeps: dates among dates (a date-time set into a date
@@ -229,8 +268,8 @@ bool read(const CborItem& item, Param& p, std::string& error) {
     if (p.type == ValueType::Null || p.value.isNull() || p.value.type() == p.type)
         return true;
     if (!convertible(p.value.type(), p.type))
-        return fail(error, "parâmetro '" + p.name + "' declarado como " + ValueTypeName(p.type) + " recebeu " +
-                               ValueTypeName(p.value.type()));
+        return fail(error, "parâmetro '" + p.name + "' declarado como " + ValueTypeName(p.type) +
+                               " recebeu " + ValueTypeName(p.value.type()));
     p.value = p.value.convertedTo(p.type);
     return true;
 }
@@ -245,7 +284,8 @@ void write(CborWriter& w, const DeltaRow& r) {
 bool read(const CborItem& item, DeltaRow& r, std::string& error) {
     int64_t kind = 0;
     if (!array(item, 3, "linha de alteração", error) ||
-        !integer(item.items[0], 0, static_cast<int64_t>(DeltaRow::Kind::Delete), kind, "tipo de alteração", error) ||
+        !integer(item.items[0], 0, static_cast<int64_t>(DeltaRow::Kind::Delete), kind, "tipo de alteração",
+                 error) ||
         !readNamed(item.items[1], r.values, error) || !readNamed(item.items[2], r.original, error))
         return false;
     r.kind = static_cast<DeltaRow::Kind>(kind);

@@ -114,8 +114,7 @@ Delta oneRowDelta(const ResultSet& rs, int bump) {
     return Delta{{row}};
 }
 
-template <typename F>
-void latency(const char* what, Connection& c, int runs, F&& f) {
+template <typename F> void latency(const char* what, Connection& c, int runs, F&& f) {
     std::vector<double> ms;
     ms.reserve(runs);
     const uint64_t before = c.roundTrips();
@@ -161,7 +160,8 @@ int main(int argc, char** argv) {
         connect(c, port);
         ProviderLink link(c);
         const ResultSet rs = link.open(o.provider, o.params);
-        std::printf("provider %s: %zu fields, %zu rows\n", o.provider.c_str(), rs.fields.size(), rs.rows.size());
+        std::printf("provider %s: %zu fields, %zu rows\n", o.provider.c_str(), rs.fields.size(),
+                    rs.rows.size());
         latency("open provider", c, 2000, [&] { link.open(o.provider, o.params); });
         const ResultSet target = link.open(o.applyProvider, o.applyParams);
         const Delta deltas[2] = {oneRowDelta(target, 1), oneRowDelta(target, 0)};

@@ -12,7 +12,9 @@ ClientSession::ClientSession(Socket socket, std::string peer, const ServerOption
     dispatcher_.setPeer(peer_);
 }
 
-void ClientSession::stop() { stream_.socket().shutdown(); }
+void ClientSession::stop() {
+    stream_.socket().shutdown();
+}
 
 void ClientSession::run() {
     std::string payload;
@@ -22,7 +24,8 @@ void ClientSession::run() {
         const auto status = stream_.receive(payload, now + options_.idleTimeout, options_.frameTimeout);
         if (status == MessageStream::Status::Oversized) {
             // The length cannot be trusted, so neither can anything after it: answer and hang up.
-            const Reply reply = Reply::error(0, ProtocolErrorClass, "Mensagem maior que o limite do servidor.");
+            const Reply reply =
+                Reply::error(0, ProtocolErrorClass, "Mensagem maior que o limite do servidor.");
             stream_.send(message_codec::encode(reply), now + options_.sendTimeout);
             ending = "quadro acima do limite";
             break;
@@ -35,7 +38,8 @@ void ClientSession::run() {
             break;
         }
         const std::string reply = dispatcher_.handlePayload(payload);
-        if (stream_.send(reply, std::chrono::steady_clock::now() + options_.sendTimeout) != MessageStream::Status::Ok) {
+        if (stream_.send(reply, std::chrono::steady_clock::now() + options_.sendTimeout) !=
+            MessageStream::Status::Ok) {
             ending = "falha ao enviar resposta";
             break;
         }

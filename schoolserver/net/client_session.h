@@ -14,7 +14,8 @@ namespace cadernal {
 // timeout passes, the stream is broken or the server stops.
 class ClientSession {
 public:
-    ClientSession(Socket socket, std::string peer, const ServerOptions& options, Dispatcher::SessionFactory factory);
+    ClientSession(Socket socket, std::string peer, const ServerOptions& options,
+                  Dispatcher::SessionFactory factory);
     ClientSession(const ClientSession&) = delete;
     ClientSession& operator=(const ClientSession&) = delete;
 
@@ -24,10 +25,10 @@ public:
     bool finished() const { return finished_; }
 
 private:
-    const ServerOptions& options_;  // the server's options, outliving every session
-    MessageStream stream_;          // the connection
-    Dispatcher dispatcher_;         // the session state and its service
-    std::string peer_;              // the client's address, for the log
+    const ServerOptions& options_;      // the server's options, outliving every session
+    MessageStream stream_;              // the connection
+    Dispatcher dispatcher_;             // the session state and its service
+    std::string peer_;                  // the client's address, for the log
     std::atomic<bool> finished_{false}; // run() has returned
 };
 

@@ -16,7 +16,8 @@ std::string Dispatcher::handlePayload(std::string_view payload) {
     Request request;
     std::string error;
     if (!message_codec::decode(payload, request, error, limits_))
-        return message_codec::encode(Reply::error(request.id, ProtocolErrorClass, "Pedido inválido: " + error));
+        return message_codec::encode(
+            Reply::error(request.id, ProtocolErrorClass, "Pedido inválido: " + error));
     return message_codec::encode(handle(request));
 }
 
@@ -25,7 +26,8 @@ Reply Dispatcher::handle(const Request& request) {
         if (request.kind == RequestKind::OpenSession)
             return openSession(request);
         if (!session_)
-            return Reply::error(request.id, "ESessionError", "Sessão não aberta: conecte-se ao servidor antes de usá-lo.");
+            return Reply::error(request.id, "ESessionError",
+                                "Sessão não aberta: conecte-se ao servidor antes de usá-lo.");
         Reply reply = serve(request);
         reply.id = request.id;
         return reply;
@@ -43,11 +45,12 @@ Reply Dispatcher::openSession(const Request& request) {
         return Reply::error(request.id, "ESessionError", "Sessão já aberta nesta conexão.");
     if (request.version != ProtocolVersion)
         return Reply::error(request.id, ProtocolErrorClass,
-                            "Versão de protocolo " + std::to_string(request.version) + " não suportada (servidor: " +
-                                std::to_string(ProtocolVersion) + ").");
+                            "Versão de protocolo " + std::to_string(request.version) +
+                                " não suportada (servidor: " + std::to_string(ProtocolVersion) + ").");
     if (request.context != DatasnapContext)
         return Reply::error(request.id, ProtocolErrorClass,
-                            "Contexto '" + request.context + "' desconhecido (esperado '" + DatasnapContext + "').");
+                            "Contexto '" + request.context + "' desconhecido (esperado '" + DatasnapContext +
+                                "').");
     if (credentialCheck_ && !credentialCheck_(request.user, request.password)) {
         logLine(peer_ + ": conexão recusada para o usuário '" + request.user + "'");
         return Reply::error(request.id, "EAuthError", "Usuário ou senha da conexão inválidos.");
@@ -83,7 +86,8 @@ Reply Dispatcher::serve(const Request& request) {
         reply.kind = ReplyKind::Results;
         reply.values = session_->call(name, request.args);
         break;
-    case RequestKind::OpenSession: break; // answered by openSession
+    case RequestKind::OpenSession:
+        break; // answered by openSession
     }
     return reply;
 }

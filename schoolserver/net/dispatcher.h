@@ -34,11 +34,11 @@ private:
     Reply openSession(const Request& request);
     Reply serve(const Request& request);
 
-    SessionFactory factory_;          // makes the session service at the opening
-    CredentialCheck credentialCheck_; // empty: every connection user is accepted
-    WireLimits limits_;               // bounds of decoded requests
+    SessionFactory factory_;                  // makes the session service at the opening
+    CredentialCheck credentialCheck_;         // empty: every connection user is accepted
+    WireLimits limits_;                       // bounds of decoded requests
     std::unique_ptr<SessionService> session_; // the open session, none before the opening
-    std::string peer_;                // the client's address, for the log
+    std::string peer_;                        // the client's address, for the log
 };
 
 } // namespace cadernal

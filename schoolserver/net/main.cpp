@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
                 " (banco " + db + ")");
         int received = 0;
         sigwait(&signals, &received);
-        logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + " recebido: encerrando");
+        logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") +
+                " recebido: encerrando");
         server.stop();
         logLine("servidor encerrado");
         return 0;

@@ -36,7 +36,9 @@ std::string addressText(const sockaddr_storage& a) {
 TcpServer::TcpServer(ServerOptions options, Dispatcher::SessionFactory factory)
     : options_(std::move(options)), factory_(std::move(factory)) {}
 
-TcpServer::~TcpServer() { stop(); }
+TcpServer::~TcpServer() {
+    stop();
+}
 
 void TcpServer::start() {
     sockaddr_storage address{};
@@ -57,7 +59,8 @@ void TcpServer::start() {
     Socket s(::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int on = 1;
     ::setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (!s.valid() || ::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(s.fd(), 128) != 0)
+    if (!s.valid() || ::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(s.fd(), 128) != 0)
         throw std::runtime_error("Não foi possível escutar em " + options_.listenAddress + ":" +
                                  std::to_string(options_.port) + ": " + std::strerror(errno) + ".");
     ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &length);
@@ -85,10 +88,13 @@ void TcpServer::acceptLoop() {
         if (stopping_)
             break;
         if (served_.size() >= options_.maxSessions) {
-            logLine(peerText + ": conexão recusada (limite de " + std::to_string(options_.maxSessions) + " sessões)");
-            const Reply busy = Reply::error(0, "EServerBusy", "Servidor ocupado: tente novamente em instantes.");
-            MessageStream(std::move(client)).send(message_codec::encode(busy),
-                                                  std::chrono::steady_clock::now() + std::chrono::seconds(1));
+            logLine(peerText + ": conexão recusada (limite de " + std::to_string(options_.maxSessions) +
+                    " sessões)");
+            const Reply busy =
+                Reply::error(0, "EServerBusy", "Servidor ocupado: tente novamente em instantes.");
+            MessageStream(std::move(client))
+                .send(message_codec::encode(busy),
+                      std::chrono::steady_clock::now() + std::chrono::seconds(1));
             continue;
         }
         logLine(peerText + ": conexão aceita");

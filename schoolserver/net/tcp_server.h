@@ -37,14 +37,14 @@ private:
     void acceptLoop();
     void reapFinished();
 
-    ServerOptions options_;                 // listening address, limits and timeouts
-    Dispatcher::SessionFactory factory_;    // makes each session's service
-    Socket listener_;                       // the listening socket
-    uint16_t port_ = 0;                     // bound port
-    std::atomic<bool> stopping_{false};     // set once by stop()
-    std::thread acceptThread_;              // runs acceptLoop()
-    std::mutex mutex_;                      // guards served_
-    std::list<Served> served_;              // live and finished, not yet joined, connections
+    ServerOptions options_;              // listening address, limits and timeouts
+    Dispatcher::SessionFactory factory_; // makes each session's service
+    Socket listener_;                    // the listening socket
+    uint16_t port_ = 0;                  // bound port
+    std::atomic<bool> stopping_{false};  // set once by stop()
+    std::thread acceptThread_;           // runs acceptLoop()
+    std::mutex mutex_;                   // guards served_
+    std::list<Served> served_;           // live and finished, not yet joined, connections
 };
 
 } // namespace cadernal

@@ -19,19 +19,17 @@ bool validPort(const std::string& port) {
 }
 
 std::string lowered(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 } // namespace
 
 Connection::Connection()
-    : params_{{"HostName", "127.0.0.1"},
-              {"Port", "211"},
-              {"CommunicationProtocol", "tcp/ip"},
-              {"DatasnapContext", DatasnapContext},
-              {"DSAuthenticationUser", ""},
-              {"DSAuthenticationPassword", ""}} {}
+    : params_{{"HostName", "127.0.0.1"},           {"Port", "211"},
+              {"CommunicationProtocol", "tcp/ip"}, {"DatasnapContext", DatasnapContext},
+              {"DSAuthenticationUser", ""},        {"DSAuthenticationPassword", ""}} {}
 
 Connection::~Connection() = default;
 
@@ -49,7 +47,9 @@ const std::string& Connection::param(const std::string& name) const {
     return it->second;
 }
 
-void Connection::close() { stream_.reset(); }
+void Connection::close() {
+    stream_.reset();
+}
 
 void Connection::lost(const std::string& message) {
     close();
@@ -62,18 +62,19 @@ void Connection::open() {
     const std::string& host = param("HostName");
     const std::string& port = param("Port");
     if (lowered(param("CommunicationProtocol")) != "tcp/ip")
-        throw TransportError("Protocolo de comunicação '" + param("CommunicationProtocol") + "' não suportado.");
+        throw TransportError("Protocolo de comunicação '" + param("CommunicationProtocol") +
+                             "' não suportado.");
     if (!validPort(port))
         throw TransportError("Servidor desconectado: porta inválida '" + port + "'.");
     std::string error;
     Socket socket = Socket::connectTo(host, port, connectTimeout_, error);
     if (!socket.valid())
-        throw TransportError("Servidor desconectado: não foi possível conectar a " + host + ":" + port + " (" + error +
-                             ").");
+        throw TransportError("Servidor desconectado: não foi possível conectar a " + host + ":" + port +
+                             " (" + error + ").");
     stream_ = std::make_unique<MessageStream>(std::move(socket));
 
-    Request hello =
-        Request::openSession(param("DSAuthenticationUser"), param("DSAuthenticationPassword"), param("DatasnapContext"));
+    Request hello = Request::openSession(param("DSAuthenticationUser"), param("DSAuthenticationPassword"),
+                                         param("DatasnapContext"));
     try {
         exchange(hello);
     } catch (const ServerError&) {
@@ -95,10 +96,14 @@ Reply Connection::exchange(Request& request) {
         lost("Servidor desconectado: falha ao enviar o pedido.");
     std::string payload;
     switch (stream_->receive(payload, deadline, timeout)) {
-    case MessageStream::Status::Ok: break;
-    case MessageStream::Status::Timeout: lost("Servidor desconectado: tempo de resposta esgotado.");
-    case MessageStream::Status::Oversized: lost("Servidor desconectado: resposta maior que o limite.");
-    default: lost("Servidor desconectado: a conexão foi encerrada.");
+    case MessageStream::Status::Ok:
+        break;
+    case MessageStream::Status::Timeout:
+        lost("Servidor desconectado: tempo de resposta esgotado.");
+    case MessageStream::Status::Oversized:
+        lost("Servidor desconectado: resposta maior que o limite.");
+    default:
+        lost("Servidor desconectado: a conexão foi encerrada.");
     }
     ++roundTrips_;
     Reply reply;

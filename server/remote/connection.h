@@ -48,7 +48,7 @@ private:
     Reply exchange(Request& request);
     [[noreturn]] void lost(const std::string& message);
 
-    std::map<std::string, std::string> params_;     // the named parameters
+    std::map<std::string, std::string> params_;      // the named parameters
     std::chrono::milliseconds connectTimeout_{5000}; // TCP connect and session opening
     std::chrono::milliseconds callTimeout_{30000};   // one request until its whole reply
     std::unique_ptr<MessageStream> stream_;          // the open link, none when closed

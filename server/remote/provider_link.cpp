@@ -22,7 +22,8 @@ ResultSet ProviderLink::open(const std::string& provider, const ParamList& param
     return std::move(connection_.execute(std::move(r)).result);
 }
 
-std::vector<ApplyError> ProviderLink::applyUpdates(const std::string& provider, const Delta& delta, int maxErrors) {
+std::vector<ApplyError> ProviderLink::applyUpdates(const std::string& provider, const Delta& delta,
+                                                   int maxErrors) {
     Request r = request(RequestKind::ApplyDelta, provider);
     r.delta = delta;
     r.maxErrors = maxErrors;

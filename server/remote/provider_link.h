@@ -19,7 +19,8 @@ public:
 
     ParamList parameters(const std::string& provider) override;
     ResultSet open(const std::string& provider, const ParamList& params) override;
-    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta, int maxErrors) override;
+    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta,
+                                         int maxErrors) override;
 
 private:
     Request request(RequestKind kind, const std::string& provider) const;

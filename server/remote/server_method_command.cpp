@@ -29,8 +29,8 @@ const Value& ServerMethodCommand::param(size_t ordinal) const {
         return inputs_[ordinal];
     if (ordinal - inputs_.size() < results_.size())
         return results_[ordinal - inputs_.size()];
-    throw ServerError(ProtocolErrorClass,
-                      "O servidor não devolveu o resultado " + std::to_string(ordinal) + " de '" + text_ + "'.");
+    throw ServerError(ProtocolErrorClass, "O servidor não devolveu o resultado " + std::to_string(ordinal) +
+                                              " de '" + text_ + "'.");
 }
 
 } // namespace cadernal

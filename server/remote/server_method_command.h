@@ -28,11 +28,11 @@ public:
     const Value& param(size_t ordinal) const;
 
 private:
-    Connection& connection_;      // where the command is executed
-    std::string text_;            // "TSM.<method>"
-    bool prepared_ = false;       // prepare() was called
-    std::vector<Value> inputs_;   // values set by ordinal
-    std::vector<Value> results_;  // answers of the last execution, from ordinal inputs_.size()
+    Connection& connection_;     // where the command is executed
+    std::string text_;           // "TSM.<method>"
+    bool prepared_ = false;      // prepare() was called
+    std::vector<Value> inputs_;  // values set by ordinal
+    std::vector<Value> results_; // answers of the last execution, from ordinal inputs_.size()
 };
 
 } // namespace cadernal

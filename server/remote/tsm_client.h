@@ -25,22 +25,22 @@ public:
     int32_t GeradordeID(const std::string& TableName);
     bool Grava_LancadoPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
                                int32_t fLANC, const std::string& fBIMESTRE);
-    bool Grava_LancadoNotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                     int32_t fLANC, const std::string& fBIMESTRE);
-    bool Deleta_NotasMateriaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                     const std::string& fBIMESTRE);
+    bool Grava_LancadoNotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                     int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE);
+    bool Deleta_NotasMateriaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                     int32_t fIDMATERIA, const std::string& fBIMESTRE);
     bool Cds_Dados_Presenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
                             const std::string& fBIMESTRE, DateTime fDATAAULA);
-    bool Cds_Dados_PresencaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                    const std::string& fBIMESTRE);
-    bool Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                const std::string& fBIMESTRE);
+    bool Cds_Dados_PresencaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                    int32_t fIDMATERIA, const std::string& fBIMESTRE);
+    bool Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                int32_t fIDMATERIA, const std::string& fBIMESTRE);
     bool Cds_Dados_HorarioProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
                                     const std::string& fTURNO, const std::string& fTURNO1);
     bool Cds_Dados_Conteudos(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
                              const std::string& fBIMESTRE, DateTime fDATAAULA);
-    bool Cds_Dados_ConteudosBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                     const std::string& fBIMESTRE);
+    bool Cds_Dados_ConteudosBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                     int32_t fIDMATERIA, const std::string& fBIMESTRE);
     bool Cds_Dados_ProfessorLogado(int32_t fIDEMPRESA);
     bool Cds_Dados_ProfessorLogadoporProf(int32_t fIDPROFESSOR);
     std::string EchoString(const std::string& Value);
@@ -49,9 +49,9 @@ public:
 private:
     using Slot = std::unique_ptr<ServerMethodCommand>;
 
-    // Fills the slot on first use, sets the arguments at ordinals 0, 1, ... and executes.
-    template <typename... Args>
-    ServerMethodCommand& run(Slot& slot, const char* method, const Args&... args);
+    // Fills the slot on first use, sets the arguments at ordinals 0, 1, ..., executes and
+    // answers the result.
+    template <typename... Args> const Value& result(Slot& slot, const char* method, const Args&... args);
 
     Connection& connection_; // the connection every command runs on
     int preparations_ = 0;   // slots filled so far

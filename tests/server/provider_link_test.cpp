@@ -15,7 +15,8 @@ TEST_F(RemoteFixture, OpensAProviderWithTypedParamsInOneRoundTrip) {
     EXPECT_EQ(announced[0].type, ValueType::Integer);
 
     const uint64_t before = connection.roundTrips();
-    const ParamList params = {{"pCOUNT", ValueType::Integer, Value(45)}, {"pNOME", ValueType::Text, Value("")}};
+    const ParamList params = {{"pCOUNT", ValueType::Integer, Value(45)},
+                              {"pNOME", ValueType::Text, Value("")}};
     const ResultSet rs = prvcon_ESCOLA.open("Dsp_Rows", params);
     EXPECT_EQ(connection.roundTrips() - before, 1u);
     EXPECT_EQ(log->lastName, "Dsp_Rows");
@@ -31,9 +32,10 @@ TEST_F(RemoteFixture, OpensAProviderWithTypedParamsInOneRoundTrip) {
 TEST_F(RemoteFixture, AppliesADeltaAndAnswersTheRowsThatFailed) {
     ProviderLink prvcon_ESCOLA(connection);
     Delta delta;
-    delta.rows = {{DeltaRow::Kind::Insert, {{"ID", Value(10)}, {"NOME", Value("NOVO")}}, {}},
-                  {DeltaRow::Kind::Modify, {{"NOME", Value()}}, {{"ID", Value(11)}, {"NOME", Value("VELHO")}}},
-                  {DeltaRow::Kind::Delete, {}, {{"ID", Value(12)}}}};
+    delta.rows = {
+        {DeltaRow::Kind::Insert, {{"ID", Value(10)}, {"NOME", Value("NOVO")}}, {}},
+        {DeltaRow::Kind::Modify, {{"NOME", Value()}}, {{"ID", Value(11)}, {"NOME", Value("VELHO")}}},
+        {DeltaRow::Kind::Delete, {}, {{"ID", Value(12)}}}};
     const uint64_t before = connection.roundTrips();
     const auto errors = prvcon_ESCOLA.applyUpdates("Dsp_Rows", delta, 0);
     EXPECT_EQ(connection.roundTrips() - before, 2u); // the session opening, then the apply

@@ -31,8 +31,8 @@ struct SchoolOverTheWire : ::testing::Test {
     }
 
     // The client's prepared fetch: prepare, fetch the parameter list, set the given names, open.
-    ResultSet preparedOpen(Connection& c, const std::function<void(TSMClient&)>& prepare, const std::string& provider,
-                           const ParamList& set) {
+    ResultSet preparedOpen(Connection& c, const std::function<void(TSMClient&)>& prepare,
+                           const std::string& provider, const ParamList& set) {
         {
             TSMClient SC(c);
             prepare(SC);
@@ -47,15 +47,20 @@ struct SchoolOverTheWire : ::testing::Test {
     }
 };
 
-const ParamList kFive = P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)},
-                           {"pIDMATERIA", Value(1)}, {"pBIMESTRE", Value("1")}});
+const ParamList kFive = P({{"pIDEMPRESA", Value(1)},
+                           {"pIDEXERCICIO", Value(1)},
+                           {"pIDTURMA", Value(10)},
+                           {"pIDMATERIA", Value(1)},
+                           {"pBIMESTRE", Value("1")}});
 
 TEST_F(SchoolOverTheWire, ThePreparedFetchCostsThreeRoundTripsAndUsesThePreparedDate) {
     CONEXAO_CLIENT.open();
     const uint64_t before = CONEXAO_CLIENT.roundTrips();
     const ResultSet r = preparedOpen(
         CONEXAO_CLIENT,
-        [](TSMClient& SC) { EXPECT_TRUE(SC.Cds_Dados_Presenca(1, 1, 10, 1, "1", DateTime::fromDate(2026, 3, 4))); },
+        [](TSMClient& SC) {
+            EXPECT_TRUE(SC.Cds_Dados_Presenca(1, 1, 10, 1, "1", DateTime::fromDate(2026, 3, 4)));
+        },
         "Dsp_Presenca", kFive);
     EXPECT_EQ(CONEXAO_CLIENT.roundTrips() - before, 3u);
     EXPECT_EQ(r.rows.size(), 3u);
@@ -92,11 +97,12 @@ TEST_F(SchoolOverTheWire, ADeltaInsertsModifiesAndDeletesInOneRoundTrip) {
     CONEXAO_CLIENT.open();
     const int32_t id = 100; // above the fixture's presence ids
     const DateTime lesson = DateTime::fromDate(2026, 3, 9);
-    const NamedValues inserted = {{"ID", Value(id)},           {"ID_EMPRESA", Value(1)},  {"ID_EXERCICIO", Value(1)},
-                                  {"ID_TURMA", Value(10)},     {"ID_MATERIA", Value(1)},  {"ID_ALUNO", Value(2)},
-                                  {"CHAMADA", Value("02")},    {"BIMESTRE", Value("1")},  {"DATAAULA", Value(lesson)},
-                                  {"PRESENTE", Value(0)},      {"FECHADO", Value(0)},     {"LANCADO", Value(0)},
-                                  {"GERMINADA", Value(1)},     {"STATUS", Value(0)}};
+    const NamedValues inserted = {
+        {"ID", Value(id)},        {"ID_EMPRESA", Value(1)}, {"ID_EXERCICIO", Value(1)},
+        {"ID_TURMA", Value(10)},  {"ID_MATERIA", Value(1)}, {"ID_ALUNO", Value(2)},
+        {"CHAMADA", Value("02")}, {"BIMESTRE", Value("1")}, {"DATAAULA", Value(lesson)},
+        {"PRESENTE", Value(0)},   {"FECHADO", Value(0)},    {"LANCADO", Value(0)},
+        {"GERMINADA", Value(1)},  {"STATUS", Value(0)}};
     const Delta delta{{
         {DeltaRow::Kind::Insert, inserted, {}},
         {DeltaRow::Kind::Modify, {{"PRESENTE", Value(2)}}, {{"ID", Value(2)}, {"PRESENTE", Value(0)}}},
@@ -147,8 +153,10 @@ TEST_F(SchoolOverTheWire, RefusalsArriveAsServerErrorsAndTheConnectionStays) {
         {"unknown provider", [&] { prvcon_ESCOLA.open("Dsp_Inexistente", {}); }},
         {"unknown method", [&] { CONEXAO_CLIENT.execute(unknownMethod); }},
         {"argument of the wrong type", [&] { CONEXAO_CLIENT.execute(wrongType); }},
-        {"parameter of the wrong type", [&] {
-             prvcon_ESCOLA.open("Dsp_Exercicio", {{"pIDEMPRESA", ValueType::Text, Value("um")}, {"pANO", ValueType::Text, Value("2026")}});
+        {"parameter of the wrong type",
+         [&] {
+             prvcon_ESCOLA.open("Dsp_Exercicio", {{"pIDEMPRESA", ValueType::Text, Value("um")},
+                                                  {"pANO", ValueType::Text, Value("2026")}});
          }},
     };
     for (const auto& [name, call] : cases) {

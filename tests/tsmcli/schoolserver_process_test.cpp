@@ -37,8 +37,8 @@ protected:
         pid_ = fork();
         if (pid_ == 0) {
             std::freopen(log_.c_str(), "w", stderr);
-            execl(CADERNAL_SCHOOLSERVER, "schoolserver", "--db", db_.c_str(), "--port", port_.c_str(), "--init-demo",
-                  static_cast<char*>(nullptr));
+            execl(CADERNAL_SCHOOLSERVER, "schoolserver", "--db", db_.c_str(), "--port", port_.c_str(),
+                  "--init-demo", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -79,7 +79,8 @@ TEST_P(SchoolServerProcess, ServesTheDemoSchoolAndStopsCleanlyOnTheSignal) {
     std::string printed;
     ASSERT_EQ(tsmcli({"call", "ReverseString", "text:abc"}, printed), 0);
     EXPECT_EQ(printed, "cba\n");
-    ASSERT_EQ(tsmcli({"open", "Dsp_Exercicio", "pIDEMPRESA=integer:1", "pANO=text:" + std::to_string(DataAtual().year())},
+    ASSERT_EQ(tsmcli({"open", "Dsp_Exercicio", "pIDEMPRESA=integer:1",
+                      "pANO=text:" + std::to_string(DataAtual().year())},
                      printed),
               0);
     EXPECT_NE(printed.find("\n1\t"), std::string::npos) << printed;

@@ -16,10 +16,12 @@ struct TsmcliTest : test::RemoteFixture {
 };
 
 TEST_F(TsmcliTest, CallPrintsEachResultOnItsOwnLineAndSendsTypedArguments) {
-    ASSERT_EQ(run({"call", "Echo", "integer:7", "text:", "date:02/03/2026", "currency:7.5", "null:"}), 0) << err.str();
+    ASSERT_EQ(run({"call", "Echo", "integer:7", "text:", "date:02/03/2026", "currency:7.5", "null:"}), 0)
+        << err.str();
     EXPECT_EQ(out.str(), "7\n\n02/03/2026\n7.5\n\n");
-    EXPECT_EQ(log->lastArgs, (std::vector<Value>{Value(7), Value(""), Value::date(DateTime::fromDate(2026, 3, 2)),
-                                                 Value(Currency::fromUnits(75000)), Value()}));
+    EXPECT_EQ(log->lastArgs,
+              (std::vector<Value>{Value(7), Value(""), Value::date(DateTime::fromDate(2026, 3, 2)),
+                                  Value(Currency::fromUnits(75000)), Value()}));
 }
 
 TEST_F(TsmcliTest, ParamsPrintsNameAndTypeALine) {

@@ -24,7 +24,8 @@ TEST(FrameDecoder, ReassemblesFramesDeliveredOneByteAtATime) {
 
 TEST(FrameDecoder, SplitsSeveralFramesArrivingInOneRead) {
     FrameDecoder decoder;
-    decoder.append(FrameDecoder::encode("a") + FrameDecoder::encode("bc") + FrameDecoder::encode("def").substr(0, 5));
+    decoder.append(FrameDecoder::encode("a") + FrameDecoder::encode("bc") +
+                   FrameDecoder::encode("def").substr(0, 5));
     std::string payload;
     ASSERT_EQ(decoder.next(payload), DecodeStatus::Good);
     EXPECT_EQ(payload, "a");

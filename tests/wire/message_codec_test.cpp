@@ -74,7 +74,8 @@ TEST(MessageCodec, RequestsOfEveryKindRoundTrip) {
 }
 
 TEST(MessageCodec, RepliesOfEveryKindRoundTrip) {
-    const Reply e = replyRoundTrip(Reply::error(9, "EDatabaseError", "Registro já alterado por outro usuário"));
+    const Reply e =
+        replyRoundTrip(Reply::error(9, "EDatabaseError", "Registro já alterado por outro usuário"));
     EXPECT_EQ(e.kind, ReplyKind::Error);
     EXPECT_EQ(e.id, 9u);
     EXPECT_EQ(e.errorClass, "EDatabaseError");
@@ -116,32 +117,92 @@ TEST(MessageCodec, MalformedRequestsAreRefusedWithTheirIdKept) {
     struct Case {
         const char* name;
         std::string bytes;
-        uint64_t id;           // the id the decoder should still report
-        const char* mentions;  // part of the message
+        uint64_t id;          // the id the decoder should still report
+        const char* mentions; // part of the message
     };
     const std::vector<Case> cases = {
         {"not cbor", "\xff\x00", 0, "malformada"},
-        {"trailing bytes", payload([](CborWriter& w) { w.arrayHeader(3); w.integer(2); w.integer(5); w.text("TSM.X"); w.null(); }), 0, "malformada"},
+        {"trailing bytes", payload([](CborWriter& w) {
+             w.arrayHeader(3);
+             w.integer(2);
+             w.integer(5);
+             w.text("TSM.X");
+             w.null();
+         }),
+         0, "malformada"},
         {"not an array", payload([](CborWriter& w) { w.text("oi"); }), 0, "tipo"},
-        {"negative id", payload([](CborWriter& w) { w.arrayHeader(3); w.integer(2); w.integer(-1); w.text("TSM.X"); }), 0, "identificador"},
-        {"unknown kind", payload([](CborWriter& w) { w.arrayHeader(2); w.integer(77); w.integer(5); }), 5, "desconhecido"},
-        {"missing member", payload([](CborWriter& w) { w.arrayHeader(2); w.integer(2); w.integer(6); }), 6, "itens"},
-        {"provider name not text", payload([](CborWriter& w) { w.arrayHeader(3); w.integer(2); w.integer(7); w.integer(1); }), 7, "provedor"},
+        {"negative id", payload([](CborWriter& w) {
+             w.arrayHeader(3);
+             w.integer(2);
+             w.integer(-1);
+             w.text("TSM.X");
+         }),
+         0, "identificador"},
+        {"unknown kind", payload([](CborWriter& w) {
+             w.arrayHeader(2);
+             w.integer(77);
+             w.integer(5);
+         }),
+         5, "desconhecido"},
+        {"missing member", payload([](CborWriter& w) {
+             w.arrayHeader(2);
+             w.integer(2);
+             w.integer(6);
+         }),
+         6, "itens"},
+        {"provider name not text", payload([](CborWriter& w) {
+             w.arrayHeader(3);
+             w.integer(2);
+             w.integer(7);
+             w.integer(1);
+         }),
+         7, "provedor"},
         {"parameter of the wrong type", payload([](CborWriter& w) {
-             w.arrayHeader(4); w.integer(3); w.integer(8); w.text("TSM.Dsp_Presenca");
-             w.arrayHeader(1); w.arrayHeader(3); w.text("pIDTURMA"); w.integer(static_cast<int>(ValueType::Integer)); w.text("sete");
-         }), 8, "pIDTURMA"},
+             w.arrayHeader(4);
+             w.integer(3);
+             w.integer(8);
+             w.text("TSM.Dsp_Presenca");
+             w.arrayHeader(1);
+             w.arrayHeader(3);
+             w.text("pIDTURMA");
+             w.integer(static_cast<int>(ValueType::Integer));
+             w.text("sete");
+         }),
+         8, "pIDTURMA"},
         {"unknown value type", payload([](CborWriter& w) {
-             w.arrayHeader(4); w.integer(3); w.integer(9); w.text("TSM.Dsp_Presenca");
-             w.arrayHeader(1); w.arrayHeader(3); w.text("pX"); w.integer(99); w.null();
-         }), 9, "tipo"},
+             w.arrayHeader(4);
+             w.integer(3);
+             w.integer(9);
+             w.text("TSM.Dsp_Presenca");
+             w.arrayHeader(1);
+             w.arrayHeader(3);
+             w.text("pX");
+             w.integer(99);
+             w.null();
+         }),
+         9, "tipo"},
         {"delta kind out of range", payload([](CborWriter& w) {
-             w.arrayHeader(5); w.integer(4); w.integer(10); w.text("TSM.Dsp_Notas"); w.integer(0);
-             w.arrayHeader(1); w.arrayHeader(3); w.integer(3); w.arrayHeader(0); w.arrayHeader(0);
-         }), 10, "alteração"},
+             w.arrayHeader(5);
+             w.integer(4);
+             w.integer(10);
+             w.text("TSM.Dsp_Notas");
+             w.integer(0);
+             w.arrayHeader(1);
+             w.arrayHeader(3);
+             w.integer(3);
+             w.arrayHeader(0);
+             w.arrayHeader(0);
+         }),
+         10, "alteração"},
         {"max errors below -1", payload([](CborWriter& w) {
-             w.arrayHeader(5); w.integer(4); w.integer(11); w.text("TSM.Dsp_Notas"); w.integer(-2); w.arrayHeader(0);
-         }), 11, "erros"},
+             w.arrayHeader(5);
+             w.integer(4);
+             w.integer(11);
+             w.text("TSM.Dsp_Notas");
+             w.integer(-2);
+             w.arrayHeader(0);
+         }),
+         11, "erros"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +224,10 @@ TEST(MessageCodec, ParamsTakeTheirDeclaredTypeFromCompatibleValuesOnly) {
     };
     const std::vector<Case> cases = {
         {"date-time into a date", {"pDATAAULA", ValueType::Date, Value(lesson)}, true, Value::date(lesson)},
-        {"integer into currency", {"pNOTA", ValueType::Currency, Value(7)}, true, Value(Currency::fromUnits(70000))},
+        {"integer into currency",
+         {"pNOTA", ValueType::Currency, Value(7)},
+         true,
+         Value(Currency::fromUnits(70000))},
         {"text into memo", {"pTEXTO", ValueType::Memo, Value("a")}, true, Value::memo("a")},
         {"null into integer", {"pIDTURMA", ValueType::Integer, Value()}, true, Value()},
         {"text into integer", {"pIDTURMA", ValueType::Integer, Value("7")}, false, {}},
@@ -190,9 +254,21 @@ TEST(MessageCodec, ParamsTakeTheirDeclaredTypeFromCompatibleValuesOnly) {
 
 TEST(MessageCodec, AResultRowMustHaveOneValuePerField) {
     const std::string bytes = payload([](CborWriter& w) {
-        w.arrayHeader(4); w.integer(3); w.integer(1);
-        w.arrayHeader(1); w.arrayHeader(6); w.text("ID"); w.integer(1); w.integer(0); w.integer(0); w.text(""); w.text("");
-        w.arrayHeader(1); w.arrayHeader(2); w.integer(1); w.integer(2);
+        w.arrayHeader(4);
+        w.integer(3);
+        w.integer(1);
+        w.arrayHeader(1);
+        w.arrayHeader(6);
+        w.text("ID");
+        w.integer(1);
+        w.integer(0);
+        w.integer(0);
+        w.text("");
+        w.text("");
+        w.arrayHeader(1);
+        w.arrayHeader(2);
+        w.integer(1);
+        w.integer(2);
     });
     Reply r;
     std::string error;

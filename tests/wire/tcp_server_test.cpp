@@ -26,7 +26,8 @@ struct ServerFixture : ::testing::Test {
     std::unique_ptr<TcpServer> server;
 
     void start() {
-        server = std::make_unique<TcpServer>(options, [this] { return std::make_unique<test::TestService>(log); });
+        server =
+            std::make_unique<TcpServer>(options, [this] { return std::make_unique<test::TestService>(log); });
         server->start();
     }
     void SetUp() override { start(); }

@@ -42,16 +42,20 @@ public:
         known(provider);
         remember(provider, {}, params);
         ResultSet r;
-        r.fields = {{"ID", ValueType::Integer, 0, true}, {"NOME", ValueType::Text, 100},
-                    {"NOTA", ValueType::Currency}, {"DATAAULA", ValueType::DateTime}};
+        r.fields = {{"ID", ValueType::Integer, 0, true},
+                    {"NOME", ValueType::Text, 100},
+                    {"NOTA", ValueType::Currency},
+                    {"DATAAULA", ValueType::DateTime}};
         const int count = params.empty() ? 0 : params[0].value.asInteger();
         for (int i = 1; i <= count; ++i)
-            r.rows.push_back({Value(i), Value("ALUNO " + std::to_string(i)), Value(Currency::fromUnits(i * 2500)),
+            r.rows.push_back({Value(i), Value("ALUNO " + std::to_string(i)),
+                              Value(Currency::fromUnits(i * 2500)),
                               Value(DateTime::fromDate(2026, 3, 2).addDays(i))});
         return r;
     }
 
-    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta, int maxErrors) override {
+    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta,
+                                         int maxErrors) override {
         known(provider);
         const std::lock_guard lock(log_->mutex);
         log_->lastName = provider;

@@ -95,7 +95,8 @@ TEST(CborReader, ReportsNeedMoreForEveryTruncationAndBadForUnsupportedForms) {
     for (size_t n = 0; n < whole.size(); ++n) {
         CborItem item;
         size_t consumed = 0;
-        EXPECT_EQ(CborReader().decode(std::string_view(whole).substr(0, n), item, consumed), DecodeStatus::NeedMore)
+        EXPECT_EQ(CborReader().decode(std::string_view(whole).substr(0, n), item, consumed),
+                  DecodeStatus::NeedMore)
             << n;
     }
     const std::vector<std::pair<const char*, std::string>> bad = {
@@ -122,8 +123,12 @@ TEST(CborReader, EnforcesItsLimitsWithoutAllocatingForClaimedSizes) {
     size_t consumed = 0;
     EXPECT_EQ(CborReader(limits).decode(std::string(6, '\x81') + "\x01", item, consumed), DecodeStatus::Bad);
     EXPECT_EQ(CborReader(limits).decode(std::string(4, '\x81') + "\x01", item, consumed), DecodeStatus::Good);
-    EXPECT_EQ(CborReader(limits).decode("\x69" "123456789", item, consumed), DecodeStatus::Bad);
-    EXPECT_EQ(CborReader(limits).decode(std::string("\x99\x01\x00", 3), item, consumed), DecodeStatus::Bad); // 256 items
+    EXPECT_EQ(CborReader(limits).decode("\x69"
+                                        "123456789",
+                                        item, consumed),
+              DecodeStatus::Bad);
+    EXPECT_EQ(CborReader(limits).decode(std::string("\x99\x01\x00", 3), item, consumed),
+              DecodeStatus::Bad); // 256 items
     // A header claiming four billion items in a five-byte buffer must not reserve memory.
     EXPECT_EQ(CborReader().decode("\x9a\xff\xff\xff\xff", item, consumed), DecodeStatus::Bad);
     EXPECT_EQ(CborReader().decode("\x9a\x00\x0f\xff\xff", item, consumed), DecodeStatus::NeedMore);
