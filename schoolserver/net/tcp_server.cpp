@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <system_error>
 
 namespace cadernal {
 
@@ -78,8 +79,14 @@ void TcpServer::acceptLoop() {
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         Socket client(::accept4(listener_.fd(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC));
-        if (!client.valid())
+        if (!client.valid()) {
+            // Out of descriptors the listener stays readable: pause instead of spinning.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                logLine(std::string("falha ao aceitar conexão: ") + std::strerror(errno));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
             continue;
+        }
         const int on = 1;
         ::setsockopt(client.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         const std::string peerText = addressText(peer);
@@ -97,10 +104,15 @@ void TcpServer::acceptLoop() {
                       std::chrono::steady_clock::now() + std::chrono::seconds(1));
             continue;
         }
-        logLine(peerText + ": conexão aceita");
-        auto& served = served_.emplace_back();
-        served.session = std::make_unique<ClientSession>(std::move(client), peerText, options_, factory_);
-        served.thread = std::thread([s = served.session.get()] { s->run(); });
+        auto session = std::make_unique<ClientSession>(std::move(client), peerText, options_, factory_);
+        try {
+            std::thread thread([s = session.get()] { s->run(); });
+            served_.push_back(Served{std::move(session), std::move(thread)});
+            logLine(peerText + ": conexão aceita");
+        } catch (const std::system_error& e) {
+            // The session (and its socket) goes away unserved; the client sees the link close.
+            logLine(peerText + ": conexão recusada (sem recursos para uma nova sessão: " + e.what() + ")");
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The client's pieces against the real school server over loopback, on the small fixture school.
 #include "../schoolserver/test_school.h"
+#include "dataset/data_set.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/provider_link.h"
 #include "server/remote/tsm_client.h"
@@ -124,6 +125,42 @@ TEST_F(SchoolOverTheWire, ADeltaInsertsModifiesAndDeletesInOneRoundTrip) {
     ASSERT_TRUE(byId.count(2));
     EXPECT_EQ((*byId[2])[Column(r, "PRESENTE")], Value(2));
     EXPECT_FALSE(byId.count(3));
+}
+
+TEST_F(SchoolOverTheWire, ARemoteDataSetFetchesEditsAndAppliesThroughTheProviderLink) {
+    const auto fetch = [this](DataSet& Cds_Presenca) {
+        Cds_Presenca.close();
+        Cds_Presenca.clearParams();
+        {
+            TSMClient SC(CONEXAO_CLIENT);
+            SC.Cds_Dados_Presenca(1, 1, 10, 1, "1", DateTime::fromDate(2026, 3, 2));
+        }
+        Cds_Presenca.fetchParams();
+        for (const Param& p : kFive)
+            Cds_Presenca.paramByName(p.name).value = p.value;
+        // Declared a date by the provider, set with a date-time as the program does.
+        if (Param* date = Cds_Presenca.params().findParam("pDATAAULA"))
+            date->value = Value(DateTime::fromDate(2026, 3, 2));
+        Cds_Presenca.open();
+    };
+    DataSet Cds_Presenca("Cds_Presenca");
+    Cds_Presenca.setProvider(&prvcon_ESCOLA, "Dsp_Presenca");
+    fetch(Cds_Presenca);
+    ASSERT_EQ(Cds_Presenca.recordCount(), 8);
+    const int32_t id = Cds_Presenca.FieldByName("ID").asInteger();
+    const int32_t present = Cds_Presenca.FieldByName("PRESENTE").asInteger();
+    Cds_Presenca.edit();
+    Cds_Presenca.FieldByName("PRESENTE").setValue(Value(present == 1 ? 0 : 1));
+    Cds_Presenca.post();
+    const uint64_t before = CONEXAO_CLIENT.roundTrips();
+    EXPECT_EQ(Cds_Presenca.applyUpdates(0), 0);
+    EXPECT_EQ(CONEXAO_CLIENT.roundTrips() - before, 1u);
+
+    DataSet again("Cds_Presenca");
+    again.setProvider(&prvcon_ESCOLA, "Dsp_Presenca");
+    fetch(again);
+    ASSERT_TRUE(again.locate("ID", {Value(id)}));
+    EXPECT_EQ(again.FieldByName("PRESENTE").asInteger(), present == 1 ? 0 : 1);
 }
 
 TEST_F(SchoolOverTheWire, GeradordeIDNeverRepeatsAcrossAServerRestart) {
