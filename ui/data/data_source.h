@@ -1,14 +1,20 @@
 #pragma once
 
-#include "dataset/data_set.h"
+#include "dataset/data_set_observer.h"
 
 #include <QObject>
 
+#include <exception>
+#include <string>
 #include <vector>
 
 namespace cadernal {
 
 class FieldDataLink;
+enum class DataSetState;
+
+// Q_OBJECT headers name dataset types without including their headers: moc cannot
+// read the C++20 library headers those pull in.
 
 // The link between one dataset and the controls of a screen: it observes the
 // dataset and re-emits what happened as signals, and it knows the field links
@@ -36,7 +42,7 @@ public:
 
     void dataSetEvent(DataSet& dataSet, const DataEvent& event) override;
 
-signals:
+Q_SIGNALS:
     void opened();
     void closed();
     // Rows reloaded or reordered: everything must be read again.
@@ -63,6 +69,6 @@ private:
 
 // Shows a refused dataset operation (a required field, a text that is not a
 // number or date, a read-only field) in an error box.
-void ReportDataError(const std::exception& error);
+void ReportDataError(const std::string& message);
 
 } // namespace cadernal
