@@ -33,22 +33,24 @@ constexpr int kRuns = 20;
 
 using Timer = std::chrono::steady_clock;
 
-double msSince(Timer::time_point start) { return std::chrono::duration<double, std::milli>(Timer::now() - start).count(); }
+double msSince(Timer::time_point start) {
+    return std::chrono::duration<double, std::milli>(Timer::now() - start).count();
+}
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 // The sheet's shape: call number, name and a launch flag, then marks (one
 // decimal), absences and concepts in turn up to 70 fields.
-void declareSheet(DataSet& sheet)
-{
+void declareSheet(DataSet& sheet) {
     sheet.addField({.name = "CHAMADA", .type = ValueType::Text, .size = 2});
     sheet.addField({.name = "NOME", .type = ValueType::Text, .size = 100});
     Field& flag = sheet.addField({.name = "LANCADO", .type = ValueType::Integer});
-    flag.onGetText = [](const Field& f, bool) { return f.asInteger() == 1 ? std::string("SIM") : std::string("NÃO"); };
+    flag.onGetText = [](const Field& f, bool) {
+        return f.asInteger() == 1 ? std::string("SIM") : std::string("NÃO");
+    };
     const ValueType kinds[] = {ValueType::Currency, ValueType::Integer, ValueType::Text};
     for (int n = 0; sheet.fieldCount() < kFields; ++n) {
         const ValueType kind = kinds[n % 3];
@@ -59,8 +61,7 @@ void declareSheet(DataSet& sheet)
     }
 }
 
-void fillSheet(DataSet& sheet)
-{
+void fillSheet(DataSet& sheet) {
     sheet.createDataSet();
     sheet.addIndex("Idx1", "CHAMADA", {.caseInsensitive = true});
     sheet.setIndexName("Idx1");
@@ -83,8 +84,7 @@ void fillSheet(DataSet& sheet)
     sheet.first();
 }
 
-size_t readModel(const QAbstractItemModel& model)
-{
+size_t readModel(const QAbstractItemModel& model) {
     size_t characters = 0;
     for (int row = 0; row < model.rowCount(); ++row)
         for (int column = 0; column < model.columnCount(); ++column)
@@ -94,8 +94,7 @@ size_t readModel(const QAbstractItemModel& model)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -111,7 +110,8 @@ int main(int argc, char* argv[])
     grid.addCellDrawer(FlagColours({"LANCADO"}, FlagRule::GreenWhenOne));
     std::vector<GridColumn> columns;
     for (size_t i = 0; i < sheet.fieldCount(); ++i)
-        columns.push_back({QString::fromStdString(sheet.field(i).fieldName()), sheet.field(i).fieldName(), 40});
+        columns.push_back(
+            {QString::fromStdString(sheet.field(i).fieldName()), sheet.field(i).fieldName(), 40});
     grid.setColumns(std::move(columns));
     const size_t fixedBytes = mallinfo2().uordblks - before;
     source.setDataSet(&sheet);
@@ -145,10 +145,10 @@ int main(int argc, char* argv[])
                 sheet.fieldCount(), kRuns);
     std::printf("every cell's display text through the model (%zu characters): %.3f ms, %.4f ms per row\n",
                 characters, model, model / kRows);
-    std::printf("whole grid painted into an image (%dx%d): %.3f ms, %.4f ms per row\n", grid.width(), grid.height(),
-                paint, paint / kRows);
+    std::printf("whole grid painted into an image (%dx%d): %.3f ms, %.4f ms per row\n", grid.width(),
+                grid.height(), paint, paint / kRows);
     std::printf("screen-sized grid (1000x600) painted into an image: %.3f ms\n", median(screenMs));
-    std::printf("heap of the data source, model and grid: %zu bytes fixed, %zu bytes per row shown\n", fixedBytes,
-                rowBytes);
+    std::printf("heap of the data source, model and grid: %zu bytes fixed, %zu bytes per row shown\n",
+                fixedBytes, rowBytes);
     return 0;
 }

@@ -17,8 +17,7 @@ namespace {
 // situations a lookup list offers for ID_SITUACAO.
 class Links : public SheetForm {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SheetForm::SetUp();
         situacoes.addField({.name = "ID", .type = ValueType::Integer});
         situacoes.addField({.name = "DESCRICAO", .type = ValueType::Text, .size = 20});
@@ -45,8 +44,7 @@ protected:
         showForm();
     }
 
-    void type(QWidget* control, const QString& text)
-    {
+    void type(QWidget* control, const QString& text) {
         focus(control);
         QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(control, text);
@@ -63,8 +61,7 @@ protected:
     QLabel* DbTextLancado = new QLabel;
 };
 
-TEST_F(Links, ControlsShowTheCursorsRowAndFollowIt)
-{
+TEST_F(Links, ControlsShowTheCursorsRowAndFollowIt) {
     ds.setRecNo(2);
     ds.edit();
     ds.FieldByName("ID_SITUACAO").setValue(2);
@@ -81,13 +78,13 @@ TEST_F(Links, ControlsShowTheCursorsRowAndFollowIt)
     EXPECT_EQ(EditPONTOS->text(), "8.0") << "the display text while not focused";
 }
 
-TEST_F(Links, TypedTextIsStoredWhenTheRowIsPostedOrLeft)
-{
+TEST_F(Links, TypedTextIsStoredWhenTheRowIsPostedOrLeft) {
     const struct {
         const char* name;
         std::function<void()> finish;
     } cases[] = {
-        {"Enter, then the cursor moves", [&] {
+        {"Enter, then the cursor moves",
+         [&] {
              QTest::keyClick(EditNOME, Qt::Key_Return);
              EXPECT_EQ(QApplication::focusWidget(), EditPONTOS) << "Enter still moves on";
              ds.next();
@@ -113,8 +110,7 @@ TEST_F(Links, TypedTextIsStoredWhenTheRowIsPostedOrLeft)
     }
 }
 
-TEST_F(Links, TheMemoKeepsEnterAndWritesWhenLeft)
-{
+TEST_F(Links, TheMemoKeepsEnterAndWritesWhenLeft) {
     type(MemoNOME, "Ana");
     QTest::keyClick(MemoNOME, Qt::Key_Return);
     QTest::keyClicks(MemoNOME, "Maria");
@@ -123,8 +119,7 @@ TEST_F(Links, TheMemoKeepsEnterAndWritesWhenLeft)
     EXPECT_EQ(nameAt(1), "Ana\nMaria");
 }
 
-TEST_F(Links, ARefusedTextIsShownAndEscTakesItBack)
-{
+TEST_F(Links, ARefusedTextIsShownAndEscTakesItBack) {
     ScriptedDialogs dialogs;
     type(EditPONTOS, "7,x");
     QTest::keyClick(EditPONTOS, Qt::Key_Return);
@@ -142,15 +137,13 @@ TEST_F(Links, ARefusedTextIsShownAndEscTakesItBack)
     EXPECT_EQ(ds.valueAt(1, ds.FieldByName("PONTOS")), Value(Currency::fromUnits(70000)));
 }
 
-TEST_F(Links, AReadOnlyFieldCannotBeTypedInto)
-{
+TEST_F(Links, AReadOnlyFieldCannotBeTypedInto) {
     type(EditCODIGO, "9");
     EXPECT_EQ(EditCODIGO->text(), "");
     EXPECT_EQ(ds.state(), DataSetState::Browse);
 }
 
-TEST_F(Links, TheDropDownAndTheLookupListWriteTheirFields)
-{
+TEST_F(Links, TheDropDownAndTheLookupListWriteTheirFields) {
     focus(ComboLANCADO);
     QTest::keyClick(ComboLANCADO, Qt::Key_Down);
     EXPECT_EQ(ds.FieldByName("LANCADO").asInteger(), 1) << "a drop-down writes when left or on Enter";

@@ -12,23 +12,20 @@ namespace {
 
 class Grid : public SheetForm {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SheetForm::SetUp();
         showForm();
         focus(grid);
     }
 
-    int selectedRow() const
-    {
+    int selectedRow() const {
         const QModelIndexList rows = grid->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows.front().row() : -1;
     }
 
     QString shown(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
 
-    QStringList shownNames() const
-    {
+    QStringList shownNames() const {
         QStringList names;
         for (int row = 0; row < grid->model()->rowCount(); ++row)
             names << shown(row, 1);
@@ -36,20 +33,19 @@ protected:
     }
 };
 
-TEST_F(Grid, ShowsDisplayTextsInTheDatasetsOrder)
-{
+TEST_F(Grid, ShowsDisplayTextsInTheDatasetsOrder) {
     EXPECT_EQ(shownNames(), QStringList({"Ana", "Bruno", "Carla", "Davi", "Elisa"}));
     EXPECT_EQ(shown(0, 2), "SIM");
     EXPECT_EQ(shown(1, 2), "NÃO");
     EXPECT_EQ(shown(4, 2), "");
     EXPECT_EQ(shown(1, 3), "7.5");
-    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Nome do(a) Aluno(a)");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Nome do(a) Aluno(a)");
     EXPECT_EQ(grid->columnWidth(0), 30);
     EXPECT_EQ(ds.recNo(), 1) << "painting read other rows without moving the cursor";
 }
 
-TEST_F(Grid, TheCursorSelectsItsRow)
-{
+TEST_F(Grid, TheCursorSelectsItsRow) {
     const struct {
         const char* name;
         std::function<void(DataSet&)> move;
@@ -70,8 +66,7 @@ TEST_F(Grid, TheCursorSelectsItsRow)
     }
 }
 
-TEST_F(Grid, MovingInTheGridMovesTheCursor)
-{
+TEST_F(Grid, MovingInTheGridMovesTheCursor) {
     const struct {
         const char* name;
         std::function<void()> move;
@@ -82,10 +77,12 @@ TEST_F(Grid, MovingInTheGridMovesTheCursor)
         {"arrow up", [&] { QTest::keyClick(grid, Qt::Key_Up); }, 3, 1},
         {"Ctrl+End", [&] { QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); }, 5, 3},
         {"Ctrl+Home", [&] { QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); }, 1, 0},
-        {"Enter on a middle column: next column", [&] {
+        {"Enter on a middle column: next column",
+         [&] {
              grid->setCurrentIndex(grid->model()->index(0, 2));
              QTest::keyClick(grid, Qt::Key_Return);
-         }, 1, 3},
+         },
+         1, 3},
         {"Enter on the last column: next record", [&] { QTest::keyClick(grid, Qt::Key_Return); }, 2, 0},
     };
     for (const auto& c : cases) {
@@ -96,8 +93,7 @@ TEST_F(Grid, MovingInTheGridMovesTheCursor)
     }
 }
 
-TEST_F(Grid, DoubleClickAndEnterAreSignalledWithTheRecord)
-{
+TEST_F(Grid, DoubleClickAndEnterAreSignalledWithTheRecord) {
     QSignalSpy doubleClicks(grid, &DBGrid::recordDoubleClicked);
     QSignalSpy enters(grid, &DBGrid::enterPressed);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
@@ -110,8 +106,7 @@ TEST_F(Grid, DoubleClickAndEnterAreSignalledWithTheRecord)
     EXPECT_EQ(enters.front().front().toInt(), 3);
 }
 
-TEST_F(Grid, ZebraRowsThenFlagColours)
-{
+TEST_F(Grid, ZebraRowsThenFlagColours) {
     grid->addCellDrawer(FlagColours({"LANCADO"}, FlagRule::GreenWhenOne));
     ds.setRecNo(4);
     const QImage image = grid->viewport()->grab().toImage();
@@ -126,9 +121,9 @@ TEST_F(Grid, ZebraRowsThenFlagColours)
         QColor nome;
         QColor lancado;
     } cases[] = {
-        {0, zebra, CoresFlag::Verde},    {1, white, CoresFlag::Vermelho},
-        {2, zebra, CoresFlag::Verde},    {3, selected, CoresFlag::Vermelho}, // the cursor's row keeps its flag
-        {4, zebra, CoresFlag::Vermelho}, // an empty flag is not 1
+        {0, zebra, CoresFlag::Verde},       {1, white, CoresFlag::Vermelho}, {2, zebra, CoresFlag::Verde},
+        {3, selected, CoresFlag::Vermelho}, // the cursor's row keeps its flag
+        {4, zebra, CoresFlag::Vermelho},    // an empty flag is not 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row + 1);
@@ -137,8 +132,7 @@ TEST_F(Grid, ZebraRowsThenFlagColours)
     }
 }
 
-TEST_F(Grid, RedWhenZeroLeavesEmptyFlagsGreen)
-{
+TEST_F(Grid, RedWhenZeroLeavesEmptyFlagsGreen) {
     grid->addCellDrawer(FlagColours({"lancado"}, FlagRule::RedWhenZero, Qt::white));
     QStyleOptionViewItem option;
     const Field& lancado = ds.FieldByName("LANCADO");
@@ -151,8 +145,7 @@ TEST_F(Grid, RedWhenZeroLeavesEmptyFlagsGreen)
     }
 }
 
-TEST_F(Grid, FollowsInsertsDeletesEditsAndRefreshes)
-{
+TEST_F(Grid, FollowsInsertsDeletesEditsAndRefreshes) {
     appendRow("00", "Zeca", 1, Currency());
     EXPECT_EQ(shownNames(), QStringList({"Zeca", "Ana", "Bruno", "Carla", "Davi", "Elisa"}));
     EXPECT_EQ(selectedRow(), 0) << "the posted row is the cursor's";
@@ -183,8 +176,7 @@ TEST_F(Grid, FollowsInsertsDeletesEditsAndRefreshes)
     EXPECT_EQ(grid->model()->rowCount(), 0);
 }
 
-TEST_F(Grid, ARefusedPostIsShownAndTheSelectionStaysOnTheCursor)
-{
+TEST_F(Grid, ARefusedPostIsShownAndTheSelectionStaysOnTheCursor) {
     ScriptedDialogs dialogs;
     ds.edit();
     ds.FieldByName("CHAMADA").clear();
@@ -197,8 +189,7 @@ TEST_F(Grid, ARefusedPostIsShownAndTheSelectionStaysOnTheCursor)
     EXPECT_EQ(selectedRow(), 0);
 }
 
-TEST_F(Grid, AnEditableGridWritesTheCursorsRow)
-{
+TEST_F(Grid, AnEditableGridWritesTheCursorsRow) {
     grid->setReadOnly(false);
     clickRow(1);
     grid->setCurrentIndex(grid->model()->index(1, 1));

@@ -17,8 +17,7 @@ namespace cadernal::test {
 // A screen as the program's forms are: Enter in its grid goes through EnterTab.
 class Form : public QWidget {
 protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
+    void keyPressEvent(QKeyEvent* event) override {
         if (!EnterTab(this, event))
             QWidget::keyPressEvent(event);
     }
@@ -29,8 +28,7 @@ protected:
 // "SIM"/"NÃO" and takes them back; PONTOS shows one decimal.
 class SheetForm : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ds.addField({.name = "CHAMADA", .type = ValueType::Text, .size = 2, .required = true});
         ds.addField({.name = "NOME", .type = ValueType::Text, .size = 20});
         Field& lancado = ds.addField({.name = "LANCADO", .type = ValueType::Integer});
@@ -61,16 +59,15 @@ protected:
     }
 
     // Shows the form with everything the test added to the layout, active.
-    void showForm()
-    {
+    void showForm() {
         form.resize(480, 640);
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    void appendRow(const std::string& chamada, const std::string& nome, const Value& lancado, Currency pontos)
-    {
+    void appendRow(const std::string& chamada, const std::string& nome, const Value& lancado,
+                   Currency pontos) {
         ds.append();
         ds.FieldByName("CHAMADA").setValue(chamada);
         ds.FieldByName("NOME").setValue(nome);
@@ -79,12 +76,13 @@ protected:
         ds.post();
     }
 
-    QPoint cellCentre(int row, int column) const { return grid->visualRect(grid->model()->index(row, column)).center(); }
+    QPoint cellCentre(int row, int column) const {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    }
 
     void clickRow(int row) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(row, 1)); }
 
-    void focus(QWidget* w)
-    {
+    void focus(QWidget* w) {
         w->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), w);

@@ -9,10 +9,11 @@ namespace cadernal {
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-DataSet* DataSetModel::dataSet() const { return source_ != nullptr ? source_->dataSet() : nullptr; }
+DataSet* DataSetModel::dataSet() const {
+    return source_ != nullptr ? source_->dataSet() : nullptr;
+}
 
-void DataSetModel::setDataSource(DataSource* source)
-{
+void DataSetModel::setDataSource(DataSource* source) {
     if (source_ != nullptr)
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
@@ -29,27 +30,23 @@ void DataSetModel::setDataSource(DataSource* source)
     reload();
 }
 
-void DataSetModel::setColumns(std::vector<GridColumn> columns)
-{
+void DataSetModel::setColumns(std::vector<GridColumn> columns) {
     given_ = std::move(columns);
     reload();
 }
 
-void DataSetModel::setColumnTitle(int column, const QString& title)
-{
+void DataSetModel::setColumnTitle(int column, const QString& title) {
     if (column < 0 || size_t(column) >= shown_.size() || shown_[size_t(column)].title == title)
         return;
     shown_[size_t(column)].title = title;
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
-Field* DataSetModel::fieldAt(int column) const
-{
+Field* DataSetModel::fieldAt(int column) const {
     return column >= 0 && size_t(column) < fields_.size() ? fields_[size_t(column)] : nullptr;
 }
 
-void DataSetModel::reload()
-{
+void DataSetModel::reload() {
     const QScopedValueRollback guard(changingRows_, true);
     beginResetModel();
     const DataSet* ds = dataSet();
@@ -58,8 +55,7 @@ void DataSetModel::reload()
     endResetModel();
 }
 
-void DataSetModel::rebuildColumns()
-{
+void DataSetModel::rebuildColumns() {
     // A dataset without declared fields takes its provider's on open, so the fields
     // are looked up again on every reset.
     DataSet* ds = dataSet();
@@ -75,43 +71,39 @@ void DataSetModel::rebuildColumns()
         fields_.push_back(source_ != nullptr ? source_->field(column.fieldName) : nullptr);
 }
 
-void DataSetModel::insertRow(int recNo)
-{
+void DataSetModel::insertRow(int recNo) {
     const QScopedValueRollback guard(changingRows_, true);
     beginInsertRows({}, recNo - 1, recNo - 1);
     ++rows_;
     endInsertRows();
 }
 
-void DataSetModel::removeRow(int recNo)
-{
+void DataSetModel::removeRow(int recNo) {
     const QScopedValueRollback guard(changingRows_, true);
     beginRemoveRows({}, recNo - 1, recNo - 1);
     --rows_;
     endRemoveRows();
 }
 
-void DataSetModel::changeRow(int recNo)
-{
+void DataSetModel::changeRow(int recNo) {
     if (recNo >= 1 && recNo <= rows_ && !shown_.empty())
         Q_EMIT dataChanged(index(recNo - 1, 0), index(recNo - 1, int(shown_.size()) - 1));
 }
 
-void DataSetModel::changeCurrentRow()
-{
+void DataSetModel::changeCurrentRow() {
     if (const DataSet* ds = dataSet())
         changeRow(ds->recNo());
 }
 
-int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
 
-int DataSetModel::columnCount(const QModelIndex& parent) const
-{
+int DataSetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(shown_.size());
 }
 
-QVariant DataSetModel::data(const QModelIndex& index, int role) const
-{
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     const Field* field = fieldAt(index.column());
     DataSet* ds = dataSet();
     if (field == nullptr || ds == nullptr || index.row() >= ds->recordCount())
@@ -134,8 +126,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= shown_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
@@ -145,8 +136,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     const Field* field = fieldAt(index.column());
     if (!readOnly_ && field != nullptr && !field->calculated() && !field->def().readOnly)
@@ -154,8 +144,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
     return flags;
 }
 
-bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     Field* field = fieldAt(index.column());
     DataSet* ds = dataSet();
     // The grid edits the cursor's row only: its current row is the cursor.

@@ -56,13 +56,13 @@ private:
     void changeRow(int recNo);
     void changeCurrentRow();
 
-    QPointer<DataSource> source_;      // the dataset's source
-    std::vector<GridColumn> given_;    // the columns the screen laid out
-    std::vector<GridColumn> shown_;    // the columns in use
-    std::vector<Field*> fields_;       // the field of each shown column (nullptr: none)
-    int rows_ = 0;                     // records the views know of
+    QPointer<DataSource> source_;   // the dataset's source
+    std::vector<GridColumn> given_; // the columns the screen laid out
+    std::vector<GridColumn> shown_; // the columns in use
+    std::vector<Field*> fields_;    // the field of each shown column (nullptr: none)
+    int rows_ = 0;                  // records the views know of
     bool readOnly_ = true;
-    bool changingRows_ = false;        // between a begin and an end of a change of rows
+    bool changingRows_ = false; // between a begin and an end of a change of rows
 };
 
 } // namespace cadernal

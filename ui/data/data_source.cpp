@@ -1,7 +1,7 @@
 #include "ui/data/data_source.h"
 
-#include "ui/data/field_data_link.h"
 #include "dataset/data_set.h"
+#include "ui/data/field_data_link.h"
 #include "ui/dialogs.h"
 
 #include <algorithm>
@@ -10,16 +10,16 @@ namespace cadernal {
 
 DataSource::DataSource(QObject* parent) : QObject(parent) {}
 
-DataSource::DataSource(DataSet* dataSet, QObject* parent) : QObject(parent) { setDataSet(dataSet); }
+DataSource::DataSource(DataSet* dataSet, QObject* parent) : QObject(parent) {
+    setDataSet(dataSet);
+}
 
-DataSource::~DataSource()
-{
+DataSource::~DataSource() {
     if (dataSet_ != nullptr)
         dataSet_->removeObserver(this);
 }
 
-void DataSource::setDataSet(DataSet* dataSet)
-{
+void DataSource::setDataSet(DataSet* dataSet) {
     if (dataSet == dataSet_)
         return;
     if (dataSet_ != nullptr)
@@ -30,20 +30,17 @@ void DataSource::setDataSet(DataSet* dataSet)
     Q_EMIT refreshed();
 }
 
-Field* DataSource::field(const std::string& name) const
-{
+Field* DataSource::field(const std::string& name) const {
     return dataSet_ != nullptr && !name.empty() ? dataSet_->FindField(name) : nullptr;
 }
 
-bool DataSource::updateRecord()
-{
+bool DataSource::updateRecord() {
     // A copy: a link may be destroyed by what a write sets off.
     const std::vector<FieldDataLink*> links = links_;
     return std::all_of(links.begin(), links.end(), [](FieldDataLink* link) { return link->commit(); });
 }
 
-bool DataSource::post()
-{
+bool DataSource::post() {
     if (dataSet_ == nullptr || !updateRecord())
         return false;
     try {
@@ -55,16 +52,14 @@ bool DataSource::post()
     return true;
 }
 
-void DataSource::cancel()
-{
+void DataSource::cancel() {
     if (dataSet_ != nullptr)
         dataSet_->cancel();
     for (FieldDataLink* link : std::vector<FieldDataLink*>(links_))
         link->reset();
 }
 
-void DataSource::dataSetEvent(DataSet& dataSet, const DataEvent& event)
-{
+void DataSource::dataSetEvent(DataSet& dataSet, const DataEvent& event) {
     switch (event.kind) {
     case DataEventKind::Opened:
         Q_EMIT opened();
@@ -103,12 +98,15 @@ void DataSource::dataSetEvent(DataSet& dataSet, const DataEvent& event)
     }
 }
 
-void DataSource::attach(FieldDataLink* link) { links_.push_back(link); }
+void DataSource::attach(FieldDataLink* link) {
+    links_.push_back(link);
+}
 
-void DataSource::detach(FieldDataLink* link) { std::erase(links_, link); }
+void DataSource::detach(FieldDataLink* link) {
+    std::erase(links_, link);
+}
 
-void ReportDataError(const std::string& message)
-{
+void ReportDataError(const std::string& message) {
     Dialogs::instance().error(QStringLiteral("Cadernal"), QString::fromStdString(message));
 }
 

@@ -63,8 +63,8 @@ private:
     void attach(FieldDataLink* link);
     void detach(FieldDataLink* link);
 
-    DataSet* dataSet_ = nullptr;          // the observed dataset (not owned)
-    std::vector<FieldDataLink*> links_;   // controls bound through this source
+    DataSet* dataSet_ = nullptr;        // the observed dataset (not owned)
+    std::vector<FieldDataLink*> links_; // controls bound through this source
 };
 
 // Shows a refused dataset operation (a required field, a text that is not a

@@ -11,8 +11,7 @@
 
 namespace cadernal {
 
-DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
-{
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)) {
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -29,8 +28,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
             [this](const QModelIndex& index) { Q_EMIT recordDoubleClicked(index.row() + 1); });
 }
 
-void DBGrid::setDataSource(DataSource* source)
-{
+void DBGrid::setDataSource(DataSource* source) {
     if (DataSource* previous = dataSource())
         disconnect(previous, nullptr, this, nullptr);
     model_->setDataSource(source);
@@ -41,43 +39,46 @@ void DBGrid::setDataSource(DataSource* source)
     followCursor();
 }
 
-DataSource* DBGrid::dataSource() const { return model_->dataSource(); }
+DataSource* DBGrid::dataSource() const {
+    return model_->dataSource();
+}
 
-void DBGrid::setColumns(std::vector<GridColumn> columns) { model_->setColumns(std::move(columns)); }
+void DBGrid::setColumns(std::vector<GridColumn> columns) {
+    model_->setColumns(std::move(columns));
+}
 
-void DBGrid::setColumnTitle(int column, const QString& title) { model_->setColumnTitle(column, title); }
+void DBGrid::setColumnTitle(int column, const QString& title) {
+    model_->setColumnTitle(column, title);
+}
 
-void DBGrid::setReadOnly(bool readOnly)
-{
+void DBGrid::setReadOnly(bool readOnly) {
     model_->setReadOnly(readOnly);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
 }
 
-bool DBGrid::readOnly() const { return model_->readOnly(); }
+bool DBGrid::readOnly() const {
+    return model_->readOnly();
+}
 
-void DBGrid::addCellDrawer(CellDrawer drawer)
-{
+void DBGrid::addCellDrawer(CellDrawer drawer) {
     drawers_.push_back(std::move(drawer));
     viewport()->update();
 }
 
-int DBGrid::cursorRecNo() const
-{
+int DBGrid::cursorRecNo() const {
     const DataSet* ds = model_->dataSet();
     return ds != nullptr && ds->active() ? ds->recNo() : 0;
 }
 
-void DBGrid::applyWidths()
-{
+void DBGrid::applyWidths() {
     const std::vector<GridColumn>& columns = model_->columns();
     for (size_t i = 0; i < columns.size(); ++i)
         horizontalHeader()->resizeSection(int(i), columns[i].width);
 }
 
-void DBGrid::followCursor()
-{
+void DBGrid::followCursor() {
     const int recNo = cursorRecNo();
     if (recNo < 1 || recNo > model_->rowCount())
         return;
@@ -88,14 +89,15 @@ void DBGrid::followCursor()
     const QScopedValueRollback guard(following_, true);
     // Also when the index is already current: a removal moves the current index
     // without selecting its row.
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(target,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     DataSet* ds = model_->dataSet();
-    if (following_ || model_->changingRows() || !current.isValid() || ds == nullptr || !ds->active() || current.row() + 1 == ds->recNo())
+    if (following_ || model_->changingRows() || !current.isValid() || ds == nullptr || !ds->active() ||
+        current.row() + 1 == ds->recNo())
         return;
     try {
         ds->setRecNo(current.row() + 1);
@@ -106,8 +108,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
 }
 
-void DBGrid::keyPressEvent(QKeyEvent* event)
-{
+void DBGrid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         Q_EMIT enterPressed(cursorRecNo());
     QTableView::keyPressEvent(event);

@@ -52,9 +52,9 @@ private:
     void applyWidths();
     int cursorRecNo() const;
 
-    DataSetModel* model_;              // the rows shown (owned)
-    std::vector<CellDrawer> drawers_;  // cell-drawing hooks, in order
-    bool following_ = false;           // selecting the cursor's row: not the user's move
+    DataSetModel* model_;             // the rows shown (owned)
+    std::vector<CellDrawer> drawers_; // cell-drawing hooks, in order
+    bool following_ = false;          // selecting the cursor's row: not the user's move
 };
 
 } // namespace cadernal

@@ -8,13 +8,10 @@
 namespace cadernal {
 
 DBLookupComboBoxLink::DBLookupComboBoxLink(QComboBox* combo, DataSource* source, std::string fieldName,
-                                           DataSource* listSource, std::string keyField, std::string listField)
-    : FieldDataLink(combo, source, std::move(fieldName)),
-      combo_(combo),
-      listSource_(listSource),
-      keyField_(std::move(keyField)),
-      listField_(std::move(listField))
-{
+                                           DataSource* listSource, std::string keyField,
+                                           std::string listField)
+    : FieldDataLink(combo, source, std::move(fieldName)), combo_(combo), listSource_(listSource),
+      keyField_(std::move(keyField)), listField_(std::move(listField)) {
     connect(combo_, &QComboBox::activated, this, [this] {
         modified();
         commit();
@@ -28,8 +25,7 @@ DBLookupComboBoxLink::DBLookupComboBoxLink(QComboBox* combo, DataSource* source,
 
 DBLookupComboBoxLink::~DBLookupComboBoxLink() = default;
 
-void DBLookupComboBoxLink::loadList()
-{
+void DBLookupComboBoxLink::loadList() {
     combo_->clear();
     keys_.clear();
     const Field* key = listSource_->field(keyField_);
@@ -44,8 +40,7 @@ void DBLookupComboBoxLink::loadList()
     refresh();
 }
 
-int DBLookupComboBoxLink::rowOfKey(const Field& field) const
-{
+int DBLookupComboBoxLink::rowOfKey(const Field& field) const {
     const Value value = field.value();
     if (value.isNull())
         return -1;
@@ -60,10 +55,11 @@ int DBLookupComboBoxLink::rowOfKey(const Field& field) const
     return -1;
 }
 
-void DBLookupComboBoxLink::show(const Field* field) { combo_->setCurrentIndex(field ? rowOfKey(*field) : -1); }
+void DBLookupComboBoxLink::show(const Field* field) {
+    combo_->setCurrentIndex(field ? rowOfKey(*field) : -1);
+}
 
-void DBLookupComboBoxLink::write(Field& field)
-{
+void DBLookupComboBoxLink::write(Field& field) {
     const int row = combo_->currentIndex();
     field.setValue(row < 0 ? Value() : keys_[size_t(row)]);
 }

@@ -30,11 +30,11 @@ private:
     void loadList();
     int rowOfKey(const Field& field) const;
 
-    QComboBox* combo_;          // the bound lookup list
-    DataSource* listSource_;    // the rows offered
-    std::string keyField_;      // the field of the offered rows written into the bound field
-    std::string listField_;     // the field of the offered rows shown in the list
-    std::vector<Value> keys_;   // the key of each item of the list, in list order
+    QComboBox* combo_;        // the bound lookup list
+    DataSource* listSource_;  // the rows offered
+    std::string keyField_;    // the field of the offered rows written into the bound field
+    std::string listField_;   // the field of the offered rows shown in the list
+    std::vector<Value> keys_; // the key of each item of the list, in list order
 };
 
 } // namespace cadernal

@@ -1,7 +1,7 @@
 #include "ui/data/field_data_link.h"
 
-#include "ui/data/data_source.h"
 #include "dataset/data_set.h"
+#include "ui/data/data_source.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -13,28 +13,24 @@ namespace cadernal {
 
 namespace {
 
-bool CanModify(const Field& field)
-{
+bool CanModify(const Field& field) {
     return field.dataSet().active() && !field.calculated() && !field.def().readOnly;
 }
 
 } // namespace
 
 FieldDataLink::FieldDataLink(QWidget* control, DataSource* source, std::string fieldName)
-    : QObject(control), control_(control), source_(source), fieldName_(std::move(fieldName))
-{
+    : QObject(control), control_(control), source_(source), fieldName_(std::move(fieldName)) {
     control_->installEventFilter(this);
     connectSource();
 }
 
-FieldDataLink::~FieldDataLink()
-{
+FieldDataLink::~FieldDataLink() {
     if (source_ != nullptr)
         source_->detach(this);
 }
 
-void FieldDataLink::setDataSource(DataSource* source)
-{
+void FieldDataLink::setDataSource(DataSource* source) {
     if (source_ != nullptr) {
         source_->detach(this);
         disconnect(source_, nullptr, this, nullptr);
@@ -44,28 +40,28 @@ void FieldDataLink::setDataSource(DataSource* source)
     reset();
 }
 
-void FieldDataLink::setDataField(std::string fieldName)
-{
+void FieldDataLink::setDataField(std::string fieldName) {
     fieldName_ = std::move(fieldName);
     reset();
 }
 
-Field* FieldDataLink::field() const { return source_ != nullptr ? source_->field(fieldName_) : nullptr; }
+Field* FieldDataLink::field() const {
+    return source_ != nullptr ? source_->field(fieldName_) : nullptr;
+}
 
-void FieldDataLink::connectSource()
-{
+void FieldDataLink::connectSource() {
     if (source_ == nullptr)
         return;
     source_->attach(this);
-    for (auto signal : {&DataSource::opened, &DataSource::closed, &DataSource::refreshed, &DataSource::scrolled})
+    for (auto signal :
+         {&DataSource::opened, &DataSource::closed, &DataSource::refreshed, &DataSource::scrolled})
         connect(source_, signal, this, &FieldDataLink::reset);
     connect(source_, &DataSource::posted, this, &FieldDataLink::reset);
     connect(source_, &DataSource::stateChanged, this, &FieldDataLink::followState);
     connect(source_, &DataSource::fieldChanged, this, &FieldDataLink::followField);
 }
 
-void FieldDataLink::followState(DataSetState state)
-{
+void FieldDataLink::followState(DataSetState state) {
     if (state == DataSetState::Edit)
         return;
     if (state == DataSetState::Insert) {
@@ -76,8 +72,7 @@ void FieldDataLink::followState(DataSetState state)
     reset();
 }
 
-void FieldDataLink::followField(const Field* changed)
-{
+void FieldDataLink::followField(const Field* changed) {
     if (writing_)
         return;
     // Code that sets this very field overrides what the user was typing; another
@@ -88,28 +83,24 @@ void FieldDataLink::followField(const Field* changed)
         refresh();
 }
 
-void FieldDataLink::reset()
-{
+void FieldDataLink::reset() {
     pending_ = false;
     refresh();
 }
 
-void FieldDataLink::refresh()
-{
+void FieldDataLink::refresh() {
     const QScopedValueRollback guard(showing_, true);
     const Field* shown = field();
     show(shown != nullptr && shown->dataSet().active() ? shown : nullptr);
 }
 
-QString FieldDataLink::fieldText(const Field* field) const
-{
+QString FieldDataLink::fieldText(const Field* field) const {
     if (field == nullptr)
         return {};
     return QString::fromStdString(control_->hasFocus() ? field->editText() : field->text());
 }
 
-void FieldDataLink::modified()
-{
+void FieldDataLink::modified() {
     if (showing_)
         return;
     Field* bound = field();
@@ -119,6 +110,8 @@ void FieldDataLink::modified()
     }
     pending_ = true;
     try {
+        // Defaults a new row receives must not take the place of what is being typed.
+        const QScopedValueRollback guard(writing_, true);
         bound->dataSet().edit();
     } catch (const std::exception& error) {
         reset();
@@ -126,8 +119,7 @@ void FieldDataLink::modified()
     }
 }
 
-bool FieldDataLink::writePending(std::string* error)
-{
+bool FieldDataLink::writePending(std::string* error) {
     if (!pending_)
         return true;
     Field* bound = field();
@@ -147,8 +139,7 @@ bool FieldDataLink::writePending(std::string* error)
     return true;
 }
 
-bool FieldDataLink::commit()
-{
+bool FieldDataLink::commit() {
     std::string error;
     if (writePending(&error))
         return true;
@@ -157,8 +148,7 @@ bool FieldDataLink::commit()
     return false;
 }
 
-bool FieldDataLink::eventFilter(QObject* watched, QEvent* event)
-{
+bool FieldDataLink::eventFilter(QObject* watched, QEvent* event) {
     if (watched != control_)
         return false;
     switch (event->type()) {

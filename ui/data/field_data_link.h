@@ -77,12 +77,12 @@ private:
     void followField(const Field* changed);
     void followState(DataSetState state);
 
-    QWidget* control_;                // the bound control (this link's parent)
-    QPointer<DataSource> source_;     // where the field is taken from
-    std::string fieldName_;           // the bound field's name
-    bool pending_ = false;            // a change typed and not yet written
-    bool writing_ = false;            // inside write(): the field change is our own
-    bool showing_ = false;            // inside show(): the control's changes are not the user's
+    QWidget* control_;            // the bound control (this link's parent)
+    QPointer<DataSource> source_; // where the field is taken from
+    std::string fieldName_;       // the bound field's name
+    bool pending_ = false;        // a change typed and not yet written
+    bool writing_ = false;        // inside write(): the field change is our own
+    bool showing_ = false;        // inside show(): the control's changes are not the user's
 };
 
 } // namespace cadernal

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/data/grid_cell.h"
 #include "dataset/field.h"
+#include "ui/data/grid_cell.h"
 
 #include <QColor>
 
@@ -12,8 +12,8 @@ namespace cadernal {
 
 // The colours of flag and state cells.
 namespace CoresFlag {
-inline const QColor Verde{0, 206, 0};    // yes, delivered
-inline const QColor Vermelho{255, 0, 0}; // no, overdue
+inline const QColor Verde{0, 206, 0};     // yes, delivered
+inline const QColor Vermelho{255, 0, 0};  // no, overdue
 inline const QColor Amarelo{255, 255, 0}; // pending
 } // namespace CoresFlag
 
@@ -35,7 +35,7 @@ public:
 private:
     std::vector<std::string> fieldNames_; // the flag columns' fields
     FlagRule rule_;
-    QColor text_;                         // the flag cells' text colour
+    QColor text_; // the flag cells' text colour
 };
 
 } // namespace cadernal

@@ -4,8 +4,12 @@
 
 namespace cadernal {
 
-Value GridCell::value() const { return dataSet.valueAt(recNo, field); }
+Value GridCell::value() const {
+    return dataSet.valueAt(recNo, field);
+}
 
-Value GridCell::value(const Field& other) const { return dataSet.valueAt(recNo, other); }
+Value GridCell::value(const Field& other) const {
+    return dataSet.valueAt(recNo, other);
+}
 
 } // namespace cadernal

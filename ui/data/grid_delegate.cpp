@@ -8,8 +8,7 @@ namespace cadernal {
 
 GridDelegate::GridDelegate(DBGrid* grid) : ZebraDelegate(grid), grid_(grid) {}
 
-void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
-{
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     ZebraDelegate::initStyleOption(option, index);
     const DataSetModel* model = grid_->dataModel();
     const Field* field = model->fieldAt(index.column());
