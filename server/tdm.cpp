@@ -95,8 +95,12 @@ void TDM::declareNewRecordDefaults() {
 }
 
 bool TDM::openWith(DataSet& dataSet, NamedParams params) {
-    for (const auto& [name, value] : params)
-        dataSet.paramByName(name).value = value;
+    // A value takes the type the parameter is declared with (pDATAAULA is a date
+    // set from a date-time), so the provider gets what it announced.
+    for (const auto& [name, value] : params) {
+        Param& param = dataSet.paramByName(name);
+        param.value = param.type == ValueType::Null ? value : value.convertedTo(param.type);
+    }
     dataSet.open();
     return !dataSet.isEmpty();
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "server/login_context.h"
+#include "server/tdm.h"
+#include "tests/support/live_school.h"
+
+#include <gtest/gtest.h>
+
+namespace cadernal::testing {
+
+// The data module pointed at a live server over the small school, logged in as
+// teacher 101 of school 1, school year 1 ("2026").
+struct DataModuleTest : ::testing::Test {
+    LiveSchool live;
+    TDM dm;
+
+    void SetUp() override {
+        live.pointAt(dm.CONEXAO_CLIENT);
+        Login() = LoginContext{101, "ANA PROFESSORA", 1, "ESCOLA TESTE", 1, "2026"};
+    }
+    void TearDown() override { Login().reset(); }
+
+    // Round trips made by f.
+    template <typename F>
+    uint64_t roundTripsOf(F f) {
+        const uint64_t before = dm.CONEXAO_CLIENT.roundTrips();
+        f();
+        return dm.CONEXAO_CLIENT.roundTrips() - before;
+    }
+};
+
+inline DateTime Day(int y, int m, int d) { return DateTime::fromDate(y, m, d); }
+
+} // namespace cadernal::testing

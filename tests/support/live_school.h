@@ -1,0 +1,30 @@
+#pragma once
+
+#include "schoolserver/net/tcp_server.h"
+#include "server/remote/connection.h"
+#include "tests/schoolserver/test_school.h"
+
+#include <memory>
+
+namespace cadernal::testing {
+
+// A real school server on a loopback port over a fresh test database (the small
+// school fixture by default), for tests of the client against the real thing.
+class LiveSchool {
+public:
+    explicit LiveSchool(bool withFixture = true);
+    ~LiveSchool();
+
+    TestSchool& school() { return school_; }
+    uint16_t port() const { return server_->port(); }
+    // Points a client connection at this server.
+    void pointAt(Connection& connection) const;
+    // Ends every session and stops listening, as a server that goes away does.
+    void stop();
+
+private:
+    TestSchool school_;                 // the database behind the server
+    std::unique_ptr<TcpServer> server_; // listening on 127.0.0.1, a free port
+};
+
+} // namespace cadernal::testing
