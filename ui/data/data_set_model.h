@@ -61,8 +61,8 @@ private:
     std::vector<GridColumn> shown_; // the columns in use
     std::vector<Field*> fields_;    // the field of each shown column (nullptr: none)
     int rows_ = 0;                  // records the views know of
-    bool readOnly_ = true;
-    bool changingRows_ = false; // between a begin and an end of a change of rows
+    bool readOnly_ = true;          // cells are never edited
+    bool changingRows_ = false;     // between a begin and an end of a change of rows
 };
 
 } // namespace cadernal

@@ -4,17 +4,15 @@
 
 #include <QObject>
 
-#include <exception>
 #include <string>
 #include <vector>
 
 namespace cadernal {
 
-class FieldDataLink;
-enum class DataSetState;
-
 // Q_OBJECT headers name dataset types without including their headers: moc cannot
 // read the C++20 library headers those pull in.
+enum class DataSetState;
+class FieldDataLink;
 
 // The link between one dataset and the controls of a screen: it observes the
 // dataset and re-emits what happened as signals, and it knows the field links

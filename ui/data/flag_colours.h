@@ -34,8 +34,8 @@ public:
 
 private:
     std::vector<std::string> fieldNames_; // the flag columns' fields
-    FlagRule rule_;
-    QColor text_; // the flag cells' text colour
+    FlagRule rule_;                       // which values are green
+    QColor text_;                         // the flag cells' text colour
 };
 
 } // namespace cadernal
