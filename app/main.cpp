@@ -1,4 +1,5 @@
 #include "app/menu_digitacao.h"
+#include "server/tdm.h"
 
 #include <QApplication>
 
@@ -8,7 +9,11 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Cadernal"));
 
-    cadernal::TMenuDigitacao menu;
+    cadernal::TDM dm; // created first: the providers are named, nothing is connected yet
+    cadernal::MenuDigitacaoSetup setup;
+    setup.screens = cadernal::ScreenActions(dm);
+    setup.closeDatasets = [&dm](const QStringList& datasets) { cadernal::FechaDatasets(dm, datasets); };
+    cadernal::TMenuDigitacao menu(std::move(setup));
     menu.showMaximized();
     return QApplication::exec();
 }

@@ -25,7 +25,7 @@ using DatasetCloser = std::function<void(const QStringList& datasets)>;
 // What the main window takes from outside: the display and what the actions open.
 struct MenuDigitacaoSetup {
     std::unique_ptr<DisplayResolution> display;        // null: the session's display
-    std::vector<ScreenAction> screens = ScreenActions();
+    std::vector<ScreenAction> screens;                 // what each screen-opening action opens
     DatasetCloser closeDatasets;                       // empty while no data module is attached
 };
 

@@ -1,9 +1,19 @@
 #include "app/screen_actions.h"
 
+#include "app/cria_formulario.h"
+#include "server/tdm.h"
+
 namespace cadernal {
 
-std::vector<ScreenAction> ScreenActions()
+void FechaDatasets(TDM& dm, const QStringList& datasets)
 {
+    for (const QString& name : datasets)
+        dm.dataSet(name.toStdString()).close();
+}
+
+std::vector<ScreenAction> ScreenActions(TDM& dm)
+{
+    (void)dm; // the screens' factories capture it as they join
     return {
         {"ActEntregueProfessor", "TFrmEntregaProfessor", {}, {"Cds_EntregueProfessor"}},
         {"ActCorreioProfessor", "TFrmMensagemProf", {}, {"Cds_MensagemProf"}},

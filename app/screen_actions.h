@@ -10,6 +10,8 @@
 
 namespace cadernal {
 
+class TDM;
+
 // Creates a fresh instance of a screen owned by the given window (see CriaFormulario).
 using ScreenFactory = std::function<std::unique_ptr<QDialog>(QWidget* owner)>;
 
@@ -21,8 +23,12 @@ struct ScreenAction {
     QStringList datasets;  // data-module datasets closed when the screen closes
 };
 
-// The screen-opening actions of the main menu. A screen joins the program by
-// filling its factory here, e.g. `&CriaFormulario<TFrmConceitos>`.
-std::vector<ScreenAction> ScreenActions();
+// The screen-opening actions of the main menu over the program's data module. A
+// screen joins the program by filling its factory here, e.g.
+// `[&dm](QWidget* owner) { return CriaFormulario<TFrmConceitos>(owner, dm); }`.
+std::vector<ScreenAction> ScreenActions(TDM& dm);
+
+// Closes the named datasets of the data module (closing a closed one is harmless).
+void FechaDatasets(TDM& dm, const QStringList& datasets);
 
 } // namespace cadernal

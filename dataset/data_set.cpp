@@ -542,7 +542,7 @@ void DataSet::applyIndex() {
     for (const Field* f : fieldList(index.fieldNames)) {
         if (f->calculated())
             throw DataSetError("O campo calculado '" + f->fieldName() + "' não serve para índice");
-        order.slots.push_back(f->slot_);
+        order.fieldSlots.push_back(f->slot_);
     }
     store_.setOrder(std::move(order));
 }

@@ -12,7 +12,7 @@ void RecordStore::clear() {
 }
 
 bool RecordStore::before(uint32_t a, uint32_t b) const {
-    for (size_t slot : order_->slots) {
+    for (size_t slot : order_->fieldSlots) {
         int c = CompareCells(records_[a].cells[slot], records_[b].cells[slot], order_->caseInsensitive);
         if (c != 0)
             return order_->descending ? c > 0 : c < 0;

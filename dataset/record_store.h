@@ -24,7 +24,7 @@ struct Record {
 
 // The order of the active local index: the row slots compared, in order of priority.
 struct RecordOrder {
-    std::vector<size_t> slots;
+    std::vector<size_t> fieldSlots;
     bool caseInsensitive = false;
     bool descending = false;
 };

@@ -1,4 +1,5 @@
 #include "app/menu_digitacao.h"
+#include "server/tdm.h"
 #include "tests/ui/opened_urls.h"
 #include "ui/ribbon.h"
 #include "ui/ribbon_group.h"
@@ -237,7 +238,8 @@ TEST_F(MainWindow, AScreenActionOpensAFreshModalScreenThenClosesItsDatasetsAndRe
 
 TEST_F(MainWindow, ActionsWhoseScreensDoNotExistYetDoNothing)
 {
-    std::vector<ScreenAction> screens = ScreenActions();
+    TDM dm;
+    std::vector<ScreenAction> screens = ScreenActions(dm);
     for (ScreenAction& screen : screens)
         screen.create = nullptr;
     const auto window = create({1366, 768}, screens);

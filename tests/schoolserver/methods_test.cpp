@@ -49,8 +49,8 @@ TEST(GeradordeID, NeverRepeatsAlsoAcrossSessionsAndARestart) {
     for (int i = 0; i < 5; ++i)
         take(*c, "CE_PRESENCA");
     EXPECT_EQ(seen.size(), 15u);
-    // Each name counts on its own.
-    EXPECT_EQ(c->call("GeradordeID", {Value("CE_NOTAS")}), std::vector<Value>{Value(1)});
+    // Each name counts on its own, on from where the fixture left it.
+    EXPECT_EQ(c->call("GeradordeID", {Value("CE_NOTAS")}), std::vector<Value>{Value(101)});
 }
 
 TEST(GeradordeID, ConcurrentSessionsNeverShareAKey) {
