@@ -1,4 +1,4 @@
-#include "data_module_fixture.h"
+#include "tests/support/data_module_fixture.h"
 
 #include "server/remote/transport_error.h"
 

@@ -1,4 +1,4 @@
-#include "data_module_fixture.h"
+#include "tests/support/data_module_fixture.h"
 
 #include "dataset/data_set_error.h"
 

@@ -1,6 +1,6 @@
 #include "server/text_events.h"
 
-#include "data_module_fixture.h"
+#include "tests/support/data_module_fixture.h"
 #include "dataset/data_set.h"
 
 namespace cadernal::testing {

@@ -1,6 +1,6 @@
 #include "schoolserver/core/delta_applier.h"
 #include "schoolserver/core/sqlite_storage.h"
-#include "test_school.h"
+#include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
 

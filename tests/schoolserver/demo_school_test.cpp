@@ -1,5 +1,5 @@
 #include "server/catalogue/catalogue.h"
-#include "test_school.h"
+#include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "test_school.h"
+#include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
 

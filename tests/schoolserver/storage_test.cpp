@@ -1,7 +1,7 @@
 #include "schoolserver/core/schema.h"
 #include "schoolserver/core/sqlite_storage.h"
 #include "schoolserver/core/transaction.h"
-#include "test_school.h"
+#include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The client's pieces against the real school server over loopback, on the small fixture school.
-#include "../schoolserver/test_school.h"
+#include "tests/support/test_school.h"
 #include "dataset/data_set.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/provider_link.h"

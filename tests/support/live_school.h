@@ -2,7 +2,7 @@
 
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
-#include "tests/schoolserver/test_school.h"
+#include "tests/support/test_school.h"
 
 #include <memory>
 
