@@ -1,0 +1,61 @@
+#pragma once
+
+#include "schoolserver/core/school.h"
+#include "schoolserver/net/tcp_server.h"
+#include "server/remote/connection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cadernal::bench {
+
+// What a benchmark of user actions runs against: the demo school in a temporary
+// database, served in this process on a loopback port, optionally behind
+// netem-proxy with an injected round-trip time.
+class BenchSchool {
+public:
+    // rttMs > 0 needs the path of netem-proxy.
+    BenchSchool(int rttMs, const std::string& netemProxy);
+    ~BenchSchool();
+    BenchSchool(const BenchSchool&) = delete;
+    BenchSchool& operator=(const BenchSchool&) = delete;
+
+    // Points a client connection at the server (through the proxy when there is one),
+    // with the connection's default authentication pair.
+    void pointAt(Connection& connection) const;
+    int rttMs() const { return rttMs_; }
+
+private:
+    std::string dir_;                   // temporary folder of the database
+    std::unique_ptr<School> school_;    // the demo school
+    std::unique_ptr<TcpServer> server_; // serving it on 127.0.0.1
+    int rttMs_;                         // injected round trip, 0 for none
+    pid_t proxy_ = 0;                   // netem-proxy child, 0 when none
+    uint16_t port_ = 0;                 // where clients connect
+};
+
+// Runs an action `runs` times; answers the median wall time in milliseconds.
+template <typename F>
+double MedianMs(int runs, F action) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Reads "--rtt-ms N" and "--netem PATH" from the command line.
+struct LatencyOptions {
+    int rttMs = 0;
+    std::string netem = "../shared/tools/netem-proxy";
+    static LatencyOptions parse(int argc, char** argv);
+};
+
+} // namespace cadernal::bench
