@@ -3,6 +3,33 @@
 #include "tdm_calls.h"
 
 namespace cadernal {
+namespace {
+
+// The parameter lists most fetches send, built up from the school year.
+TDM::NamedParams SchoolYear(int32_t fIDEMPRESA, int32_t fIDEXERCICIO) {
+    return {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}};
+}
+
+TDM::NamedParams With(TDM::NamedParams params, const char* name, Value value) {
+    params.emplace_back(name, std::move(value));
+    return params;
+}
+
+TDM::NamedParams ClassSubject(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                              int32_t fIDMATERIA) {
+    return With(With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDTURMA", fIDTURMA), "pIDMATERIA", fIDMATERIA);
+}
+
+TDM::NamedParams ClassSubjectTerm(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                  int32_t fIDMATERIA, const std::string& fBIMESTRE) {
+    return With(ClassSubject(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA), "pBIMESTRE", fBIMESTRE);
+}
+
+TDM::NamedParams WithDate(TDM::NamedParams params, DateTime fDATAAULA) {
+    return With(std::move(params), "pDATAAULA", Value(fDATAAULA));
+}
+
+} // namespace
 
 bool TDM::Cds_Dados_VerificaSenha(int32_t fLOGIN, const std::string& fSENHA) {
     return plainFetch(Cds_SenhaProfConsulta, {{"pIDPROFESSOR", fLOGIN}, {"pSENHA", fSENHA}});
@@ -17,100 +44,80 @@ bool TDM::Cds_Dados_Exercicio(int32_t fIDEMPRESA, const std::string& fANO) {
 }
 
 bool TDM::Cds_Dados_ProfessorLogado(int32_t fIDEMPRESA) {
-    return preparedFetch(
-        Cds_ProfessorLogado, [&](TSMClient& proxy) { proxy.Cds_Dados_ProfessorLogado(fIDEMPRESA); }, false, {});
+    return preparedFetch(Cds_ProfessorLogado,
+                         [&](TSMClient& proxy) { proxy.Cds_Dados_ProfessorLogado(fIDEMPRESA); }, false, {});
 }
 
 bool TDM::Cds_Dados_ProfessorLogadoporProf(int32_t fIDPROFESSOR) {
-    return preparedFetch(
-        Cds_ProfessorLogadoporProf, [&](TSMClient& proxy) { proxy.Cds_Dados_ProfessorLogadoporProf(fIDPROFESSOR); },
-        true, {{"pIDPROFESSOR", fIDPROFESSOR}});
+    return preparedFetch(Cds_ProfessorLogadoporProf,
+                         [&](TSMClient& proxy) { proxy.Cds_Dados_ProfessorLogadoporProf(fIDPROFESSOR); },
+                         true, {{"pIDPROFESSOR", fIDPROFESSOR}});
 }
 
 bool TDM::Cds_Dados_Conceitos(int32_t fIDEMPRESA, int32_t fIDEXERCICIO) {
-    return plainFetch(Cds_Conceitos, {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}});
+    return plainFetch(Cds_Conceitos, SchoolYear(fIDEMPRESA, fIDEXERCICIO));
 }
 
 bool TDM::Cds_Dados_ConfiguracaodoAno(int32_t fIDEMPRESA, int32_t fIDEXERCICIO) {
-    return plainFetch(Cds_Configuracao, {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}});
+    return plainFetch(Cds_Configuracao, SchoolYear(fIDEMPRESA, fIDEXERCICIO));
 }
 
 bool TDM::Cds_Dados_MateriasdoProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR) {
     return plainFetch(Cds_MateriaProfessor,
-                      {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}, {"pIDPROFESSOR", fIDPROFESSOR}});
+                      With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDPROFESSOR", fIDPROFESSOR));
 }
 
 bool TDM::Cds_Dados_MateriasdoProfessorA(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR) {
     return plainFetch(Cds_MateriaProfessorA,
-                      {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}, {"pIDPROFESSOR", fIDPROFESSOR}});
+                      With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDPROFESSOR", fIDPROFESSOR));
 }
 
 bool TDM::Cds_Dados_MateriasdoProfessorP(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR) {
     return plainFetch(Cds_MateriaProfessorP,
-                      {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}, {"pIDPROFESSOR", fIDPROFESSOR}});
+                      With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDPROFESSOR", fIDPROFESSOR));
 }
 
 bool TDM::Cds_Dados_EnturmcaoAlunoporTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA) {
-    return plainFetch(Cds_EnturmacaoAluno,
-                      {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}, {"pIDTURMA", fIDTURMA}});
+    return plainFetch(Cds_EnturmacaoAluno, With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDTURMA", fIDTURMA));
 }
 
 bool TDM::Cds_Dados_RemanejamentoANO(int32_t fIDEMPRESA, int32_t fIDEXERCICIO) {
-    return plainFetch(Cds_Remanejamento, {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}});
+    return plainFetch(Cds_Remanejamento, SchoolYear(fIDEMPRESA, fIDEXERCICIO));
 }
 
 bool TDM::Cds_Dados_AlunoMateria(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDALUNO,
                                  int32_t fIDMATERIA) {
-    return plainFetch(Cds_AlunoMateria, {{"pIDEMPRESA", fIDEMPRESA},
-                                         {"pIDEXERCICIO", fIDEXERCICIO},
-                                         {"pIDTURMA", fIDTURMA},
-                                         {"pIDALUNO", fIDALUNO},
-                                         {"pIDMATERIA", fIDMATERIA}});
+    return plainFetch(
+        Cds_AlunoMateria,
+        With(With(With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDTURMA", fIDTURMA), "pIDALUNO", fIDALUNO),
+             "pIDMATERIA", fIDMATERIA));
 }
 
 bool TDM::Cds_Dados_AulasTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA) {
-    return plainFetch(Cds_Aulas, {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}, {"pIDTURMA", fIDTURMA}});
+    return plainFetch(Cds_Aulas, With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDTURMA", fIDTURMA));
 }
 
 bool TDM::Cds_Dados_AvalicaoDistribuidaTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                              const std::string& fBIMESTRE) {
-    return plainFetch(Cds_AvaliacaoDistribuidaTurma, {{"pIDEMPRESA", fIDEMPRESA},
-                                                      {"pIDEXERCICIO", fIDEXERCICIO},
-                                                      {"pIDTURMA", fIDTURMA},
-                                                      {"pBIMESTRE", fBIMESTRE}});
+    return plainFetch(
+        Cds_AvaliacaoDistribuidaTurma,
+        With(With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDTURMA", fIDTURMA), "pBIMESTRE", fBIMESTRE));
 }
 
-namespace {
-
-// The parameters of a class, subject and period, as most fetches send them.
-TDM::NamedParams ClassSubjectTerm(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                  const std::string& fBIMESTRE) {
-    return {{"pIDEMPRESA", fIDEMPRESA},
-            {"pIDEXERCICIO", fIDEXERCICIO},
-            {"pIDTURMA", fIDTURMA},
-            {"pIDMATERIA", fIDMATERIA},
-            {"pBIMESTRE", fBIMESTRE}};
+bool TDM::Cds_Dados_AgrupaPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                   int32_t fIDMATERIA, const std::string& fBIMESTRE) {
+    return plainFetch(Cds_AgrupaPresenca,
+                      ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
 }
 
-TDM::NamedParams WithDate(TDM::NamedParams params, DateTime fDATAAULA) {
-    params.emplace_back("pDATAAULA", Value(fDATAAULA));
-    return params;
+bool TDM::Cds_Dados_AgrupaPresenca1(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                    int32_t fIDMATERIA, const std::string& fBIMESTRE) {
+    return plainFetch(Cds_AgrupaPresenca1,
+                      ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
 }
 
-} // namespace
-
-bool TDM::Cds_Dados_AgrupaPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                   const std::string& fBIMESTRE) {
-    return plainFetch(Cds_AgrupaPresenca, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
-}
-
-bool TDM::Cds_Dados_AgrupaPresenca1(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                    const std::string& fBIMESTRE) {
-    return plainFetch(Cds_AgrupaPresenca1, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
-}
-
-bool TDM::Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                 const std::string& fBIMESTRE) {
+bool TDM::Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                 int32_t fIDMATERIA, const std::string& fBIMESTRE) {
     return preparedFetch(
         Cds_PresencaData,
         [&](TSMClient& proxy) {
@@ -126,7 +133,8 @@ bool TDM::Cds_Dados_Presenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t f
         [&](TSMClient& proxy) {
             proxy.Cds_Dados_Presenca(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE, fDATAAULA);
         },
-        true, WithDate(ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fDATAAULA));
+        true,
+        WithDate(ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fDATAAULA));
 }
 
 bool TDM::Cds_Dados_PresencaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
@@ -146,7 +154,8 @@ bool TDM::Cds_Dados_Conteudo(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t f
         [&](TSMClient& proxy) {
             proxy.Cds_Dados_Conteudos(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE, fDATAAULA);
         },
-        true, WithDate(ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fDATAAULA));
+        true,
+        WithDate(ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fDATAAULA));
 }
 
 bool TDM::Cds_Dados_ConteudoBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
@@ -159,48 +168,40 @@ bool TDM::Cds_Dados_ConteudoBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, i
         true, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
 }
 
-bool TDM::Cds_Dados_NotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                   const std::string& fBIMESTRE) {
-    return plainFetch(Cds_NotasAvaliacao, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
+bool TDM::Cds_Dados_NotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                   int32_t fIDMATERIA, const std::string& fBIMESTRE) {
+    return plainFetch(Cds_NotasAvaliacao,
+                      ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
 }
 
-bool TDM::Cds_Dados_FaltasBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                   const std::string& fBIMESTRE) {
-    return plainFetch(Cds_FaltasBimestre, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
+bool TDM::Cds_Dados_FaltasBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                   int32_t fIDMATERIA, const std::string& fBIMESTRE) {
+    return plainFetch(Cds_FaltasBimestre,
+                      ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
 }
 
 bool TDM::Cds_Dados_Notas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA) {
-    return plainFetch(Cds_Notas, {{"pIDEMPRESA", fIDEMPRESA},
-                                  {"pIDEXERCICIO", fIDEXERCICIO},
-                                  {"pIDTURMA", fIDTURMA},
-                                  {"pIDMATERIA", fIDMATERIA}});
+    return plainFetch(Cds_Notas, ClassSubject(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA));
 }
 
 bool TDM::Cds_Dados_NotaFaltas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA) {
-    return plainFetch(Cds_NotaFaltas,
-                      {{"pIDEMPRESA", fIDEMPRESA}, {"pIDEXERCICIO", fIDEXERCICIO}, {"pIDTURMA", fIDTURMA}});
+    return plainFetch(Cds_NotaFaltas, With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDTURMA", fIDTURMA));
 }
 
-bool TDM::Cds_Dados_DigitacaoNotas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA) {
-    return plainFetch(Cds_DigitacaoNotas, {{"pIDEMPRESA", fIDEMPRESA},
-                                           {"pIDEXERCICIO", fIDEXERCICIO},
-                                           {"pIDTURMA", fIDTURMA},
-                                           {"pIDMATERIA", fIDMATERIA}});
+bool TDM::Cds_Dados_DigitacaoNotas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                   int32_t fIDMATERIA) {
+    return plainFetch(Cds_DigitacaoNotas, ClassSubject(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA));
 }
 
 bool TDM::Cds_Dados_Entregue(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA) {
-    return plainFetch(Cds_Entregue, {{"pIDEMPRESA", fIDEMPRESA},
-                                     {"pIDEXERCICIO", fIDEXERCICIO},
-                                     {"pIDTURMA", fIDTURMA},
-                                     {"pIDMATERIA", fIDMATERIA}});
+    return plainFetch(Cds_Entregue, ClassSubject(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA));
 }
 
 bool TDM::Cds_Dados_EntregueProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
                                       const std::string& fANO) {
-    return plainFetch(Cds_EntregueProfessor, {{"pIDEMPRESA", fIDEMPRESA},
-                                              {"pIDEXERCICIO", fIDEXERCICIO},
-                                              {"pIDPROFESSOR", fIDPROFESSOR},
-                                              {"pANO", fANO}});
+    return plainFetch(
+        Cds_EntregueProfessor,
+        With(With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDPROFESSOR", fIDPROFESSOR), "pANO", fANO));
 }
 
 bool TDM::Cds_Dados_HorarioProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
@@ -211,24 +212,23 @@ bool TDM::Cds_Dados_HorarioProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, i
             proxy.Cds_Dados_HorarioProfessor(fIDEMPRESA, fIDEXERCICIO, fIDPROFESSOR, fTURNO, fTURNO1);
         },
         true,
-        {{"pIDEMPRESA", fIDEMPRESA},
-         {"pIDEXERCICIO", fIDEXERCICIO},
-         {"pIDPROFESSOR", fIDPROFESSOR},
-         {"pTURNO", fTURNO},
-         {"pTURNO1", fTURNO1}});
+        With(With(With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDPROFESSOR", fIDPROFESSOR), "pTURNO", fTURNO),
+             "pTURNO1", fTURNO1));
 }
 
 bool TDM::Cds_Dados_MensagemProf(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO) {
-    return plainFetch(Cds_MensagemProf, {{"pIDEMPRESA", fIDEMPRESA}, {"pIDPROFESSOR", fIDPROFESSOR}, {"pANO", fANO}});
+    return plainFetch(Cds_MensagemProf,
+                      {{"pIDEMPRESA", fIDEMPRESA}, {"pIDPROFESSOR", fIDPROFESSOR}, {"pANO", fANO}});
 }
 
 bool TDM::Cds_Dados_MensagemNaoVista(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO) {
-    plainFetch(Cds_MensagemNaoVista, {{"pIDEMPRESA", fIDEMPRESA}, {"pIDPROFESSOR", fIDPROFESSOR}, {"pANO", fANO}});
+    plainFetch(Cds_MensagemNaoVista,
+               {{"pIDEMPRESA", fIDEMPRESA}, {"pIDPROFESSOR", fIDPROFESSOR}, {"pANO", fANO}});
     return !Cds_MensagemNaoVista.isEmpty() && Cds_MensagemNaoVista.FieldByName("TOTAL").asInteger() > 0;
 }
 
-bool TDM::Grava_LancadoPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                int32_t fLANC, const std::string& fBIMESTRE) {
+bool TDM::Grava_LancadoPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE) {
     callServer([&](TSMClient& proxy) {
         return proxy.Grava_LancadoPresenca(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC, fBIMESTRE);
     });
@@ -238,7 +238,8 @@ bool TDM::Grava_LancadoPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_
 bool TDM::Grava_LancadoNotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                       int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE) {
     callServer([&](TSMClient& proxy) {
-        return proxy.Grava_LancadoNotasAvaliacao(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC, fBIMESTRE);
+        return proxy.Grava_LancadoNotasAvaliacao(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC,
+                                                 fBIMESTRE);
     });
     return true;
 }
