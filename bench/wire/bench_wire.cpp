@@ -14,9 +14,7 @@
 #include "tests/wire/test_service.h"
 #include "tsmcli/typed_text.h"
 
-#ifdef BENCH_HAS_SCHOOL
 #include "schoolserver/core/school.h"
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -42,14 +40,12 @@ struct BenchOptions {
 };
 
 Dispatcher::SessionFactory serviceFactory(const BenchOptions& o) {
-#ifdef BENCH_HAS_SCHOOL
     if (!o.db.empty()) {
         std::shared_ptr<School> school = School::open(o.db);
         if (o.initDemo)
             school->initDemo();
         return [school] { return school->newSession(); };
     }
-#endif
     auto log = std::make_shared<test::ServiceLog>();
     return [log] { return std::make_unique<test::TestService>(log); };
 }
