@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
     cadernal::MenuDigitacaoSetup setup;
     setup.screens = cadernal::ScreenActions(dm);
     setup.closeDatasets = [&dm](const QStringList& datasets) { cadernal::FechaDatasets(dm, datasets); };
+    setup.dm = &dm;
+    setup.ambiente = cadernal::AmbientePadrao();
     cadernal::TMenuDigitacao menu(std::move(setup));
     menu.showMaximized();
     return QApplication::exec();

@@ -1,13 +1,21 @@
 #include "app/menu_digitacao.h"
 
+#include "app/frm_senha.h"
+#include "app/cria_formulario.h"
 #include "app/menu_layout.h"
+#include "app/regras_login.h"
 #include "common/formats.h"
 #include "platform/document_opener.h"
+#include "server/login_context.h"
+#include "server/tdm.h"
+#include "ui/dialogs.h"
 #include "ui/colours.h"
 #include "ui/ribbon.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -37,7 +45,9 @@ TMenuDigitacao::TMenuDigitacao(MenuDigitacaoSetup setup, QWidget* parent)
     : QMainWindow(parent),
       display_(setup.display ? std::move(setup.display) : SessionDisplayResolution()),
       screens_(std::move(setup.screens)),
-      closeDatasets_(std::move(setup.closeDatasets))
+      closeDatasets_(std::move(setup.closeDatasets)),
+      dm_(setup.dm),
+      ambiente_(std::move(setup.ambiente))
 {
     LoadMenuPictures();
     setObjectName(QStringLiteral("MenuDigitacao"));
@@ -93,6 +103,10 @@ void TMenuDigitacao::showEvent(QShowEvent* event)
 
 void TMenuDigitacao::closeEvent(QCloseEvent* event)
 {
+    if (dm_ != nullptr && !LiberaAcesso()) {
+        event->ignore();
+        return;
+    }
     if (a != 0 && b != 0) {
         VoltaResolucao(a, b);
         a = 0;
@@ -105,6 +119,70 @@ void TMenuDigitacao::TimeCabecaTimer()
 {
     TimeCabeca->stop();
     emit startUpDue();
+    if (dm_ == nullptr)
+        return;
+    MostraLogin();
+    if (Login().idEmpresa <= 0)
+        return;
+    CarregaFotoEscola();
+    try {
+        if (dm_->Cds_Dados_MensagemNaoVista(Login().idEmpresa, Login().idProfessor, Login().ano))
+            trigger("ActCorreioProfessor");
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(windowTitle(), QStringLiteral("Não foi possível consultar as mensagens:\n") +
+                                                     QString::fromStdString(e.what()));
+    }
+    trigger("ActEntregueProfessor");
+}
+
+void TMenuDigitacao::MostraLogin()
+{
+    const auto login = CriaFormulario<TFrmSenha>(this, *dm_, ambiente_);
+    Login().reset();
+    login->pConfirmou = 0;
+    login->exec();
+    if (login->pConfirmou != 0) {
+        RbMenuPrincipal->setCaption(QStringLiteral("Menu Principal - Cadernal: ") +
+                                    QString::fromStdString(Login().nomeProfessor));
+        LblNomedaEscola->setText(QString::fromStdString(Login().nomeEscola));
+    } else {
+        close();
+    }
+}
+
+void TMenuDigitacao::CarregaFotoEscola()
+{
+    const QString foto = QDir(ambiente_.pasta).filePath(QString::number(Login().idEmpresa) + ".jpg");
+    if (!QFileInfo::exists(foto))
+        return;
+    OpenFoto = foto;
+    ImagemFundo->setPixmap(QPixmap(foto));
+}
+
+void TMenuDigitacao::trigger(const char* action)
+{
+    findChild<QAction*>(action)->trigger();
+}
+
+void TMenuDigitacao::ActSenhaExecute()
+{
+    if (dm_ == nullptr || !dm_->Cds_ProfessorLogadoporProf.active())
+        return;
+    if (LiberaAcesso())
+        MostraLogin();
+}
+
+bool TMenuDigitacao::LiberaAcesso()
+{
+    try {
+        LimpaCarimbo(*dm_, Login().idProfessor);
+        return true;
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(windowTitle(), QStringLiteral("Não foi possível liberar o acesso do(a) "
+                                                                "professor(a) no servidor:\n") +
+                                                     QString::fromStdString(e.what()));
+        return false;
+    }
 }
 
 void TMenuDigitacao::ActSairExecute()
@@ -150,6 +228,7 @@ void TMenuDigitacao::createActions()
         addAction(action);
     }
     connect(findChild<QAction*>("ActSair"), &QAction::triggered, this, &TMenuDigitacao::ActSairExecute);
+    connect(findChild<QAction*>("ActSenha"), &QAction::triggered, this, &TMenuDigitacao::ActSenhaExecute);
     connect(findChild<QAction*>("ActHelp"), &QAction::triggered, this, &TMenuDigitacao::ActHelpExecute);
     for (const ScreenAction& screen : screens_) {
         if (auto* action = findChild<QAction*>(screen.action))

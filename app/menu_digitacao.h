@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ambiente_programa.h"
 #include "app/screen_actions.h"
 #include "platform/display_resolution.h"
 
@@ -18,15 +19,19 @@ class QTimer;
 namespace cadernal {
 
 class Ribbon;
+class TDM;
 
 // Closes data-module datasets by name once a screen that used them has closed.
 using DatasetCloser = std::function<void(const QStringList& datasets)>;
 
-// What the main window takes from outside: the display and what the actions open.
+// What the main window takes from outside: the display, what the actions open and
+// the data module the login connects.
 struct MenuDigitacaoSetup {
     std::unique_ptr<DisplayResolution> display;        // null: the session's display
     std::vector<ScreenAction> screens;                 // what each screen-opening action opens
     DatasetCloser closeDatasets;                       // empty while no data module is attached
+    TDM* dm = nullptr;                                 // null: no login runs (the menu alone)
+    AmbientePrograma ambiente;                         // the login's outside world (with dm only)
 };
 
 // The main window: the ribbon menu over the school's background picture. It runs
@@ -51,9 +56,10 @@ public:
     QFrame* Panel1;             // holds the program update's log; hidden on show
     QPlainTextEdit* Memo1;      // the program update's log
     QTimer* TimeCabeca;         // the one-shot start-up timer
+    QString OpenFoto;           // the school picture's file name, once loaded
 
 signals:
-    // The start-up timer fired (once): the update check and the login run now.
+    // The start-up timer fired (once): the program update checks now, before the login.
     void startUpDue();
 
 protected:
@@ -64,6 +70,14 @@ private:
     void FormCreate();
     void TimeCabecaTimer();
     void ActSairExecute();
+    void ActSenhaExecute();
+    // Steps of the login shared by the start-up and the change of user: show the
+    // login window, then name the teacher and school or close the program.
+    void MostraLogin();
+    void CarregaFotoEscola();
+    // Clears the teacher's single-login stamp; a failure is reported and answers false.
+    bool LiberaAcesso();
+    void trigger(const char* action);
     void ActHelpExecute();
     void AbreTela(const ScreenAction& screen);
     void createActions();
@@ -73,6 +87,8 @@ private:
     std::unique_ptr<DisplayResolution> display_;  // the display whose resolution may be switched
     std::vector<ScreenAction> screens_;           // what each screen-opening action opens
     DatasetCloser closeDatasets_;                 // closes a screen's datasets after it
+    TDM* dm_;                                     // the data module of the login, null for the menu alone
+    AmbientePrograma ambiente_;                   // the login's outside world
     quint16 a = 0;  // screen width before the switch (0: no switch was made)
     quint16 b = 0;  // screen height before the switch (0: no switch was made)
 };

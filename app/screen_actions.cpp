@@ -1,6 +1,7 @@
 #include "app/screen_actions.h"
 
 #include "app/cria_formulario.h"
+#include "app/frm_redefinir_senha.h"
 #include "server/tdm.h"
 
 namespace cadernal {
@@ -17,7 +18,8 @@ std::vector<ScreenAction> ScreenActions(TDM& dm)
     return {
         {"ActEntregueProfessor", "TFrmEntregaProfessor", {}, {"Cds_EntregueProfessor"}},
         {"ActCorreioProfessor", "TFrmMensagemProf", {}, {"Cds_MensagemProf"}},
-        {"ActRedefinirSenha", "TFrmRedefinirSenha", {}, {}},
+        {"ActRedefinirSenha", "TFrmRedefinirSenha",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmRedefinirSenha>(owner, dm); }, {}},
         {"ActConceitos16", "TFrmConceitos", {}, {"Cds_Conceitos"}},
         {"ActTurmadoProfessor", "TFrmMateriaProfessor", {}, {"Cds_MateriaProfessor"}},
         {"ActHorario16", "TFrmHorarioProfessor", {}, {"Cds_ConsultaHorario"}},

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+namespace cadernal {
+
+class Connection;
+
+// The connection settings of CLIENTE.INI, section "Config", exactly as typed.
+struct ConfiguracaoConexao {
+    QString hostClient;  // "Host Client": the host of the LOCAL network choice
+    QString hostClient1; // "Host Client1": the host of the REMOTO choice, edited by hand only
+    QString porta;       // "Porta de Comunicacao": the server's TCP port
+
+    bool vazia() const { return hostClient.isEmpty() && hostClient1.isEmpty() && porta.isEmpty(); }
+};
+
+// The host choice of ConectaServidor.
+enum EscolhaHost : int { HostPrimario = 1, HostSecundario = 2 };
+
+// The settings file in the given folder (the executable's).
+QString ArquivoConfiguracao(const QString& pasta);
+
+// The three keys of CLIENTE.INI in the folder; a missing file, section or key reads empty.
+ConfiguracaoConexao LeConfiguracao(const QString& pasta);
+
+// Writes "Host Client" and "Porta de Comunicacao", leaving the rest of the file as it
+// is; answers whether the file was written.
+bool GravaConfiguracao(const QString& pasta, const ConfiguracaoConexao& configuracao);
+
+// Reconnects to the primary (choice 1) or secondary (2) host, or to the host already
+// set for any other choice, on the trimmed port. Never raises: answers whether the
+// connection is open.
+bool ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao, int escolha);
+
+// Sets the connection's authentication pair from the program's settings
+// "Servidor/Usuario" and "Servidor/Senha" (both "cadernal" when not set).
+void AplicaAutenticacao(Connection& connection, const QSettings& settings);
+
+} // namespace cadernal

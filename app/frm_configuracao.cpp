@@ -1,0 +1,94 @@
+#include "app/frm_configuracao.h"
+
+#include "app/botao_acao.h"
+#include "app/conexao_servidor.h"
+#include "server/tdm.h"
+#include "ui/dialogs.h"
+#include "ui/form_routines.h"
+#include "ui/input_controls.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace cadernal {
+
+namespace {
+
+const QString Titulo = QStringLiteral("Configuração Client");
+
+} // namespace
+
+TFrmConfiguracao::TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
+    : QDialog(owner), dm_(dm), ambiente_(std::move(ambiente))
+{
+    setObjectName(QStringLiteral("FrmConfiguracao"));
+    setWindowTitle(Titulo);
+    auto* layout = new QGridLayout(this);
+    EditMYHOST = new TEdit(this);
+    EditMYHOST->setObjectName(QStringLiteral("EditMYHOST"));
+    EditMYHOST->setMaxLength(150);
+    EditPORTA = new TEdit(QStringLiteral("211"), this);
+    EditPORTA->setObjectName(QStringLiteral("EditPORTA"));
+    EditPORTA->setMaxLength(6);
+    layout->addWidget(new QLabel(QStringLiteral("Host Name:"), this), 0, 0);
+    layout->addWidget(EditMYHOST, 0, 1, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Porta:"), this), 1, 0);
+    layout->addWidget(EditPORTA, 1, 1);
+
+    BotaoTestar = BotaoDeAcao(this, "BotaoTestar", "ActTestar", QStringLiteral("Testar Conexão"), Qt::Key_F9);
+    layout->addWidget(BotaoTestar, 1, 2);
+    indicador = IndicadorServidor::cria(this, QStringLiteral("Image_Verde"), QStringLiteral("Imagem_Vermelha"));
+    layout->addLayout(indicador.emLinha(), 2, 0, 1, 4);
+    BotaoGravar = BotaoDeAcao(this, "BotaoGravar", "ActGravar", QStringLiteral("F2 - Gravar Ini"), Qt::Key_F2);
+    BitBtn1 = BotaoDeAcao(this, "BitBtn1", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
+    layout->addWidget(BotaoGravar, 3, 2);
+    layout->addWidget(BitBtn1, 3, 3);
+
+    connect(findChild<QAction*>("ActTestar"), &QAction::triggered, this, &TFrmConfiguracao::ActTestarExecute);
+    connect(findChild<QAction*>("ActGravar"), &QAction::triggered, this, &TFrmConfiguracao::ActGravarExecute);
+    connect(findChild<QAction*>("ActSair"), &QAction::triggered, this, &QDialog::reject);
+    ColoreFormulario(this);
+}
+
+TFrmConfiguracao::~TFrmConfiguracao() = default;
+
+void TFrmConfiguracao::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    indicador.mostra(false);
+    const ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
+    EditMYHOST->setText(configuracao.hostClient);
+    if (!configuracao.porta.isEmpty())
+        EditPORTA->setText(configuracao.porta);
+    EditMYHOST->setFocus();
+}
+
+void TFrmConfiguracao::ActTestarExecute()
+{
+    Connection& connection = dm_.CONEXAO_CLIENT;
+    AplicaAutenticacao(connection, *ambiente_.settings);
+    const ConfiguracaoConexao testada{EditMYHOST->text(), {}, EditPORTA->text()};
+    if (!ConectaServidor(connection, testada, HostPrimario))
+        Dialogs::instance().error(Titulo, QStringLiteral("Servidor Inativo !!!..."));
+    if (connection.connected())
+        indicador.mostra(true, QStringLiteral("Servidor conectado com Sucesso !!!..."));
+    else
+        indicador.mostra(false, QStringLiteral("Servidor não conectado !!!..."));
+}
+
+void TFrmConfiguracao::ActGravarExecute()
+{
+    ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
+    configuracao.hostClient = EditMYHOST->text();
+    configuracao.porta = EditPORTA->text();
+    if (!GravaConfiguracao(ambiente_.pasta, configuracao)) {
+        Dialogs::instance().error(Titulo, QStringLiteral("Atenção, não foi possível gravar o arquivo ") +
+                                              ArquivoConfiguracao(ambiente_.pasta) + QStringLiteral(" !!!..."));
+        return;
+    }
+    accept();
+}
+
+} // namespace cadernal

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/ambiente_programa.h"
+#include "app/indicador_servidor.h"
+
+#include <QDialog>
+
+class QAction;
+class QPushButton;
+
+namespace cadernal {
+
+class TDM;
+class TEdit;
+
+// "Configuração Client": tests a host and port against the school server and stores
+// them in CLIENTE.INI. The program ends after it closes, so what it stores takes
+// effect at the next start.
+class TFrmConfiguracao : public QDialog {
+    Q_OBJECT
+public:
+    TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* owner);
+    ~TFrmConfiguracao() override;
+
+    TEdit* EditMYHOST;            // the primary host, 150 characters at most
+    TEdit* EditPORTA;             // the port, 6 characters at most
+    IndicadorServidor indicador;  // Image_Verde, Imagem_Vermelha, LblMensagem: the test's result
+    QPushButton* BotaoTestar;     // "Testar Conexão" (F9)
+    QPushButton* BotaoGravar;     // "F2 - Gravar Ini"
+    QPushButton* BitBtn1;         // "F10 - &Sair"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ActTestarExecute();
+    void ActGravarExecute();
+
+    TDM& dm_;                    // the data module whose connection the test points
+    AmbientePrograma ambiente_;  // the program's folder and settings
+};
+
+} // namespace cadernal

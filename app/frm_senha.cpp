@@ -1,0 +1,263 @@
+#include "app/frm_senha.h"
+
+#include "app/conexao_servidor.h"
+#include "app/frm_configuracao.h"
+#include "app/cria_formulario.h"
+#include "server/login_context.h"
+#include "server/tdm.h"
+#include "ui/dialogs.h"
+#include "ui/focus_navigation.h"
+#include "ui/input_controls.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace cadernal {
+
+namespace {
+
+const QString ChaveUsuario = QStringLiteral("Brivane/Usuario/");
+
+QLabel* Texto(const QString& texto, QWidget* parent, int pontos = 9, bool negrito = false)
+{
+    auto* label = new QLabel(texto, parent);
+    label->setFont(QFont(QStringLiteral("Arial"), pontos, negrito ? QFont::Bold : QFont::Normal));
+    return label;
+}
+
+} // namespace
+
+TFrmSenha::TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), dm_(dm), ambiente_(std::move(ambiente))
+{
+    setObjectName(QStringLiteral("FrmSenha"));
+    setFixedSize(481, 299);
+    QPainterPath contorno;
+    contorno.addRoundedRect(QRectF(rect()), 30, 30);
+    setMask(QRegion(contorno.toFillPolygon().toPolygon()));
+    setAutoFillBackground(true);
+    QPalette branco = palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    setPalette(branco);
+    createControls();
+    ChSalvarUsuario->setChecked(false);
+    LeUsuarioSalvo();
+}
+
+TFrmSenha::~TFrmSenha() = default;
+
+void TFrmSenha::createControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(36, 20, 36, 20);
+    layout->addWidget(Texto(QStringLiteral("Seja bem-vindo"), this, 14, true));
+    layout->addWidget(Texto(QStringLiteral("Identifique-se  por favor para  utilizar a linha de "), this));
+    layout->addWidget(Texto(QStringLiteral("produtos Brivane System"), this));
+
+    auto* campos = new QGridLayout;
+    const auto edit = [&](const char* nome, const QString& rotulo, int linha, int coluna) {
+        auto* e = new TEdit(this);
+        e->setObjectName(QLatin1String(nome));
+        campos->addWidget(Texto(rotulo, this), linha, coluna);
+        campos->addWidget(e, linha, coluna + 1);
+        return e;
+    };
+    EditESCOLA = edit("EditESCOLA", QStringLiteral("Escola:"), 0, 0);
+    EditANO = edit("EditANO", QStringLiteral("Ano Letivo:"), 0, 2);
+    EditANO->setMaxLength(4);
+    EditLOGIN = edit("EditLOGIN", QStringLiteral("Usuário:"), 1, 0);
+    EditSENHA = edit("EditSENHA", QStringLiteral("Senha:"), 1, 2);
+    EditSENHA->setMaxLength(6);
+    EditSENHA->setEchoMode(QLineEdit::Password);
+    ComboREDE = new TComboBox(this);
+    ComboREDE->setObjectName(QStringLiteral("ComboREDE"));
+    ComboREDE->setEditable(true);
+    ComboREDE->setInsertPolicy(QComboBox::NoInsert);
+    ComboREDE->addItems({QStringLiteral("LOCAL"), QStringLiteral("REMOTO")});
+    ComboREDE->setCurrentIndex(1);
+    connect(ComboREDE->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const int cursor = ComboREDE->lineEdit()->cursorPosition();
+        ComboREDE->lineEdit()->setText(texto.toUpper());
+        ComboREDE->lineEdit()->setCursorPosition(cursor);
+    });
+    campos->addWidget(Texto(QStringLiteral("Rede:"), this), 2, 0);
+    campos->addWidget(ComboREDE, 2, 1);
+    layout->addLayout(campos);
+
+    ChSalvarUsuario = new QCheckBox(QStringLiteral("Salvar meu usuário neste computador"), this);
+    ChSalvarUsuario->setObjectName(QStringLiteral("ChSalvarUsuario"));
+    ChSalvarUsuario->installEventFilter(this);
+    layout->addWidget(ChSalvarUsuario);
+
+    indicador = IndicadorServidor::cria(this, QStringLiteral("Imagem_Verde"), QStringLiteral("Imagem_Vermelha"));
+    indicador.verde->hide();
+    indicador.vermelha->hide();
+    layout->addLayout(indicador.emLinha());
+
+    BitBtn1 = new QPushButton(QStringLiteral("Conectar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Sair"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BitBtn1);
+    botoes->addWidget(BitBtn2);
+    layout->addLayout(botoes);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmSenha::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFrmSenha::BitBtn2Click);
+
+    ActConfiguracao = new QAction(QStringLiteral("Chamar Configuração"), this);
+    ActConfiguracao->setObjectName(QStringLiteral("ActConfiguracao"));
+    ActConfiguracao->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10));
+    addAction(ActConfiguracao);
+    connect(ActConfiguracao, &QAction::triggered, this, &TFrmSenha::ActConfiguracaoExecute);
+
+    QWidget* ordem[] = {EditESCOLA, EditANO, EditLOGIN, EditSENHA, ComboREDE, ChSalvarUsuario, BitBtn1, BitBtn2};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TFrmSenha::LeUsuarioSalvo()
+{
+    QSettings& settings = *ambiente_.settings;
+    if (settings.contains(ChaveUsuario + "UsuarioSalvar"))
+        ChSalvarUsuario->setChecked(settings.value(ChaveUsuario + "UsuarioSalvar").toBool());
+    if (!ChSalvarUsuario->isChecked())
+        return;
+    EditESCOLA->setText(settings.value(ChaveUsuario + "Escola").toString());
+    EditANO->setText(settings.value(ChaveUsuario + "Ano Letivo").toString());
+    EditLOGIN->setText(settings.value(ChaveUsuario + "Usuario1").toString());
+}
+
+void TFrmSenha::GravaUsuario()
+{
+    const bool salvar = ChSalvarUsuario->isChecked();
+    QSettings& settings = *ambiente_.settings;
+    settings.setValue(ChaveUsuario + "UsuarioSalvar", salvar);
+    settings.setValue(ChaveUsuario + "Escola", salvar ? EditESCOLA->text() : QString());
+    settings.setValue(ChaveUsuario + "Ano Letivo", salvar ? EditANO->text() : QString());
+    settings.setValue(ChaveUsuario + "Usuario1", salvar ? EditLOGIN->text() : QString());
+    settings.sync();
+}
+
+void TFrmSenha::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    sSerialHD = ambiente_.identidadeMaquina();
+}
+
+bool TFrmSenha::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ChSalvarUsuario && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            MoveFocus(ChSalvarUsuario, true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFrmSenha::ConectaLogin()
+{
+    const ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
+    if (configuracao.vazia()) {
+        ActConfiguracaoExecute();
+        return false;
+    }
+    AplicaAutenticacao(dm_.CONEXAO_CLIENT, *ambiente_.settings);
+    const int escolha = ComboREDE->findText(ComboREDE->currentText()) + 1;
+    if (ConectaServidor(dm_.CONEXAO_CLIENT, configuracao, escolha))
+        indicador.mostra(true, QStringLiteral("Servidor Ativo !!!..."));
+    else
+        indicador.mostra(false, QStringLiteral("Servidor Inativo !!!..."));
+    return true;
+}
+
+void TFrmSenha::BitBtn1Click()
+{
+    const DadosLogin dados{EditESCOLA->text(), EditANO->text(), EditLOGIN->text(), EditSENHA->text()};
+    if (!CamposPreenchidos(dados)) {
+        Recusa(ResultadoLogin::CamposVazios);
+        return;
+    }
+    if (!ConectaLogin())
+        return;
+    const ResultadoLogin resultado = ConfereLogin(dm_, dados, sSerialHD, Login());
+    if (resultado != ResultadoLogin::Confirmado) {
+        Recusa(resultado);
+        return;
+    }
+    pConfirmou = 1;
+    GravaUsuario();
+    sSairFrm = 1;
+    accept();
+}
+
+void TFrmSenha::Recusa(ResultadoLogin resultado)
+{
+    Dialogs::instance().warning(QStringLiteral("Cadernal"), MensagemLogin(resultado));
+    switch (resultado) {
+    case ResultadoLogin::UsuarioLogado:
+    case ResultadoLogin::UsuarioNaoEncontrado:
+        EditLOGIN->clear();
+        EditSENHA->clear();
+        EditESCOLA->setFocus();
+        break;
+    case ResultadoLogin::AnoNaoEncontrado:
+        EditANO->clear();
+        EditANO->setFocus();
+        break;
+    case ResultadoLogin::CamposVazios:
+        EditESCOLA->setFocus();
+        break;
+    case ResultadoLogin::ServidorDesconectado:
+    case ResultadoLogin::Confirmado:
+        break;
+    }
+}
+
+void TFrmSenha::Encerra()
+{
+    sSairFrm = 1;
+    ambiente_.encerraPrograma();
+    reject();
+}
+
+void TFrmSenha::BitBtn2Click()
+{
+    Encerra();
+}
+
+void TFrmSenha::ActConfiguracaoExecute()
+{
+    {
+        const auto configuracao = CriaFormulario<TFrmConfiguracao>(this, dm_, ambiente_);
+        configuracao->exec();
+    }
+    Encerra();
+}
+
+void TFrmSenha::closeEvent(QCloseEvent* event)
+{
+    if (sSairFrm == 0)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TFrmSenha::done(int result)
+{
+    if (sSairFrm != 0)
+        QDialog::done(result);
+}
+
+} // namespace cadernal

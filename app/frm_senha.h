@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/ambiente_programa.h"
+#include "app/indicador_servidor.h"
+#include "app/regras_login.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QPushButton;
+
+namespace cadernal {
+
+class TDM;
+class TEdit;
+class TComboBox;
+
+// The login window: identifies the teacher (school, year, teacher id, password and
+// network), connects to the chosen host, runs the server's checks, writes the
+// single-login stamp and fills the login context. It closes only after a login or
+// when the program ends.
+class TFrmSenha : public QDialog {
+    Q_OBJECT
+public:
+    TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner);
+    ~TFrmSenha() override;
+
+    TEdit* EditESCOLA;          // school id
+    TEdit* EditANO;             // school year, 4 characters at most
+    TEdit* EditLOGIN;           // teacher id
+    TEdit* EditSENHA;           // password, 6 characters at most, never shown
+    TComboBox* ComboREDE;       // LOCAL (primary host) or REMOTO (secondary host)
+    QCheckBox* ChSalvarUsuario; // remember school, year and teacher on this computer
+    IndicadorServidor indicador; // Imagem_Verde, Imagem_Vermelha, LblMensagem
+    QPushButton* BitBtn1;       // "Conectar"
+    QPushButton* BitBtn2;       // "Sair"
+    QAction* ActConfiguracao;   // Ctrl+F10: the configuration screen, then the end of the program
+
+    int pConfirmou = 0;         // 1 after a successful login; read by the menu
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
+private:
+    void createControls();
+    void LeUsuarioSalvo();
+    void GravaUsuario();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void ActConfiguracaoExecute();
+    // The connection step: false when nothing is configured (the program then ends).
+    bool ConectaLogin();
+    void Recusa(ResultadoLogin resultado);
+    void Encerra();
+
+    TDM& dm_;                    // the data module whose connection the login opens
+    AmbientePrograma ambiente_;  // settings store, program folder, machine identity, program end
+    int sSairFrm = 0;            // 1 once the window may close
+    QString sSerialHD;           // this machine's identity, read when shown
+};
+
+} // namespace cadernal

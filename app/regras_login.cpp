@@ -1,0 +1,153 @@
+#include "app/regras_login.h"
+
+#include "common/date_time.h"
+#include "server/login_context.h"
+#include "server/tdm.h"
+
+namespace cadernal {
+
+namespace {
+
+// A whole number typed in a box; raised as a failure of the login when it is not one.
+int32_t Inteiro(const QString& texto)
+{
+    bool ok = false;
+    const int32_t valor = texto.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("not a whole number");
+    return valor;
+}
+
+bool LogadoEmOutraMaquina(DataSet& logados, int32_t idProfessor, const QString& serialHD)
+{
+    for (logados.first(); !logados.eof(); logados.next()) {
+        if (logados.FieldByName("ID_PESSOA").asInteger() == idProfessor &&
+            QString::fromStdString(logados.FieldByName("SERIALHD").asString()) != serialHD)
+            return true;
+    }
+    return false;
+}
+
+void GravaCarimbo(TDM& dm, const QString& serialHD)
+{
+    DataSet& carimbo = dm.Cds_ProfessorLogadoporProf;
+    carimbo.edit();
+    carimbo.FieldByName("LOGADO").setAsInteger(1);
+    carimbo.FieldByName("DATALOGADO").setAsDateTime(DataAtual());
+    carimbo.FieldByName("HORALOGADO").setValue(Value::time(HoraAtual()));
+    carimbo.FieldByName("SERIALHD").setAsString(serialHD.toStdString());
+    carimbo.post();
+    dm.Aplica(carimbo);
+}
+
+} // namespace
+
+bool CamposPreenchidos(const DadosLogin& dados)
+{
+    return !dados.escola.isEmpty() && !dados.ano.isEmpty() && !dados.usuario.isEmpty() && !dados.senha.isEmpty();
+}
+
+ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD, LoginContext& contexto)
+{
+    try {
+        const int32_t idEmpresa = Inteiro(dados.escola);
+        const int32_t idProfessor = Inteiro(dados.usuario);
+        dm.Cds_Dados_ProfessorLogado(idEmpresa);
+        if (LogadoEmOutraMaquina(dm.Cds_ProfessorLogado, idProfessor, serialHD))
+            return ResultadoLogin::UsuarioLogado;
+        if (!dm.Cds_Dados_VerificaSenha(idProfessor, dados.senha.toStdString()))
+            return ResultadoLogin::UsuarioNaoEncontrado;
+        if (!dm.Cds_Dados_Exercicio(idEmpresa, dados.ano.toStdString()))
+            return ResultadoLogin::AnoNaoEncontrado;
+        if (dm.Cds_Dados_ProfessorLogadoporProf(idProfessor))
+            GravaCarimbo(dm, serialHD);
+        contexto.nomeProfessor = dm.Cds_SenhaProfConsulta.FieldByName("NOME").asString();
+        contexto.idProfessor = idProfessor;
+        contexto.idEmpresa = idEmpresa;
+        contexto.idExercicio = dm.Cds_Exercicio.FieldByName("ID").asInteger();
+        contexto.nomeEscola = dm.Cds_Exercicio.FieldByName("NOMEESCOLA").asString();
+        contexto.ano = dm.Cds_Exercicio.FieldByName("ANO").asString();
+        return ResultadoLogin::Confirmado;
+    } catch (const std::exception&) {
+        return ResultadoLogin::ServidorDesconectado;
+    }
+}
+
+QString MensagemLogin(ResultadoLogin resultado)
+{
+    switch (resultado) {
+    case ResultadoLogin::Confirmado:
+        break;
+    case ResultadoLogin::CamposVazios:
+        return QStringLiteral("Atenção, Favor preencher todos os campos !!!...");
+    case ResultadoLogin::ServidorDesconectado:
+        return QStringLiteral("Atenção, Servidor desconectado !!!...");
+    case ResultadoLogin::UsuarioLogado:
+        return QStringLiteral("Atenção, Usuário já LOGADO no DOCENTRA !!!...");
+    case ResultadoLogin::UsuarioNaoEncontrado:
+        return QStringLiteral("Atenção, Usuário não Encontrado !!!...");
+    case ResultadoLogin::AnoNaoEncontrado:
+        return QStringLiteral("Atenção, Ano Letivo não Encontrado !!!...");
+    }
+    return {};
+}
+
+ResultadoTrocaSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, const QString& nova,
+                               const QString& confirmacao)
+{
+    if (atual.isEmpty())
+        return ResultadoTrocaSenha::Ignorada;
+    try {
+        if (!dm.Cds_Dados_VerificaSenha(idProfessor, atual.toStdString()))
+            return ResultadoTrocaSenha::SenhaAtualErrada;
+        if (nova != confirmacao)
+            return ResultadoTrocaSenha::SenhasDiferentes;
+        if (nova.isEmpty())
+            return ResultadoTrocaSenha::NovaSenhaVazia;
+        if (!dm.Cds_Dados_Senha(idProfessor))
+            return ResultadoTrocaSenha::Ignorada;
+        dm.Cds_Senha.edit();
+        dm.Cds_Senha.FieldByName("SENHA").setAsString(nova.toStdString());
+        dm.Cds_Senha.post();
+        dm.Aplica(dm.Cds_Senha);
+        return ResultadoTrocaSenha::Alterada;
+    } catch (const std::exception&) {
+        return ResultadoTrocaSenha::ServidorDesconectado;
+    }
+}
+
+QString MensagemTrocaSenha(ResultadoTrocaSenha resultado)
+{
+    switch (resultado) {
+    case ResultadoTrocaSenha::Ignorada:
+        break;
+    case ResultadoTrocaSenha::SenhaAtualErrada:
+        return QStringLiteral("Atenção, Senha Atual não confere !!!...");
+    case ResultadoTrocaSenha::SenhasDiferentes:
+        return QStringLiteral("Atenção, Senha não confere !!!...");
+    case ResultadoTrocaSenha::NovaSenhaVazia:
+        return QStringLiteral("Atenção, a Nova Senha não pode ficar em branco !!!...");
+    case ResultadoTrocaSenha::ServidorDesconectado:
+        return MensagemLogin(ResultadoLogin::ServidorDesconectado);
+    case ResultadoTrocaSenha::Alterada:
+        return QStringLiteral("Atenção, Senha alterada com Sucesso ...");
+    }
+    return {};
+}
+
+void LimpaCarimbo(TDM& dm, int32_t idProfessor)
+{
+    DataSet& carimbo = dm.Cds_ProfessorLogadoporProf;
+    // With no teacher logged (a login abandoned after a change of user) there is no stamp of ours.
+    if (!carimbo.active() || idProfessor == 0 || !dm.Cds_Dados_ProfessorLogadoporProf(idProfessor))
+        return;
+    carimbo.edit();
+    carimbo.FieldByName("LOGADO").setAsInteger(0);
+    carimbo.FieldByName("DATALOGADO").clear();
+    carimbo.FieldByName("HORALOGADO").clear();
+    carimbo.FieldByName("SERIALHD").clear();
+    carimbo.post();
+    dm.Aplica(carimbo);
+}
+
+} // namespace cadernal

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace cadernal {
+
+class TDM;
+struct LoginContext;
+
+// What the teacher typed on the login window.
+struct DadosLogin {
+    QString escola;  // school id
+    QString ano;     // school year text
+    QString usuario; // teacher id
+    QString senha;   // password
+};
+
+// The outcome of a login attempt; every refusal has its message and its effect on the boxes.
+enum class ResultadoLogin {
+    Confirmado,
+    CamposVazios,
+    ServidorDesconectado,
+    UsuarioLogado,
+    UsuarioNaoEncontrado,
+    AnoNaoEncontrado,
+};
+
+// Whether school, year, user and password all hold something.
+bool CamposPreenchidos(const DadosLogin& dados);
+
+// The server's checks of "Conectar" in order, over a connected data module: the teacher
+// stamped on another machine, the password, the school year. On success writes the
+// teacher's single-login stamp for this machine (when the server has a stamp row) and
+// fills the login context. Any failure (a server error, a school or teacher id that is
+// not a whole number) answers ServidorDesconectado.
+ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD, LoginContext& contexto);
+
+// The message shown for a refusal (empty for Confirmado).
+QString MensagemLogin(ResultadoLogin resultado);
+
+// The outcome of a password change.
+enum class ResultadoTrocaSenha {
+    Ignorada,             // the current password box is empty, or the server has no password row
+    SenhaAtualErrada,
+    SenhasDiferentes,
+    NovaSenhaVazia,       // the login could never accept an empty password
+    ServidorDesconectado,
+    Alterada,
+};
+
+// Replaces the logged teacher's password after checking the current one; server
+// failures answer ServidorDesconectado.
+ResultadoTrocaSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, const QString& nova,
+                               const QString& confirmacao);
+
+// The message shown for a password change (empty for Ignorada).
+QString MensagemTrocaSenha(ResultadoTrocaSenha resultado);
+
+// Clears the teacher's single-login stamp when the stamp dataset is open (a login has
+// happened), a teacher is logged (id not 0) and the server has the teacher's row. Server failures are raised.
+void LimpaCarimbo(TDM& dm, int32_t idProfessor);
+
+} // namespace cadernal
