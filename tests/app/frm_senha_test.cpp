@@ -1,0 +1,289 @@
+#include "app/frm_senha.h"
+#include "common/date_time.h"
+#include "server/login_context.h"
+#include "server/tdm.h"
+#include "tests/app/login_environment.h"
+#include "ui/input_controls.h"
+#include "ui/scripted_dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace cadernal::testing {
+namespace {
+
+// The login window over a live small school, with CLIENTE.INI pointing REMOTO at it.
+class LoginWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.pointIniAt(live);
+        Clock::fix(DateTime(DateTime::fromDate(2026, 3, 9).days(), DateTime::fromTime(10, 30, 0).msecs()));
+    }
+    void TearDown() override
+    {
+        Clock::release();
+        Login().reset();
+    }
+
+    std::unique_ptr<TFrmSenha> open()
+    {
+        auto form = std::make_unique<TFrmSenha>(dm, env.ambiente(), nullptr);
+        form->show();
+        return form;
+    }
+
+    static void type(TFrmSenha& form, const QString& escola, const QString& ano, const QString& usuario,
+                     const QString& senha)
+    {
+        form.EditESCOLA->setText(escola);
+        form.EditANO->setText(ano);
+        form.EditLOGIN->setText(usuario);
+        form.EditSENHA->setText(senha);
+    }
+
+    LiveSchool live;
+    TDM dm;
+    LoginEnvironment env;
+    ScriptedDialogs dialogs;
+};
+
+struct Refusal {
+    const char* name;
+    QString escola, ano, usuario, senha;
+    QString message;
+    const char* focus;      // the box that gets the focus (empty: not moved)
+    QStringList emptied;    // boxes cleared by the refusal
+};
+
+TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpen)
+{
+    const QString servidor = "Atenção, Servidor desconectado !!!...";
+    const Refusal cases[] = {
+        {"empty password", "1", "2026", "101", "", "Atenção, Favor preencher todos os campos !!!...", "EditESCOLA", {}},
+        {"empty school", "", "2026", "101", "abc123", "Atenção, Favor preencher todos os campos !!!...", "EditESCOLA",
+         {}},
+        {"school id in letters", "UM", "2026", "101", "abc123", servidor, "", {}},
+        {"teacher id in letters", "1", "2026", "ANA", "abc123", servidor, "", {}},
+        {"stamped on another machine", "1", "2026", "102", "xyz789", "Atenção, Usuário já LOGADO no DOCENTRA !!!...",
+         "EditESCOLA", {"EditLOGIN", "EditSENHA"}},
+        {"wrong password", "1", "2026", "101", "zzz999", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
+         {"EditLOGIN", "EditSENHA"}},
+        {"unknown teacher", "1", "2026", "999", "abc123", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
+         {"EditLOGIN", "EditSENHA"}},
+        {"year of no school year", "1", "1999", "101", "abc123", "Atenção, Ano Letivo não Encontrado !!!...",
+         "EditANO", {"EditANO"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto form = open();
+        form->EditSENHA->setFocus();
+        type(*form, c.escola, c.ano, c.usuario, c.senha);
+        const int shown = dialogs.shown().size();
+        form->BitBtn1->click();
+        ASSERT_EQ(dialogs.shown().size(), shown + 1);
+        EXPECT_EQ(dialogs.shown().last().text, c.message);
+        const std::pair<TEdit*, QString> typed[] = {
+            {form->EditESCOLA, c.escola}, {form->EditANO, c.ano}, {form->EditLOGIN, c.usuario}, {form->EditSENHA, c.senha}};
+        for (const auto& [box, text] : typed)
+            EXPECT_EQ(box->text(), c.emptied.contains(box->objectName()) ? QString() : text)
+                << box->objectName().toStdString();
+        EXPECT_EQ(form->focusWidget()->objectName(), QString(c.focus[0] ? c.focus : "EditSENHA"));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->pConfirmou, 0);
+        EXPECT_EQ(Login().idProfessor, 0);
+    }
+    EXPECT_EQ(StampOf(live.school().path(), 101).serial, "FFEE0011") << "no refusal touches a stamp";
+    EXPECT_EQ(env.ended, 0);
+}
+
+TEST_F(LoginWindow, UnreachableServerTurnsTheIndicatorRedAndReportsTheServerDisconnected)
+{
+    live.stop();
+    const auto form = open();
+    type(*form, "1", "2026", "101", "abc123");
+    form->BitBtn1->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Atenção, Servidor desconectado !!!..."});
+    EXPECT_TRUE(form->indicador.verde->isHidden());
+    EXPECT_FALSE(form->indicador.vermelha->isHidden());
+    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor Inativo !!!...");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(LoginWindow, TheSameMachineLogsInAgainAndRenewsItsStamp)
+{
+    const auto form = open();
+    type(*form, "1", "2026", "101", "abc123");
+    form->BitBtn1->click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(form->pConfirmou, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->indicador.verde->isHidden());
+    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor Ativo !!!...");
+    const LoginContext& login = Login();
+    EXPECT_EQ(login.idProfessor, 101);
+    EXPECT_EQ(login.nomeProfessor, "ANA PROFESSORA");
+    EXPECT_EQ(login.idEmpresa, 1);
+    EXPECT_EQ(login.idExercicio, 1);
+    EXPECT_EQ(login.nomeEscola, "ESCOLA TESTE");
+    EXPECT_EQ(login.ano, "2026");
+    const Stamp stamp = StampOf(live.school().path(), 101);
+    EXPECT_EQ(stamp.logado, 1);
+    EXPECT_EQ(stamp.data, "2026-03-09T00:00:00.000");
+    EXPECT_EQ(stamp.hora, "1899-12-30T10:30:00.000");
+    EXPECT_EQ(stamp.serial, "FFEE0011");
+}
+
+TEST_F(LoginWindow, ATeacherNotLoggedAnywhereIsStampedWithThisMachine)
+{
+    env.identity = "12AB34CD";
+    const auto form = open();
+    type(*form, "1", "2025", "103", "qwe456");
+    form->BitBtn1->click();
+    EXPECT_EQ(form->pConfirmou, 1);
+    EXPECT_EQ(Login().idExercicio, 2);
+    const Stamp stamp = StampOf(live.school().path(), 103);
+    EXPECT_EQ(stamp.logado, 1);
+    EXPECT_EQ(stamp.serial, "12AB34CD");
+    EXPECT_EQ(StampOf(live.school().path(), 101).serial, "FFEE0011");
+}
+
+TEST_F(LoginWindow, TheLocalChoiceUsesThePrimaryHostAndAnUnknownChoiceKeepsTheHostInForce)
+{
+    // Only the secondary host is configured: LOCAL applies the empty primary host.
+    auto form = open();
+    form->ComboREDE->setCurrentIndex(0);
+    type(*form, "1", "2026", "101", "abc123");
+    form->BitBtn1->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Atenção, Servidor desconectado !!!..."});
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("HostName"), "");
+
+    // A typed network that is neither item leaves the host as it was.
+    dm.CONEXAO_CLIENT.setParam("HostName", "127.0.0.1");
+    form->ComboREDE->setEditText("CASA");
+    form->EditLOGIN->setText("101");
+    form->EditSENHA->setText("abc123");
+    form->BitBtn1->click();
+    EXPECT_EQ(form->pConfirmou, 1);
+}
+
+TEST_F(LoginWindow, ARememberedUserFillsTheBoxesOnlyWhileSavingIsOn)
+{
+    env.settings->setValue("Brivane/Usuario/UsuarioSalvar", false);
+    env.settings->setValue("Brivane/Usuario/Escola", "1");
+    env.settings->setValue("Brivane/Usuario/Ano Letivo", "2026");
+    env.settings->setValue("Brivane/Usuario/Usuario1", "101");
+    {
+        const auto form = open();
+        EXPECT_FALSE(form->ChSalvarUsuario->isChecked());
+        EXPECT_TRUE(form->EditESCOLA->text().isEmpty());
+        EXPECT_TRUE(form->EditLOGIN->text().isEmpty());
+    }
+    env.settings->setValue("Brivane/Usuario/UsuarioSalvar", true);
+    const auto form = open();
+    EXPECT_TRUE(form->ChSalvarUsuario->isChecked());
+    EXPECT_EQ(form->EditESCOLA->text(), "1");
+    EXPECT_EQ(form->EditANO->text(), "2026");
+    EXPECT_EQ(form->EditLOGIN->text(), "101");
+    EXPECT_TRUE(form->EditSENHA->text().isEmpty());
+}
+
+TEST_F(LoginWindow, ALoginStoresTheUserWhenAskedAndEmptiesOtherwiseButNeverThePassword)
+{
+    for (const bool salvar : {true, false}) {
+        SCOPED_TRACE(salvar);
+        const auto form = open();
+        form->ChSalvarUsuario->setChecked(salvar);
+        type(*form, "1", "2026", "101", "abc123");
+        form->BitBtn1->click();
+        ASSERT_EQ(form->pConfirmou, 1);
+        QSettings stored(env.settings->fileName(), QSettings::IniFormat);
+        EXPECT_EQ(stored.value("Brivane/Usuario/UsuarioSalvar").toBool(), salvar);
+        EXPECT_EQ(stored.value("Brivane/Usuario/Escola").toString(), salvar ? "1" : "");
+        EXPECT_EQ(stored.value("Brivane/Usuario/Ano Letivo").toString(), salvar ? "2026" : "");
+        EXPECT_EQ(stored.value("Brivane/Usuario/Usuario1").toString(), salvar ? "101" : "");
+        for (const QString& key : stored.allKeys())
+            EXPECT_NE(stored.value(key).toString(), "abc123") << key.toStdString();
+    }
+}
+
+TEST_F(LoginWindow, ThePasswordTakesSixCharactersAtMostAndTheYearFour)
+{
+    const auto form = open();
+    QTest::keyClicks(form->EditSENHA, "abcdefg");
+    EXPECT_EQ(form->EditSENHA->text(), "abcdef");
+    EXPECT_EQ(form->EditSENHA->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(form->EditANO, "20261");
+    EXPECT_EQ(form->EditANO->text(), "2026");
+}
+
+TEST_F(LoginWindow, EnterAndEscWalkTheTabOrderIncludingTheCheckBox)
+{
+    const auto form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->EditESCOLA->setFocus();
+    const QStringList order = {"EditANO", "EditLOGIN", "EditSENHA", "ComboREDE", "ChSalvarUsuario", "BitBtn1"};
+    for (const QString& next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+    }
+    EXPECT_EQ(form->pConfirmou, 0);
+    form->EditLOGIN->setFocus();
+    QTest::keyClick(form->EditLOGIN, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "EditANO");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(LoginWindow, TheWindowRefusesToCloseUntilSairEndsTheProgram)
+{
+    const auto form = open();
+    EXPECT_FALSE(form->close());
+    form->reject();
+    EXPECT_TRUE(form->isVisible());
+    form->BitBtn2->click();
+    EXPECT_EQ(env.ended, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->pConfirmou, 0);
+}
+
+TEST_F(LoginWindow, CtrlF10OpensTheConfigurationThenEndsTheProgram)
+{
+    const auto form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ModalScript script;
+    bool configured = false;
+    script.whenShown("FrmConfiguracao", [&](QWidget* configuracao) {
+        configured = true;
+        EXPECT_EQ(env.ended, 0) << "the program ends after the configuration closes";
+        configuracao->close();
+    });
+    QTest::keyClick(form.get(), Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_TRUE(configured);
+    EXPECT_EQ(env.ended, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(LoginWindow, NothingConfiguredOpensTheConfigurationAndEndsTheProgram)
+{
+    QFile::remove(env.iniPath());
+    const auto form = open();
+    ModalScript script;
+    script.whenShown("FrmConfiguracao", [](QWidget* configuracao) { configuracao->close(); });
+    type(*form, "1", "2026", "101", "abc123");
+    form->BitBtn1->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(env.ended, 1);
+    EXPECT_EQ(form->pConfirmou, 0);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+} // namespace
+} // namespace cadernal::testing
