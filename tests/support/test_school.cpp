@@ -7,6 +7,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace cadernal::testing {
@@ -20,8 +21,10 @@ std::string FreshPath() {
         .string();
 }
 
-std::string ReadFixture() {
-    std::ifstream in(std::string(CADERNAL_FIXTURES) + "/small_school.sql");
+std::string ReadFixture(const std::string& fileName) {
+    std::ifstream in(std::string(CADERNAL_FIXTURES) + "/" + fileName);
+    if (!in)
+        throw std::runtime_error("fixture not found: " + fileName);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -29,10 +32,38 @@ std::string ReadFixture() {
 
 } // namespace
 
-TestSchool::TestSchool(bool withFixture) : path_(FreshPath()) {
-    school_ = School::open(path_);
+std::string FixturePassword(int teacher) {
+    switch (teacher) {
+    case 101:
+        return "abc123";
+    case 102:
+        return "xyz789";
+    case 103:
+        return "qwe456";
+    }
+    ADD_FAILURE() << "teacher " << teacher << " has no fixture password";
+    return {};
+}
+
+SchoolOptions TestSchool::FastHashing() {
+    SchoolOptions options;
+    options.passwordCost = PasswordCost::Minimum;
+    return options;
+}
+
+TestSchool::TestSchool(bool withFixture, SchoolOptions options) : path_(FreshPath()), options_(options) {
+    school_ = School::open(path_, options_);
     if (withFixture)
-        SqliteStorage::open(path_)->executeScript(ReadFixture());
+        loadFixture("small_school.sql");
+}
+
+std::unique_ptr<SessionService> TestSchool::session(int teacher, const std::string& password) {
+    auto session = school_->newSession();
+    const std::string typed = password.empty() ? FixturePassword(teacher) : password;
+    const ResultSet r =
+        session->open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(typed)}}));
+    EXPECT_EQ(r.rows.size(), 1u) << "login of teacher " << teacher << " refused";
+    return session;
 }
 
 TestSchool::~TestSchool() {
@@ -43,8 +74,16 @@ TestSchool::~TestSchool() {
 
 void TestSchool::reopen() {
     school_.reset();
-    school_ = School::open(path_);
+    school_ = School::open(path_, options_);
 }
+
+void TestSchool::loadFixture(const std::string& fileName) {
+    execute(ReadFixture(fileName));
+    // As the server's open does for a file that still holds passwords in clear.
+    school_->hashClearPasswords();
+}
+
+void TestSchool::execute(const std::string& sql) { SqliteStorage::open(path_)->executeScript(sql); }
 
 ParamList P(std::initializer_list<std::pair<const char*, Value>> values) {
     ParamList params;

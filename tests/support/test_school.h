@@ -8,23 +8,37 @@
 
 namespace cadernal::testing {
 
+// The fixture's teachers' passwords (101 "abc123", 102 "xyz789", 103 "qwe456").
+std::string FixturePassword(int teacher);
+
 // A school database in a fresh temporary file, removed with its journal files afterwards;
-// optionally filled with tests/fixtures/small_school.sql.
+// optionally filled with tests/fixtures/small_school.sql (its passwords hashed as a server's
+// first open does). Hashes at the minimum cost unless the options say otherwise.
 class TestSchool {
 public:
-    explicit TestSchool(bool withFixture = true);
+    explicit TestSchool(bool withFixture = true, SchoolOptions options = FastHashing());
+    static SchoolOptions FastHashing();
     ~TestSchool();
     TestSchool(const TestSchool&) = delete;
     TestSchool& operator=(const TestSchool&) = delete;
 
     School& school() { return *school_; }
     const std::string& path() const { return path_; }
-    std::unique_ptr<SessionService> session() { return school_->newSession(); }
+    // A session logged in as the teacher (the fixture's password unless one is given);
+    // fails the test when the login is refused.
+    std::unique_ptr<SessionService> session(int teacher = 101, const std::string& password = {});
+    // A session that has not logged in.
+    std::unique_ptr<SessionService> anonymousSession() { return school_->newSession(); }
     // Closes and opens the file again, as a server restart does.
     void reopen();
+    // Runs another SQL file of tests/fixtures (by name) over the database.
+    void loadFixture(const std::string& fileName);
+    // Runs SQL over the database, as another program writing to it does.
+    void execute(const std::string& sql);
 
 private:
     std::string path_;               // the database file
+    SchoolOptions options_;          // how the school hashes and throttles
     std::unique_ptr<School> school_; // the school over it
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/date_time.h"
+
+#include <string>
+
+namespace cadernal {
+
+// The situation texts of the attendance sheet, built from a relocation record.
+
+// "dd/mm" of a date.
+std::string DiaMes(DateTime date);
+
+// Gap row of a student who left the call number: transferred, dropped out, moved to
+// another room or wrongly enrolled; empty for any other result.
+std::string SituacaoDaVaga(const std::string& resultado, DateTime dataRem, const std::string& sala1);
+
+// Enrolled student with a relocation record. A student marked transferred reads as
+// dropped out for any result but "TRANSFERIDO"; one not marked only for "DESISTENTE".
+std::string SituacaoDoAluno(bool transferido, const std::string& resultado, DateTime dataRem);
+
+// The student's own result appended: "s - RESULTADO" (" por Reclas." when reclassified).
+std::string SituacaoComResultado(const std::string& s, const std::string& resultado, bool reclassificado);
+
+} // namespace cadernal
