@@ -1,0 +1,172 @@
+#include "app/conexao_servidor.h"
+#include "app/frm_configuracao.h"
+#include "server/tdm.h"
+#include "tests/app/login_environment.h"
+#include "ui/input_controls.h"
+#include "ui/scripted_dialogs.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace cadernal::testing {
+namespace {
+
+// CLIENTE.INI in a temporary folder beside a live small school.
+class ConnectionSettings : public ::testing::Test {
+protected:
+    QByteArray port() const { return QByteArray::number(live.port()); }
+
+    LiveSchool live;
+    TDM dm;
+    LoginEnvironment env;
+    ScriptedDialogs dialogs;
+};
+
+struct ConnectCase {
+    const char* name;
+    QByteArray config; // the "[Config]" section's lines after the header (PORT: the live port)
+    int escolha;
+    bool connects;
+    std::string hostName; // the connection's host afterwards
+};
+
+TEST_F(ConnectionSettings, ConectaServidorPicksTheHostByChoiceAndTrimsOnlyWhenConnecting)
+{
+    const ConnectCase cases[] = {
+        {"secondary host only, REMOTO", "Host Client1=127.0.0.1\nPorta de Comunicacao=PORT\n", HostSecundario, true,
+         "127.0.0.1"},
+        {"secondary host only, LOCAL", "Host Client1=127.0.0.1\nPorta de Comunicacao=PORT\n", HostPrimario, false, ""},
+        {"blanks around host and port", "Host Client= 127.0.0.1  \nPorta de Comunicacao=  PORT \n", HostPrimario, true,
+         "127.0.0.1"},
+        {"no choice keeps the host in force", "Host Client=10.9.9.9\nPorta de Comunicacao=PORT\n", 0, true,
+         "127.0.0.1"},
+        {"a port that is no number", "Host Client=127.0.0.1\nPorta de Comunicacao=duzentos\n", HostPrimario, false,
+         "127.0.0.1"},
+    };
+    for (const ConnectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray config = c.config;
+        env.writeIni("[Config]\n" + config.replace("PORT", port()));
+        dm.CONEXAO_CLIENT.setParam("HostName", "127.0.0.1");
+        AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
+        const ConfiguracaoConexao read = LeConfiguracao(env.folder.path());
+        EXPECT_EQ(ConectaServidor(dm.CONEXAO_CLIENT, read, c.escolha), c.connects);
+        EXPECT_EQ(dm.CONEXAO_CLIENT.connected(), c.connects);
+        EXPECT_EQ(dm.CONEXAO_CLIENT.param("HostName"), c.hostName);
+    }
+    env.writeIni("[Config]\nHost Client= 127.0.0.1  \nPorta de Comunicacao=  " + port() + " \n");
+    const ConfiguracaoConexao typed = LeConfiguracao(env.folder.path());
+    EXPECT_EQ(typed.hostClient, " 127.0.0.1  ");
+    EXPECT_EQ(typed.porta, "  " + port() + " ");
+}
+
+TEST_F(ConnectionSettings, ConectaServidorAnswersFalseForAServerThatIsGone)
+{
+    env.pointIniAt(live);
+    live.stop();
+    AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
+    EXPECT_FALSE(ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario));
+}
+
+TEST_F(ConnectionSettings, TheAuthenticationPairComesFromTheSettingsWithTheDocumentedDefaults)
+{
+    AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationUser"), "cadernal");
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationPassword"), "cadernal");
+    env.settings->setValue("Servidor/Usuario", "escola");
+    env.settings->setValue("Servidor/Senha", "outra");
+    AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationUser"), "escola");
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationPassword"), "outra");
+    env.pointIniAt(live);
+    EXPECT_FALSE(ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario))
+        << "the server refuses a pair that is not its own";
+}
+
+// The configuration screen shown over the temporary CLIENTE.INI.
+class ConfigurationScreen : public ConnectionSettings {
+protected:
+    std::unique_ptr<TFrmConfiguracao> open()
+    {
+        auto form = std::make_unique<TFrmConfiguracao>(dm, env.ambiente(), nullptr);
+        form->show();
+        return form;
+    }
+};
+
+TEST_F(ConfigurationScreen, ShowsThePrimaryHostAndTheDefaultPortWhenNoneIsStored)
+{
+    env.writeIni("[Config]\nHost Client=servidor\nHost Client1=remoto\nPorta de Comunicacao=\n");
+    const auto form = open();
+    EXPECT_EQ(form->windowTitle(), "Configuração Client");
+    EXPECT_EQ(form->EditMYHOST->text(), "servidor");
+    EXPECT_EQ(form->EditPORTA->text(), "211");
+    EXPECT_EQ(form->EditPORTA->maxLength(), 6);
+    EXPECT_EQ(form->EditMYHOST->maxLength(), 150);
+    EXPECT_EQ(form->focusWidget(), form->EditMYHOST);
+    EXPECT_TRUE(form->indicador.verde->isHidden());
+    EXPECT_FALSE(form->indicador.vermelha->isHidden());
+}
+
+TEST_F(ConfigurationScreen, StoringWritesHostAndPortAndKeepsEveryOtherByte)
+{
+    const QByteArray before = "; configuração da escola\r\n[Config]\r\nHost Client=antigo\r\n"
+                              "Host Client1= remoto.escola \r\nPorta de Comunicacao=\r\nOutra=manter\r\n"
+                              "[Extra]\r\nHost Client=nao mexer\r\n";
+    env.writeIni(before);
+    const auto form = open();
+    form->EditMYHOST->setText(" novo.host ");
+    form->findChild<QAction*>("ActGravar")->trigger();
+    EXPECT_FALSE(form->isVisible());
+    QByteArray expected = before;
+    expected.replace("Host Client=antigo", "Host Client= novo.host ");
+    expected.replace("Porta de Comunicacao=\r\n", "Porta de Comunicacao=211\r\n");
+    EXPECT_EQ(env.readIni(), expected);
+}
+
+TEST_F(ConfigurationScreen, F10LeavesWithoutStoring)
+{
+    env.writeIni("[Config]\nHost Client=servidor\n");
+    const auto form = open();
+    form->EditMYHOST->setText("outro");
+    form->findChild<QAction*>("ActSair")->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(env.readIni(), "[Config]\nHost Client=servidor\n");
+}
+
+TEST_F(ConfigurationScreen, TheTestConnectsToTheTypedHostAndPortWithTheProgramsPair)
+{
+    const auto form = open();
+    form->EditMYHOST->setText(" 127.0.0.1 ");
+    form->EditPORTA->setText(QString::number(live.port()));
+    form->findChild<QAction*>("ActTestar")->trigger();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dm.CONEXAO_CLIENT.connected());
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("HostName"), "127.0.0.1");
+    EXPECT_FALSE(form->indicador.verde->isHidden());
+    EXPECT_TRUE(form->indicador.vermelha->isHidden());
+    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor conectado com Sucesso !!!...");
+    EXPECT_EQ(form->indicador.mensagem->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+}
+
+TEST_F(ConfigurationScreen, TheTestOfAnUnreachableHostShowsTheBoxThenTheRedLabel)
+{
+    const auto form = open();
+    form->EditMYHOST->setText("127.0.0.1");
+    form->EditPORTA->setText(QString::number(live.port()));
+    live.stop();
+    form->findChild<QAction*>("ActTestar")->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Servidor Inativo !!!..."});
+    EXPECT_FALSE(dm.CONEXAO_CLIENT.connected());
+    EXPECT_TRUE(form->indicador.verde->isHidden());
+    EXPECT_FALSE(form->indicador.vermelha->isHidden());
+    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor não conectado !!!...");
+    EXPECT_EQ(form->indicador.mensagem->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+} // namespace
+} // namespace cadernal::testing
