@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+namespace cadernal {
+
+// A screen whose opening (fetching its data, placing the focus) runs once, when it is
+// first shown; a failure of the opening is shown in the error box.
+class TFormulario : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    virtual void FormShow() = 0;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool aberto_ = false; // the opening ran
+};
+
+} // namespace cadernal

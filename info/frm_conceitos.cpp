@@ -1,0 +1,58 @@
+#include "info/frm_conceitos.h"
+
+#include "info/screen_helpers.h"
+#include "server/login_context.h"
+#include "server/tdm.h"
+#include "ui/data/data_source.h"
+#include "ui/data/db_grid.h"
+#include "ui/form_routines.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cadernal {
+
+TFrmConceitos::TFrmConceitos(TDM& dm, QWidget* owner)
+    : TFormulario(owner), dm_(dm), DataConceitos(new DataSource(&dm.Cds_Conceitos, this))
+{
+    setObjectName(QStringLiteral("FrmConceitos"));
+    setWindowTitle(QStringLiteral("Conceitos da Escola"));
+
+    DbGrade = new DBGrid(this);
+    DbGrade->setObjectName(QStringLiteral("DbGrade"));
+    DbGrade->setDataSource(DataConceitos);
+    DbGrade->setColumns({{QStringLiteral("Tipo"), "TIPO", 90},
+                         {QStringLiteral("Conceito"), "LETCON", 64, Qt::AlignCenter, Qt::AlignCenter},
+                         {QStringLiteral("Descrição"), "DESCON", 220},
+                         {QStringLiteral("Base"), "BASCON", 64, Qt::AlignRight, Qt::AlignRight}});
+
+    ActSair = CriaAcao(this, "ActSair", QStringLiteral("Sair"), Qt::Key_F10, [this] { ActSairExecute(); });
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(CriaBotao(ActSair, "BitSair", this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DbGrade);
+    layout->addLayout(rodape);
+    resize(520, 360);
+
+    EstiloGrade(DbGrade, QStringLiteral("gdsGradient"));
+    ColoreFormulario(this);
+}
+
+void TFrmConceitos::FormShow()
+{
+    const LoginContext& login = Login();
+    dm_.Cds_Dados_Conceitos(login.idEmpresa, login.idExercicio);
+    DbGrade->setFocus();
+}
+
+void TFrmConceitos::ActSairExecute()
+{
+    if (dm_.Cds_Conceitos.active())
+        dm_.Cds_Conceitos.close();
+    close();
+}
+
+} // namespace cadernal

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "info/formulario.h"
+
+class QAction;
+
+namespace cadernal {
+
+class DataSource;
+class DBGrid;
+class TDM;
+
+// "Turma do Professor e Data Final e Bimestre e data de Entrega": the teacher's
+// classes and subjects with, per bimester, its last day, whether the diary was
+// launched and delivered and when, coloured so that overdue diaries stand out.
+class TFrmEntregaProfessor : public TFormulario {
+    Q_OBJECT
+public:
+    TFrmEntregaProfessor(TDM& dm, QWidget* owner = nullptr);
+
+    DBGrid* DbGrade;  // one row per class and subject
+    QAction* ActSair; // F10
+
+protected:
+    void FormShow() override;
+
+private:
+    QWidget* montaLegenda();
+
+    TDM& dm_;                 // the data module holding Cds_EntregueProfessor
+    DataSource* DataEntregue; // binds the grid to Cds_EntregueProfessor
+};
+
+} // namespace cadernal
