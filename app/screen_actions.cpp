@@ -2,6 +2,10 @@
 
 #include "app/cria_formulario.h"
 #include "app/frm_redefinir_senha.h"
+#include "info/frm_conceitos.h"
+#include "info/frm_entrega_professor.h"
+#include "info/frm_horario_professor.h"
+#include "info/frm_mensagem_prof.h"
 #include "server/tdm.h"
 
 namespace cadernal {
@@ -16,13 +20,17 @@ std::vector<ScreenAction> ScreenActions(TDM& dm)
 {
     (void)dm; // the screens' factories capture it as they join
     return {
-        {"ActEntregueProfessor", "TFrmEntregaProfessor", {}, {"Cds_EntregueProfessor"}},
-        {"ActCorreioProfessor", "TFrmMensagemProf", {}, {"Cds_MensagemProf"}},
+        {"ActEntregueProfessor", "TFrmEntregaProfessor",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmEntregaProfessor>(owner, dm); }, {"Cds_EntregueProfessor"}},
+        {"ActCorreioProfessor", "TFrmMensagemProf",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmMensagemProf>(owner, dm); }, {"Cds_MensagemProf"}},
         {"ActRedefinirSenha", "TFrmRedefinirSenha",
          [&dm](QWidget* owner) { return CriaFormulario<TFrmRedefinirSenha>(owner, dm); }, {}},
-        {"ActConceitos16", "TFrmConceitos", {}, {"Cds_Conceitos"}},
+        {"ActConceitos16", "TFrmConceitos",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmConceitos>(owner, dm); }, {"Cds_Conceitos"}},
         {"ActTurmadoProfessor", "TFrmMateriaProfessor", {}, {"Cds_MateriaProfessor"}},
-        {"ActHorario16", "TFrmHorarioProfessor", {}, {"Cds_ConsultaHorario"}},
+        {"ActHorario16", "TFrmHorarioProfessor",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmHorarioProfessor>(owner, dm); }, {"Cds_ConsultaHorario"}},
         {"ActDigitacaodePresenca", "TFrmDigitacaoPresenca", {},
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
           "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_Presenca", "Cds_DigitacaoPresenca"}},
