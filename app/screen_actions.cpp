@@ -2,6 +2,8 @@
 
 #include "app/cria_formulario.h"
 #include "app/frm_redefinir_senha.h"
+#include "attendance/attendance_screen.h"
+#include "attendance/content_screen.h"
 #include "info/frm_conceitos.h"
 #include "info/frm_entrega_professor.h"
 #include "info/frm_horario_professor.h"
@@ -31,10 +33,12 @@ std::vector<ScreenAction> ScreenActions(TDM& dm)
         {"ActTurmadoProfessor", "TFrmMateriaProfessor", {}, {"Cds_MateriaProfessor"}},
         {"ActHorario16", "TFrmHorarioProfessor",
          [&dm](QWidget* owner) { return CriaFormulario<TFrmHorarioProfessor>(owner, dm); }, {"Cds_ConsultaHorario"}},
-        {"ActDigitacaodePresenca", "TFrmDigitacaoPresenca", {},
+        {"ActDigitacaodePresenca", "TFrmDigitacaoPresenca",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmDigitacaoPresenca>(owner, dm); },
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
           "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_Presenca", "Cds_DigitacaoPresenca"}},
-        {"ActConteudo", "TFrmConteudo", {},
+        {"ActConteudo", "TFrmConteudo",
+         [&dm](QWidget* owner) { auto f = CriaFormulario<TFrmConteudo>(owner, dm); f->aIDTURMA = 0; f->aBIMESTRE.clear(); f->aDATAAULA = DateTime(); return f; },
          {"Cds_MateriaProfessorP", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Conteudo"}},
         {"ActNotaAvaliacao", "TFrmNotasAvaliacao", {},
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",

@@ -1,0 +1,572 @@
+#include "attendance/attendance_screen.h"
+
+#include "attendance/class_header.h"
+#include "attendance/content_screen.h"
+#include "attendance/lesson_opening.h"
+#include "attendance/lessons_list.h"
+#include "attendance/period_rules.h"
+#include "attendance/presence_sheet.h"
+#include "ui/data/data_source.h"
+#include "ui/data/db_grid.h"
+#include "ui/data/db_text_link.h"
+#include "ui/data/flag_colours.h"
+#include "ui/dialogs.h"
+#include "ui/form_routines.h"
+#include "ui/input_controls.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "server/login_context.h"
+#include "server/tdm.h"
+
+#include <exception>
+
+namespace cadernal {
+
+namespace {
+
+const QString kTitulo = "Digitação de -[[ PRESENÇA ]]";
+const char* const kMascara = "99/99/9999;_";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void Avisa(const std::string& text) { Dialogs::instance().warning(kTitulo, Q(text)); }
+
+// A server or link failure inside an action, told in the teacher's words.
+template <typename F>
+void Protegido(F action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(kTitulo, "Atenção, falha na comunicação com o servidor:\n" + QString(e.what()));
+    }
+}
+
+TEdit* Data(const char* name, QWidget* parent) {
+    auto* edit = new TEdit(parent);
+    edit->setObjectName(name);
+    edit->setInputMask(kMascara);
+    return edit;
+}
+
+bool DoProfessor(QEvent* event) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::OtherFocusReason;
+}
+
+} // namespace
+
+TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
+    setObjectName("TFrmDigitacaoPresenca");
+    setWindowTitle(kTitulo);
+    Limpa_DigitacaoPresenca(dm_);
+    criaAcoes();
+    criaControles();
+    EstiloGrade(Chamada, "gdsGradient");
+    ColoreFormulario(this);
+    modoEscolha();
+    PainelTroca->hide();
+    ComboGERMINADA->setCurrentIndex(-1);
+    Protegido([&] {
+        const LoginContext& l = Login();
+        dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
+        dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+    });
+    Cabecalho->EditIDTURMA->setFocus();
+}
+
+QAction* TFrmDigitacaoPresenca::acao(const char* name, const QKeySequence& key, const QString& caption,
+                                     void (TFrmDigitacaoPresenca::*execute)()) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, execute] { Protegido([&] { (this->*execute)(); }); });
+    return a;
+}
+
+void TFrmDigitacaoPresenca::criaAcoes() {
+    using T = TFrmDigitacaoPresenca;
+    ActBuscar = acao("ActBuscar", Qt::Key_F2, "F2 - Busca as Faltas", &T::ActBuscarExecute);
+    ActConfirmar = acao("ActConfirmar", Qt::Key_F3, "F3-&Confirmar o Cadastro", &T::ActConfirmarExecute);
+    ActCancelar = acao("ActCancelar", Qt::Key_F4, "F4-Cancelar a Digitação", &T::ActCancelarExecute);
+    ActExcluir = acao("ActExcluir", Qt::Key_F5, "F5-Excluir a Digitação", &T::ActExcluirExecute);
+    ActConteudo = acao("ActConteudo", Qt::Key_F6, "F6 - Lanç. de Contéudo", &T::ActConteudoExecute);
+    ActAlterarData = acao("ActAlterarData", Qt::Key_F7, "F7-Alterar a Data", &T::ActAlterarDataExecute);
+    ActCopiarDia = acao("ActCopiarDia", Qt::Key_F8, "F8-Copiar Dia", &T::ActCopiarDiaExecute);
+    ActLancados = acao("ActLancados", Qt::Key_F9, "", &T::ActLancadosExecute);
+    ActSair = acao("ActSair", Qt::Key_F10, "F10-&Sair", &T::ActSairExecute);
+    ActEntregue = acao("ActEntregue", QKeySequence(Qt::CTRL | Qt::Key_T), "", &T::ActEntregueExecute);
+    ActMudar = acao("ActMudar", QKeySequence(Qt::CTRL | Qt::Key_F2), "Ctrl+F2 - Mudar", &T::ActMudarExecute);
+    ActImpressaoDiario =
+        acao("ActImpressaoDiario", QKeySequence(Qt::CTRL | Qt::Key_F3), "Ctrl+F3-Imp. de Presença", &T::imprime);
+    ActmpressaoLegenda =
+        acao("ActmpressaoLegenda", QKeySequence(Qt::CTRL | Qt::Key_F4), "Ctrl+F4-Imp. de Legenda", &T::imprime);
+    ActSair1 = acao("ActSair1", QKeySequence(Qt::CTRL | Qt::Key_F10), "Ctrl+F10-Sair", &T::ActSair1Execute);
+}
+
+void TFrmDigitacaoPresenca::criaControles() {
+    // A button that shows its action's caption and follows its enabled state.
+    auto botao = [this](QAction* a, QWidget* parent) {
+        auto* b = new QPushButton(a->text(), parent);
+        b->setObjectName("Botao" + a->objectName().mid(3));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        return b;
+    };
+    PainelDados = new QWidget(this);
+    PainelDados->setObjectName("PainelDados");
+    Cabecalho = new CabecalhoTurma(dm_, PainelDados);
+    EditDATAAULA = Data("EditDATAAULA", PainelDados);
+    LblSemana = new QLabel(PainelDados);
+    LblSemana->setObjectName("LblSemana");
+    BitBtn5 = new QToolButton(PainelDados);
+    BitBtn5->setObjectName("BitBtn5");
+    BitBtn5->setText("...");
+    BitBtn5->setFocusPolicy(Qt::NoFocus);
+    ComboGERMINADA = new TComboBox(PainelDados);
+    ComboGERMINADA->setObjectName("ComboGERMINADA");
+    ComboGERMINADA->setEditable(true);
+    ComboGERMINADA->addItems({"1", "2", "3", "4", "5"});
+    ComboGERMINADA->setToolTip("Atenção, quando for lançar a(s) aula(s) 1, 2, 3. Significa que ( 1 ) vai contar 1ª "
+                               "aula no dia e a ( 2 ) vai contar a 2ª aula do dia e assim por diante.");
+    BotaoAcessar = new QPushButton(ActBuscar->text(), PainelDados);
+    BotaoAcessar->setObjectName("BotaoAcessar");
+    connect(BotaoAcessar, &QPushButton::clicked, ActBuscar, &QAction::trigger);
+    BitSair = new QPushButton(ActSair->text(), PainelDados);
+    BitSair->setObjectName("BitSair");
+    connect(BitSair, &QPushButton::clicked, ActSair, &QAction::trigger);
+    QGridLayout* g = Cabecalho->Grade;
+    g->addWidget(new QLabel("Data da Presença:", PainelDados), 4, 0);
+    g->addWidget(EditDATAAULA, 4, 1);
+    g->addWidget(BitBtn5, 4, 2);
+    g->addWidget(LblSemana, 4, 3);
+    g->addWidget(new QLabel("Aula(s):", PainelDados), 5, 0);
+    g->addWidget(ComboGERMINADA, 5, 1);
+    g->addWidget(BotaoAcessar, 5, 3);
+    g->addWidget(BitSair, 5, 4);
+    auto* cabecalho = new QVBoxLayout(PainelDados);
+    cabecalho->addWidget(Cabecalho);
+
+    PainelDados1 = new QWidget(this);
+    PainelDados1->setObjectName("PainelDados1");
+    DataSource1 = new DataSource(&dm_.Cds_DigitacaoPresenca, this);
+    DataSource2 = new DataSource(&dm_.Cds_AvaliacaoDistribuidaTurma, this);
+    Chamada = new DBGrid(PainelDados1);
+    Chamada->setObjectName("Chamada");
+    Chamada->setDataSource(DataSource1);
+    Chamada->setColumns({{"CH", "CHAMADA", 30, Qt::AlignCenter, Qt::AlignCenter},
+                         {"Código", "ID_ALUNO", 55},
+                         {"Nome do(a) Aluno(a)", "NOME", 300},
+                         {"Situação", "SITUACAO", 160},
+                         {"Lanc.", "LANCADO", 40},
+                         {"Presente", "PRESENTE", 60, Qt::AlignCenter, Qt::AlignCenter}});
+    Chamada->addCellDrawer(FlagColours({"LANCADO"}, FlagRule::GreenWhenOne));
+    Chamada->installEventFilter(this);
+    connect(Chamada, &DBGrid::recordDoubleClicked, this, [this] { ChamadaDblClick(); });
+    DbTextLancado = new QLabel(PainelDados1);
+    DbTextLancado->setObjectName("DbTextLancado");
+    new DBTextLink(DbTextLancado, DataSource2, "LANCADO");
+    auto* contadores = new QGroupBox(PainelDados1);
+    contadores->setEnabled(false);
+    auto* c = new QHBoxLayout(contadores);
+    auto contador = [&](const char* name, const char* caption) {
+        auto* edit = new TEdit(contadores);
+        edit->setObjectName(name);
+        c->addWidget(new QLabel(caption, contadores));
+        c->addWidget(edit);
+        return edit;
+    };
+    EditAULASPREVISTA = contador("EditAULASPREVISTA", "Aulas Previstas:");
+    EditAULASDADAS = contador("EditAULASDADAS", "Aulas Dadas:");
+    EditAULASPENDENTE = contador("EditAULASPENDENTE", "Aulas que Faltam:");
+    PainelTroca = new QWidget(PainelDados1);
+    PainelTroca->setObjectName("PainelTroca");
+    EditDATATROCA = Data("EditDATATROCA", PainelTroca);
+    LblSemana1 = new QLabel(PainelTroca);
+    LblSemana1->setObjectName("LblSemana1");
+    auto* troca = new QHBoxLayout(PainelTroca);
+    troca->addWidget(new QLabel("Data:", PainelTroca));
+    troca->addWidget(EditDATATROCA);
+    troca->addWidget(LblSemana1);
+    troca->addWidget(botao(ActMudar, PainelTroca));
+    troca->addWidget(botao(ActSair1, PainelTroca));
+    LblAtalhos = new QLabel("Marcação: [.] ou [P] Presente   [F] Falta   [J] Falta Justificada  (vai para o próximo "
+                            "aluno)   Duplo clique alterna . → F → FJ",
+                            PainelDados1);
+    LblAtalhos->setObjectName("LblAtalhos");
+    auto* lancado = new QHBoxLayout;
+    lancado->addWidget(new QLabel("Já Lançado no Canhoto:", PainelDados1));
+    lancado->addWidget(DbTextLancado);
+    lancado->addWidget(contadores, 1);
+    auto* corpo = new QVBoxLayout(PainelDados1);
+    corpo->addWidget(PainelTroca);
+    corpo->addWidget(Chamada, 1);
+    corpo->addWidget(LblAtalhos);
+    corpo->addLayout(lancado);
+
+    auto* botoes = new QHBoxLayout;
+    for (QAction* a : {ActConfirmar, ActCancelar, ActExcluir, ActConteudo, ActAlterarData, ActCopiarDia,
+                       ActImpressaoDiario, ActmpressaoLegenda})
+        botoes->addWidget(botao(a, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PainelDados);
+    layout->addWidget(PainelDados1, 1);
+    layout->addLayout(botoes);
+    resize(900, 640);
+
+    for (QWidget* w : {static_cast<QWidget*>(EditDATAAULA), static_cast<QWidget*>(ComboGERMINADA),
+                       static_cast<QWidget*>(EditDATATROCA)})
+        w->installEventFilter(this);
+    connect(Cabecalho, &CabecalhoTurma::turmaEntrando, this, [this] {
+        Limpa();
+        LimpaFolha();
+    });
+    connect(Cabecalho, &CabecalhoTurma::periodoEntrando, this, [this] { LimpaFolha(); });
+    connect(Cabecalho, &CabecalhoTurma::periodoDeixado, this, [this] { Protegido([&] { periodoDeixado(); }); });
+    connect(BitBtn5, &QToolButton::clicked, ActLancados, &QAction::trigger);
+}
+
+bool TFrmDigitacaoPresenca::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Chamada && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text().toUpper();
+        const int32_t codigo = text == "." || text == "P" ? Presente::Presenca
+                               : text == "F"              ? Presente::Falta
+                               : text == "J"              ? Presente::FaltaJustificada
+                                                          : -1;
+        if (codigo >= 0) {
+            marca(codigo);
+            return true;
+        }
+    }
+    const bool focusIn = event->type() == QEvent::FocusIn && DoProfessor(event);
+    const bool focusOut = event->type() == QEvent::FocusOut && DoProfessor(event);
+    if (focusIn && (watched == EditDATAAULA || watched == ComboGERMINADA))
+        LimpaFolha();
+    if (focusOut && watched == EditDATAAULA)
+        dataDeixada();
+    if (focusOut && watched == EditDATATROCA) {
+        const auto data = DataDigitada(EditDATATROCA->text().toStdString());
+        LblSemana1->setText(data ? Q(DiaDaSemana(*data)) : QString());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmDigitacaoPresenca::Limpa() {
+    aBimestre.clear();
+    LblSemana->clear();
+    LblSemana1->clear();
+    Cabecalho->Limpa();
+    EditDATAAULA->clear();
+    ComboGERMINADA->setCurrentIndex(-1);
+    ComboGERMINADA->setEditText("");
+    for (TEdit* e : {EditAULASPREVISTA, EditAULASDADAS, EditAULASPENDENTE})
+        e->clear();
+    for (QAction* a : {ActConfirmar, ActCancelar, ActExcluir, ActConteudo, ActAlterarData, ActImpressaoDiario,
+                       ActmpressaoLegenda, ActCopiarDia})
+        a->setEnabled(false);
+}
+
+void TFrmDigitacaoPresenca::LimpaFolha() { Limpa_DigitacaoPresenca(dm_); }
+
+void TFrmDigitacaoPresenca::modoEscolha() {
+    PainelDados->setEnabled(true);
+    PainelDados1->setEnabled(false);
+    Limpa();
+    LimpaFolha();
+}
+
+Aula TFrmDigitacaoPresenca::aula() const {
+    return Aula{Selecao().idTurma, Selecao().idMateria, aBimestre, dataAberta_, germinadaAberta_, Cabecalho->Poncon()};
+}
+
+void TFrmDigitacaoPresenca::mostraContadores() {
+    for (TEdit* e : {EditAULASPREVISTA, EditAULASDADAS, EditAULASPENDENTE})
+        e->clear();
+    DataSet& aulas = dm_.Cds_Aulas;
+    if (aBimestre.size() != 1 || aBimestre[0] < '1' || aBimestre[0] > '4' || !aulas.active() ||
+        !aulas.locate("ID_MATERIA", {Value(Selecao().idMateria)}))
+        return;
+    const int32_t previstas = aulas.FieldByName("AULASPREVISTAS" + aBimestre).asInteger();
+    const int32_t dadas = aulas.FieldByName("AULASDADAS" + aBimestre).asInteger();
+    EditAULASPREVISTA->setText(QString::number(previstas));
+    EditAULASDADAS->setText(QString::number(dadas));
+    EditAULASPENDENTE->setText(QString::number(previstas - dadas));
+}
+
+void TFrmDigitacaoPresenca::periodoDeixado() {
+    aBimestre = Cabecalho->CodigoPeriodo();
+    if (aBimestre.empty())
+        return;
+    EscritaAula(dm_, aula()).SincronizaDatas();
+    const auto periodo = PeriodoDoBimestre(dm_.Cds_Configuracao, aBimestre);
+    Cabecalho->LblPeridoBimestre->setText(periodo ? Q(TextoPeriodo(*periodo)) : QString());
+    if (periodo) {
+        _DataIni = periodo->inicio;
+        _DataFin = periodo->fim;
+    }
+    mostraLancados();
+}
+
+void TFrmDigitacaoPresenca::mostraLancados() {
+    const LoginContext& l = Login();
+    if (!dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBimestre))
+        return;
+    {
+        TFrmMostraDataPresenca lista(dm_, this);
+        lista.exec();
+    }
+    DataSet& pd = dm_.Cds_PresencaData;
+    if (pd.isEmpty() || pd.FieldByName("DATAAULA").isNull())
+        return;
+    EditDATAAULA->setText(Q(pd.FieldByName("DATAAULA").asDateTime().dateText()));
+    ComboGERMINADA->setEditText(QString::number(pd.FieldByName("GEMINADA").asInteger()));
+    LblSemana->setText(Q(DiaDaSemana(pd.FieldByName("DATAAULA").asDateTime())));
+}
+
+void TFrmDigitacaoPresenca::dataDeixada() {
+    const auto data = DataDigitada(EditDATAAULA->text().toStdString());
+    if (!data) {
+        LblSemana->clear();
+        return;
+    }
+    const std::string recusa = MensagemData(ChecaDataAula(dm_.Cds_Configuracao, aBimestre, *data));
+    if (!recusa.empty()) {
+        Avisa(recusa);
+        EditDATAAULA->clear();
+        EditDATAAULA->setFocus();
+        return;
+    }
+    LblSemana->setText(Q(DiaDaSemana(*data)));
+}
+
+void TFrmDigitacaoPresenca::ActEntregueExecute() {
+    Limpa();
+    LimpaFolha();
+    Cabecalho->EscolheTurma();
+}
+
+void TFrmDigitacaoPresenca::ActLancadosExecute() {
+    LimpaFolha();
+    if (!Cabecalho->ComboBIMESTRE->currentText().isEmpty())
+        periodoDeixado();
+}
+
+void TFrmDigitacaoPresenca::ActBuscarExecute() {
+    if (!PainelDados->isEnabled())
+        return;
+    aBimestre = Cabecalho->CodigoPeriodo();
+    const AberturaAula a =
+        AbreAula(dm_, PedidoAula{Cabecalho->EditIDTURMA->text().trimmed().toStdString(), aBimestre,
+                                 EditDATAAULA->text().toStdString(), ComboGERMINADA->currentText().toStdString()});
+    if (!a.aberta) {
+        if (!a.mensagem.empty())
+            Avisa(a.mensagem);
+        switch (a.foco) {
+        case CampoAula::Turma: Cabecalho->EditIDTURMA->setFocus(); break;
+        case CampoAula::Bimestre: Cabecalho->ComboBIMESTRE->setFocus(); break;
+        case CampoAula::Data: EditDATAAULA->setFocus(); break;
+        case CampoAula::Germinada: ComboGERMINADA->setFocus(); break;
+        case CampoAula::Nenhum: break;
+        }
+        return;
+    }
+    aLiberadoDig = a.aLiberadoDig;
+    dataAberta_ = a.data;
+    germinadaAberta_ = a.germinada;
+    mostraContadores();
+    PainelDados->setEnabled(false);
+    PainelDados1->setEnabled(true);
+    for (QAction* x : {ActConfirmar, ActCancelar, ActConteudo, ActImpressaoDiario, ActmpressaoLegenda})
+        x->setEnabled(true);
+    ActAlterarData->setEnabled(false);
+    ActCopiarDia->setEnabled(false);
+    ActExcluir->setEnabled(a.temPresencas);
+    DbTextLancado->setStyleSheet(a.lancado ? "background: rgb(0, 206, 0); color: black;"
+                                           : "background: red; color: black;");
+    Chamada->setFocus();
+    if (!a.aviso.empty())
+        Avisa(a.aviso);
+}
+
+bool TFrmDigitacaoPresenca::podeMarcar() const {
+    const DataSet& f = dm_.Cds_DigitacaoPresenca;
+    if (!f.active() || f.isEmpty())
+        return false;
+    if (f.FieldByName("MOVIMENTO").asString().empty())
+        return true;
+    const Field& movimento = f.FieldByName("DATAMOVIMENTO");
+    return !movimento.isNull() && movimento.asDateTime().date() >= dataAberta_.date();
+}
+
+void TFrmDigitacaoPresenca::ChamadaDblClick() {
+    DataSet& f = dm_.Cds_DigitacaoPresenca;
+    if (aLiberadoDig == 1 && podeMarcar()) {
+        const int32_t atual = f.FieldByName("PRESENTE").asInteger();
+        const int32_t proximo = atual == Presente::Presenca ? Presente::Falta
+                                : atual == Presente::Falta  ? Presente::FaltaJustificada
+                                : atual == Presente::FaltaJustificada ? Presente::Presenca
+                                                                      : atual;
+        f.edit();
+        f.FieldByName("PRESENTE").setAsInteger(proximo);
+        f.post();
+    }
+    PainelDados->setEnabled(false);
+    ActConfirmar->setEnabled(true);
+}
+
+// The fast marking of the status line: the code set directly, then the next student.
+void TFrmDigitacaoPresenca::marca(int32_t codigo) {
+    DataSet& f = dm_.Cds_DigitacaoPresenca;
+    if (aLiberadoDig != 1 || !f.active() || f.isEmpty())
+        return;
+    if (podeMarcar()) {
+        f.edit();
+        f.FieldByName("PRESENTE").setAsInteger(codigo);
+        f.post();
+        PainelDados->setEnabled(false);
+        ActConfirmar->setEnabled(true);
+    }
+    f.next();
+}
+
+void TFrmDigitacaoPresenca::ActConfirmarExecute() {
+    if (!ActConfirmar->isEnabled() || aLiberadoDig != 1)
+        return;
+    ActConfirmar->setEnabled(false);
+    if (Dialogs::instance().question(kTitulo, "Atenção, Confirma a Digitação ? ")) {
+        const Gravacao g = EscritaAula(dm_, aula()).Grava();
+        if (!g.completa()) {
+            // The lesson stays open with its marks: F3 again sends what is missing.
+            ActConfirmar->setEnabled(true);
+            Avisa(g.mensagem());
+            return;
+        }
+    }
+    PainelDados->setEnabled(true);
+    for (QAction* a : {ActExcluir, ActCopiarDia, ActAlterarData})
+        a->setEnabled(true);
+    mostraContadores();
+}
+
+void TFrmDigitacaoPresenca::ActCancelarExecute() {
+    if (!ActCancelar->isEnabled())
+        return;
+    PainelTroca->hide();
+    modoEscolha();
+}
+
+void TFrmDigitacaoPresenca::ActExcluirExecute() {
+    if (!ActExcluir->isEnabled() || aLiberadoDig != 1)
+        return;
+    ActConfirmar->setEnabled(false);
+    if (!Dialogs::instance().question(kTitulo, "Atenção, Confirma a Exclusão ? "))
+        return;
+    if (EscritaAula(dm_, aula()).Exclui() == Exclusao::RecusadaPorReposicao) {
+        Avisa("Atenção, Dia não pode ser excluido já feito REPOSIÇÃO !!!...");
+        return;
+    }
+    modoEscolha();
+}
+
+void TFrmDigitacaoPresenca::ActCopiarDiaExecute() {
+    if (!ActCopiarDia->isEnabled() || aLiberadoDig != 1)
+        return;
+    ActCopiarDia->setEnabled(false);
+    if (Dialogs::instance().question(kTitulo, "Atenção, Confirma a Cópia ? ")) {
+        const Gravacao g = EscritaAula(dm_, aula()).Copia();
+        if (!g.completa()) {
+            ActCopiarDia->setEnabled(true);
+            Avisa(g.mensagem());
+            return;
+        }
+    }
+    mostraContadores();
+    modoEscolha();
+}
+
+// A launched period can never be saved, so its refusal comes before the button's state.
+void TFrmDigitacaoPresenca::ActAlterarDataExecute() {
+    if (PainelDados1->isEnabled() && aLiberadoDig != 1) {
+        Avisa("Atenção, Bimestre já FECHADO !!!...");
+        return;
+    }
+    if (!ActAlterarData->isEnabled())
+        return;
+    PainelTroca->show();
+    EditDATATROCA->clear();
+    EditDATATROCA->setFocus();
+}
+
+void TFrmDigitacaoPresenca::ActMudarExecute() {
+    if (!PainelTroca->isVisible())
+        return;
+    const auto novaData = DataDigitada(EditDATATROCA->text().toStdString());
+    if (dm_.Cds_DigitacaoPresenca.active() && novaData)
+        EscritaAula(dm_, aula()).Muda(*novaData);
+    PainelTroca->hide();
+    modoEscolha();
+}
+
+void TFrmDigitacaoPresenca::ActSair1Execute() { PainelTroca->hide(); }
+
+void TFrmDigitacaoPresenca::ActConteudoExecute() {
+    if (!ActConteudo->isEnabled())
+        return;
+    TFrmConteudo conteudo(dm_, this);
+    conteudo.aIDTURMA = Cabecalho->EditIDTURMA->text().toInt();
+    conteudo.aBIMESTRE = aBimestre;
+    conteudo.aDATAAULA = dataAberta_;
+    conteudo.exec();
+}
+
+// The printed diaries come with the printing screens; until then the checks stay.
+void TFrmDigitacaoPresenca::imprime() {
+    DataSet& f = dm_.Cds_DigitacaoPresenca;
+    if (!f.active()) {
+        DataSet& av = dm_.Cds_AvaliacaoDistribuidaTurma;
+        if (av.active() && !av.isEmpty() && av.FieldByName("LANCADO").asInteger() == 0)
+            Avisa("Atenção, Fechar o lançamento para Imprimir o Diário !!!...");
+        return;
+    }
+    if (!f.isEmpty())
+        Dialogs::instance().information(kTitulo, "Atenção, a impressão do diário ainda não está disponível "
+                                                 "nesta versão !!!...");
+}
+
+bool TFrmDigitacaoPresenca::podeFechar() {
+    if (PainelDados->isEnabled())
+        return true;
+    Avisa("Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
+    return false;
+}
+
+void TFrmDigitacaoPresenca::ActSairExecute() {
+    if (podeFechar())
+        QDialog::accept();
+}
+
+void TFrmDigitacaoPresenca::reject() {
+    if (podeFechar())
+        QDialog::reject();
+}
+
+void TFrmDigitacaoPresenca::closeEvent(QCloseEvent* event) {
+    if (podeFechar())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace cadernal

@@ -1,0 +1,145 @@
+#include "attendance/class_header.h"
+
+#include "attendance/period_rules.h"
+#include "attendance/subject_picker.h"
+#include "ui/dialogs.h"
+#include "ui/input_controls.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include "server/login_context.h"
+#include "server/tdm.h"
+
+namespace cadernal {
+
+namespace {
+
+QLabel* Rotulo(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// A focus change the teacher made, not one a window or a popup caused.
+bool DoProfessor(QEvent* event) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::OtherFocusReason;
+}
+
+} // namespace
+
+CabecalhoTurma::CabecalhoTurma(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
+    setObjectName("CabecalhoTurma");
+    EditIDTURMA = new TEdit(this);
+    EditIDTURMA->setObjectName("EditIDTURMA");
+    BitBtn4 = new QToolButton(this);
+    BitBtn4->setObjectName("BitBtn4");
+    BitBtn4->setText("...");
+    BitBtn4->setFocusPolicy(Qt::NoFocus);
+    LabelPROF1 = Rotulo("LabelPROF1", this);
+    LabelSERIE = Rotulo("LabelSERIE", this);
+    LabelCurso = Rotulo("LabelCurso", this);
+    LblMateria = Rotulo("LblMateria", this);
+    ComboBIMESTRE = new TComboBox(this);
+    ComboBIMESTRE->setObjectName("ComboBIMESTRE");
+    LblPeridoBimestre = Rotulo("LblPeridoBimestre", this);
+    Grade = new QGridLayout(this);
+    auto* turma = new QLabel("&Turma:", this);
+    turma->setBuddy(EditIDTURMA);
+    Grade->addWidget(turma, 0, 0);
+    Grade->addWidget(EditIDTURMA, 0, 1);
+    Grade->addWidget(BitBtn4, 0, 2);
+    Grade->addWidget(new QLabel("Professor(a):", this), 0, 3);
+    Grade->addWidget(LabelPROF1, 0, 4);
+    Grade->addWidget(new QLabel("Série:", this), 1, 0);
+    Grade->addWidget(LabelSERIE, 1, 1, 1, 2);
+    Grade->addWidget(new QLabel("Curso:", this), 1, 3);
+    Grade->addWidget(LabelCurso, 1, 4);
+    Grade->addWidget(new QLabel("Matéria:", this), 2, 0);
+    Grade->addWidget(LblMateria, 2, 1, 1, 4);
+    Grade->addWidget(new QLabel("Bimestre:", this), 3, 0);
+    Grade->addWidget(ComboBIMESTRE, 3, 1, 1, 2);
+    Grade->addWidget(new QLabel("Período:", this), 3, 3);
+    Grade->addWidget(LblPeridoBimestre, 3, 4);
+    EditIDTURMA->installEventFilter(this);
+    ComboBIMESTRE->installEventFilter(this);
+    connect(BitBtn4, &QToolButton::clicked, this, [this] { EscolheTurma(); });
+}
+
+bool CabecalhoTurma::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    if (escolhendo_ || (!in && !out) || !DoProfessor(event))
+        return QWidget::eventFilter(watched, event);
+    if (watched == EditIDTURMA && in)
+        Q_EMIT turmaEntrando();
+    else if (watched == EditIDTURMA && out)
+        EscolheTurma();
+    else if (watched == ComboBIMESTRE && in)
+        Q_EMIT periodoEntrando();
+    else if (watched == ComboBIMESTRE && out && !ComboBIMESTRE->currentText().isEmpty())
+        Q_EMIT periodoDeixado();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CabecalhoTurma::Limpa() {
+    EditIDTURMA->clear();
+    for (QLabel* label : {LabelPROF1, LabelSERIE, LabelCurso, LblMateria, LblPeridoBimestre})
+        label->clear();
+    ComboBIMESTRE->clear();
+}
+
+bool CabecalhoTurma::EscolheTurma() {
+    escolhendo_ = true;
+    {
+        TFrmMateriaProfessorP picker(dm_, window());
+        picker.exec();
+    }
+    escolhendo_ = false;
+    return CarregaTurma();
+}
+
+bool CabecalhoTurma::CarregaTurma() {
+    const ClassSelection& s = Selecao();
+    if (s.idTurma < 1) {
+        Dialogs::instance().warning(window()->windowTitle(), "Atenção, Turma não Encontrada !!!...");
+        EditIDTURMA->clear();
+        EditIDTURMA->setFocus();
+        return false;
+    }
+    const LoginContext& l = Login();
+    DataSet& m = dm_.Cds_MateriaProfessorP;
+    if (!m.active())
+        dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
+    m.locate("ID_TURMA;ID_MATERIA", {Value(s.idTurma), Value(s.idMateria)});
+    dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
+    LabelPROF1->setText(QString::fromStdString(l.nomeProfessor));
+    LabelSERIE->setText(QString::fromStdString(s.serie));
+    LabelCurso->setText(QString::fromStdString(s.curso));
+    LblMateria->setText(QString::fromStdString(s.materia));
+    EditIDTURMA->setText(QString::number(s.idTurma));
+    ComboBIMESTRE->clear();
+    for (const std::string& item : ListaPeriodos(s.quantBim, FechamentoSemestral()))
+        ComboBIMESTRE->addItem(QString::fromStdString(item));
+    ComboBIMESTRE->setCurrentIndex(ComboBIMESTRE->count() > 0 ? 0 : -1);
+    ComboBIMESTRE->setFocus();
+    return true;
+}
+
+std::string CabecalhoTurma::CodigoPeriodo() const { return cadernal::CodigoPeriodo(ComboBIMESTRE->currentText().toStdString()); }
+
+bool CabecalhoTurma::FechamentoSemestral() const {
+    const DataSet& m = dm_.Cds_MateriaProfessorP;
+    return m.active() && !m.isEmpty() && m.FieldByName("FECHAMENTO_SEMESTRAL").asInteger() == 1;
+}
+
+std::string CabecalhoTurma::Poncon() const {
+    const DataSet& m = dm_.Cds_MateriaProfessorP;
+    return m.active() && !m.isEmpty() ? m.FieldByName("PONCON").asString() : std::string();
+}
+
+} // namespace cadernal

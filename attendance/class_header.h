@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QGridLayout;
+class QLabel;
+class QToolButton;
+
+namespace cadernal {
+
+class TComboBox;
+class TDM;
+class TEdit;
+
+// The header the attendance and content screens share for choosing a class: the
+// class field, the subject picker's button, the class labels and the period list.
+// Entering the class field or the period list and leaving the period list are
+// announced; leaving the class field opens the subject picker.
+class CabecalhoTurma : public QWidget {
+    Q_OBJECT
+public:
+    CabecalhoTurma(TDM& dm, QWidget* parent);
+
+    TEdit* EditIDTURMA = nullptr;        // the class id
+    QToolButton* BitBtn4 = nullptr;      // opens the subject picker
+    QLabel* LabelPROF1 = nullptr;        // teacher's name
+    QLabel* LabelSERIE = nullptr;        // series of the class
+    QLabel* LabelCurso = nullptr;        // course of the class
+    QLabel* LblMateria = nullptr;        // subject
+    TComboBox* ComboBIMESTRE = nullptr;  // the periods of the subject
+    QLabel* LblPeridoBimestre = nullptr; // first and last day of the period
+    QGridLayout* Grade = nullptr;        // where a screen adds its own header controls
+
+    // Clears the class field, the class labels, the period list and the period text.
+    void Limpa();
+    // Shows the subject picker, then loads the chosen class (false and the teacher
+    // told when no class was ever chosen).
+    bool EscolheTurma();
+    // Loads the class selection: the subject row, the class's lessons rows, the labels
+    // and the period list; `false` and the teacher told when there is no class.
+    bool CarregaTurma();
+    // The chosen period's code; empty when none.
+    std::string CodigoPeriodo() const;
+    // Of the chosen subject row.
+    bool FechamentoSemestral() const;
+    std::string Poncon() const;
+
+Q_SIGNALS:
+    void turmaEntrando();
+    void periodoEntrando();
+    void periodoDeixado();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TDM& dm_;
+    bool escolhendo_ = false; // the picker is up: focus changes are not the teacher's
+};
+
+} // namespace cadernal

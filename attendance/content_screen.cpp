@@ -1,0 +1,301 @@
+#include "attendance/content_screen.h"
+
+#include "attendance/class_header.h"
+#include "attendance/period_rules.h"
+#include "ui/data/data_source.h"
+#include "ui/data/db_grid.h"
+#include "ui/data/flag_colours.h"
+#include "ui/dialogs.h"
+#include "ui/form_routines.h"
+#include "ui/input_controls.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "server/login_context.h"
+#include "server/tdm.h"
+
+#include <exception>
+
+namespace cadernal {
+
+namespace {
+
+const QString kTitulo = "Lançamento de -[[ CONTEÚDO LECIONADO ]]";
+const char* const kVerde = "background: rgb(192, 220, 192); color: black;";
+
+void Avisa(const QString& text) { Dialogs::instance().warning(kTitulo, text); }
+
+} // namespace
+
+TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
+    setObjectName("TFrmConteudo");
+    setWindowTitle(kTitulo);
+    ActBuscar = acao("ActBuscar", Qt::Key_F2, &TFrmConteudo::ActBuscarExecute);
+    ActLancar = acao("ActLancar", Qt::Key_F3, &TFrmConteudo::ActLancarExecute);
+    ActConfirmar = acao("ActConfirmar", Qt::Key_F4, &TFrmConteudo::ActConfirmarExecute);
+    ActCancelar = acao("ActCancelar", Qt::Key_F5, &TFrmConteudo::ActCancelarExecute);
+    ActSair = acao("ActSair", Qt::Key_F10, &TFrmConteudo::ActSairExecute);
+    ActEntregue = acao("ActEntregue", QKeySequence(Qt::CTRL | Qt::Key_T), &TFrmConteudo::ActEntregueExecute);
+
+    Cabecalho = new CabecalhoTurma(dm_, this);
+    BotaoAcessar = botao("F2 - Buscar ", "BotaoAcessar", ActBuscar);
+    BitBtn1 = botao("F10 - &Sair", "BitBtn1", ActSair);
+    Cabecalho->Grade->addWidget(BotaoAcessar, 4, 3);
+    Cabecalho->Grade->addWidget(BitBtn1, 4, 4);
+    DataSource1 = new DataSource(&dm_.Cds_AgrupaPresenca1, this);
+    DbGradeData = new DBGrid(this);
+    DbGradeData->setObjectName("DbGradeData");
+    DbGradeData->setDataSource(DataSource1);
+    DbGradeData->setColumns({{"Dt. da Aula", "DATAAULA", 90, Qt::AlignCenter, Qt::AlignCenter}});
+    DbGradeData->addCellDrawer([](QStyleOptionViewItem& option, const GridCell& cell) {
+        const Field* id = cell.dataSet.FindField("ID");
+        const bool semId = id && cell.value(*id).isNull();
+        option.palette.setColor(QPalette::Text, semId ? Qt::red : Qt::black);
+    });
+    BotaoLancar = botao("F3 - &Lançar", "BotaoLancar", ActLancar);
+    BotaoConfirmar = botao("F4 - &Confirmar", "BotaoConfirmar", ActConfirmar);
+    BotaoCancelar = botao("F5 - C&ancelar", "BotaoCancelar", ActCancelar);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    MemoConteudo = new TDBMemo(this);
+    MemoConteudo->setObjectName("MemoConteudo");
+    MemoOcorrencia = new TDBMemo(this);
+    MemoOcorrencia->setObjectName("MemoOcorrencia");
+    PageControl1->addTab(MemoConteudo, "Conteúdo PROGRAMÁTICO");
+    PageControl1->addTab(MemoOcorrencia, "DEVER DE CASA");
+
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(DbGradeData, 1);
+    botoes->addWidget(BotaoLancar);
+    botoes->addWidget(BotaoConfirmar);
+    botoes->addWidget(BotaoCancelar);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(botoes);
+    corpo->addWidget(PageControl1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Cabecalho);
+    layout->addLayout(corpo, 1);
+    resize(820, 560);
+    EstiloGrade(DbGradeData, "gdsGradient");
+    ColoreFormulario(this);
+
+    connect(Cabecalho, &CabecalhoTurma::turmaEntrando, this, [this] { Cabecalho->Limpa(); });
+    connect(Cabecalho, &CabecalhoTurma::periodoDeixado, this, [this] { periodoDeixado(); });
+    connect(DataSource1, &DataSource::scrolled, this, [this] {
+        if (DbGradeData->isEnabled())
+            mostraConteudo();
+    });
+    escrevendo(false);
+    ActLancar->setEnabled(false);
+}
+
+QAction* TFrmConteudo::acao(const char* name, const QKeySequence& key, void (TFrmConteudo::*execute)()) {
+    auto* a = new QAction(this);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, execute] {
+        try {
+            (this->*execute)();
+        } catch (const std::exception& e) {
+            Dialogs::instance().error(kTitulo, "Atenção, não foi possível concluir:\n" + QString(e.what()));
+        }
+    });
+    return a;
+}
+
+QPushButton* TFrmConteudo::botao(const QString& caption, const char* name, QAction* action) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, b, [action, b] { b->setEnabled(action->isEnabled()); });
+    return b;
+}
+
+void TFrmConteudo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (iniciado_)
+        return;
+    iniciado_ = true;
+    try {
+        inicia();
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(kTitulo, "Atenção, não foi possível concluir:\n" + QString(e.what()));
+    }
+}
+
+void TFrmConteudo::inicia() {
+    PageControl1->setCurrentIndex(0);
+    Cabecalho->Limpa();
+    const LoginContext& l = Login();
+    dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
+    dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+    dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, "0");
+    if (aIDTURMA <= 0 || aBIMESTRE.empty()) {
+        Cabecalho->EditIDTURMA->setFocus();
+        return;
+    }
+    ActLancar->setEnabled(true);
+    Selecao().idTurma = aIDTURMA;
+    if (!Cabecalho->CarregaTurma())
+        return;
+    Cabecalho->ComboBIMESTRE->setCurrentIndex(IndicePeriodo(aBIMESTRE, Cabecalho->FechamentoSemestral()));
+    periodoDeixado();
+    ActBuscarExecute();
+    dm_.Cds_AgrupaPresenca1.locate("DATAAULA", {Value(aDATAAULA.date())});
+    mostraConteudo();
+    DbGradeData->setFocus();
+}
+
+void TFrmConteudo::periodoDeixado() {
+    aBIMESTRE = Cabecalho->CodigoPeriodo();
+    const auto periodo = PeriodoDoConteudo(dm_.Cds_Configuracao, aBIMESTRE);
+    Cabecalho->LblPeridoBimestre->setText(periodo ? QString::fromStdString(TextoPeriodo(*periodo)) : QString());
+}
+
+// Browsing (memos read-only, money green) or writing (the grid held, the memos open).
+void TFrmConteudo::escrevendo(bool sim) {
+    DbGradeData->setEnabled(!sim);
+    ActConfirmar->setEnabled(sim);
+    ActCancelar->setEnabled(sim);
+    for (TDBMemo* memo : {MemoConteudo, MemoOcorrencia}) {
+        memo->setReadOnly(!sim);
+        memo->setStyleSheet(kVerde);
+    }
+}
+
+bool TFrmConteudo::dataAtual(DateTime& data) const {
+    const DataSet& datas = dm_.Cds_AgrupaPresenca1;
+    if (!datas.active() || datas.isEmpty() || datas.FieldByName("DATAAULA").isNull())
+        return false;
+    data = datas.FieldByName("DATAAULA").asDateTime();
+    return true;
+}
+
+void TFrmConteudo::mostraConteudo() {
+    DateTime data;
+    const LoginContext& l = Login();
+    if (dataAtual(data) && dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, Selecao().idTurma,
+                                                  Selecao().idMateria, aBIMESTRE, data)) {
+        MemoConteudo->setPlainText(QString::fromStdString(dm_.Cds_Conteudo.FieldByName("CONTEUDO").asString()));
+        MemoOcorrencia->setPlainText(QString::fromStdString(dm_.Cds_Conteudo.FieldByName("OCORRENCIA").asString()));
+    } else {
+        MemoConteudo->clear();
+        MemoOcorrencia->clear();
+    }
+    escrevendo(false);
+    ActLancar->setEnabled(dm_.Cds_AgrupaPresenca1.active() && !dm_.Cds_AgrupaPresenca1.isEmpty());
+}
+
+void TFrmConteudo::ActEntregueExecute() {
+    Cabecalho->Limpa();
+    Cabecalho->EscolheTurma();
+}
+
+void TFrmConteudo::ActBuscarExecute() {
+    if (Cabecalho->EditIDTURMA->text().trimmed().isEmpty() || Cabecalho->ComboBIMESTRE->currentText().isEmpty()) {
+        Avisa("Atenção, Preencher os campos !!!...");
+        return;
+    }
+    aBIMESTRE = Cabecalho->CodigoPeriodo();
+    const LoginContext& l = Login();
+    dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBIMESTRE);
+    dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma, aBIMESTRE);
+    mostraConteudo();
+    DbGradeData->setFocus();
+}
+
+void TFrmConteudo::ActLancarExecute() {
+    DateTime data;
+    if (!dataAtual(data)) {
+        Avisa("Atenção, Atenção Digitar a Presença antes !!!...");
+        return;
+    }
+    const LoginContext& l = Login();
+    escrevendo(true);
+    ActLancar->setEnabled(false);
+    DataSet& c = dm_.Cds_Conteudo;
+    if (dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBIMESTRE, data)) {
+        c.edit();
+        MemoConteudo->setPlainText(QString::fromStdString(c.FieldByName("CONTEUDO").asString()));
+        MemoOcorrencia->setPlainText(QString::fromStdString(c.FieldByName("OCORRENCIA").asString()));
+    } else {
+        c.append();
+    }
+    auto* memo = static_cast<TDBMemo*>(PageControl1->currentWidget());
+    memo->setStyleSheet("background: palette(tooltip-base); color: black;");
+    memo->setFocus();
+}
+
+void TFrmConteudo::ActConfirmarExecute() {
+    if (!ActConfirmar->isEnabled())
+        return;
+    DateTime data;
+    dataAtual(data);
+    const LoginContext& l = Login();
+    DataSet& c = dm_.Cds_Conteudo;
+    auto texto = [](TDBMemo* memo) {
+        const std::string text = memo->toPlainText().toStdString();
+        return text.empty() ? Value() : Value::memo(text);
+    };
+    c.FieldByName("ID_EMPRESA").setAsInteger(l.idEmpresa);
+    c.FieldByName("ID_EXERCICIO").setAsInteger(l.idExercicio);
+    c.FieldByName("ID_TURMA").setAsInteger(Selecao().idTurma);
+    c.FieldByName("ID_MATERIA").setAsInteger(Selecao().idMateria);
+    c.FieldByName("BIMESTRE").setAsString(aBIMESTRE);
+    c.FieldByName("DATAAULA").setAsDateTime(data.date());
+    c.FieldByName("CONTEUDO").setValue(texto(MemoConteudo));
+    c.FieldByName("OCORRENCIA").setValue(texto(MemoOcorrencia));
+    for (const char* name : {"FECHADO", "GERMINADA", "STATUS"})
+        c.FieldByName(name).setAsInteger(std::string(name) == "FECHADO" ? 0 : 1);
+    c.post();
+    dm_.Aplica(c);
+    const int linha = dm_.Cds_AgrupaPresenca1.recNo();
+    ActBuscarExecute();
+    if (linha > 0 && linha <= dm_.Cds_AgrupaPresenca1.recordCount())
+        dm_.Cds_AgrupaPresenca1.setRecNo(linha);
+    mostraConteudo();
+}
+
+void TFrmConteudo::ActCancelarExecute() {
+    if (!ActCancelar->isEnabled())
+        return;
+    DataSet& c = dm_.Cds_Conteudo;
+    if (c.state() == DataSetState::Edit || c.state() == DataSetState::Insert)
+        c.cancel();
+    mostraConteudo();
+}
+
+bool TFrmConteudo::podeFechar() {
+    const DataSetState s = dm_.Cds_Conteudo.state();
+    if (s != DataSetState::Edit && s != DataSetState::Insert)
+        return true;
+    Avisa("Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
+    return false;
+}
+
+void TFrmConteudo::ActSairExecute() {
+    if (podeFechar())
+        QDialog::accept();
+}
+
+void TFrmConteudo::reject() {
+    if (podeFechar())
+        QDialog::reject();
+}
+
+void TFrmConteudo::closeEvent(QCloseEvent* event) {
+    if (podeFechar())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace cadernal
