@@ -4,8 +4,7 @@
 
 namespace cadernal {
 
-void TFormulario::showEvent(QShowEvent* event)
-{
+void TFormulario::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (aberto_)
         return;

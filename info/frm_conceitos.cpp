@@ -15,15 +15,12 @@
 namespace cadernal {
 
 TFrmConceitos::TFrmConceitos(TDM& dm, QWidget* owner)
-    : TFormulario(owner), dm_(dm), DataConceitos(new DataSource(&dm.Cds_Conceitos, this))
-{
+    : TFormulario(owner), dm_(dm), DataConceitos(new DataSource(&dm.Cds_Conceitos, this)) {
     setObjectName(QStringLiteral("FrmConceitos"));
     setWindowTitle(QStringLiteral("Conceitos da Escola"));
 
-    DbGrade = new DBGrid(this);
-    DbGrade->setObjectName(QStringLiteral("DbGrade"));
-    DbGrade->setDataSource(DataConceitos);
-    DbGrade->setColumns({{QStringLiteral("Tipo"), "TIPO", 90},
+    DbGrade = CriaGrade(this, "DbGrade", DataConceitos,
+                        {{QStringLiteral("Tipo"), "TIPO", 90},
                          {QStringLiteral("Conceito"), "LETCON", 64, Qt::AlignCenter, Qt::AlignCenter},
                          {QStringLiteral("Descrição"), "DESCON", 220},
                          {QStringLiteral("Base"), "BASCON", 64, Qt::AlignRight, Qt::AlignRight}});
@@ -37,19 +34,16 @@ TFrmConceitos::TFrmConceitos(TDM& dm, QWidget* owner)
     layout->addLayout(rodape);
     resize(520, 360);
 
-    EstiloGrade(DbGrade, QStringLiteral("gdsGradient"));
     ColoreFormulario(this);
 }
 
-void TFrmConceitos::FormShow()
-{
+void TFrmConceitos::FormShow() {
     const LoginContext& login = Login();
     dm_.Cds_Dados_Conceitos(login.idEmpresa, login.idExercicio);
     DbGrade->setFocus();
 }
 
-void TFrmConceitos::ActSairExecute()
-{
+void TFrmConceitos::ActSairExecute() {
     if (dm_.Cds_Conceitos.active())
         dm_.Cds_Conceitos.close();
     close();

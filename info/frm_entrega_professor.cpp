@@ -23,22 +23,19 @@ namespace {
 
 constexpr int kBimestres = 4;
 
-std::string Nome(const char* prefixo, int bimestre, const char* sufixo = "")
-{
+std::string Nome(const char* prefixo, int bimestre, const char* sufixo = "") {
     return prefixo + std::to_string(bimestre) + sufixo;
 }
 
 // The bimester (1 to 4) of a field named prefix + digit + suffix; 0 for other fields.
-int BimestreDe(const std::string& campo, const char* prefixo, const char* sufixo = "")
-{
+int BimestreDe(const std::string& campo, const char* prefixo, const char* sufixo = "") {
     for (int b = 1; b <= kBimestres; ++b)
         if (campo == Nome(prefixo, b, sufixo))
             return b;
     return 0;
 }
 
-std::vector<std::string> Flags()
-{
+std::vector<std::string> Flags() {
     std::vector<std::string> nomes;
     for (int b = 1; b <= kBimestres; ++b) {
         nomes.push_back(Nome("BIMESTRE", b));
@@ -48,8 +45,7 @@ std::vector<std::string> Flags()
 }
 
 // End dates always green; delivery dates by where the bimester's diary stands.
-void PintaDatas(QStyleOptionViewItem& option, const GridCell& cell)
-{
+void PintaDatas(QStyleOptionViewItem& option, const GridCell& cell) {
     const std::string& campo = cell.field.fieldName();
     if (BimestreDe(campo, "DATAFIN_", "B") > 0) {
         PintaCelula(option, CoresFlag::Verde, Qt::white);
@@ -78,14 +74,15 @@ void PintaDatas(QStyleOptionViewItem& option, const GridCell& cell)
     }
 }
 
-std::vector<GridColumn> Colunas()
-{
+std::vector<GridColumn> Colunas() {
     std::vector<GridColumn> colunas{{"Sala", "SALA", 48}, {"Nome da Matéria", "MATERIA", 200}};
     for (int b = 1; b <= kBimestres; ++b) {
         const QString n = QString::number(b);
         colunas.push_back({QStringLiteral("Dt. Final"), Nome("DATAFIN_", b, "B"), 76, Qt::AlignCenter});
-        colunas.push_back({n + QStringLiteral("º B"), Nome("BIMESTRE", b), 40, Qt::AlignCenter, Qt::AlignCenter});
-        colunas.push_back({n + QStringLiteral("º Tr."), Nome("TRAVADO", b), 40, Qt::AlignCenter, Qt::AlignCenter});
+        colunas.push_back(
+            {n + QStringLiteral("º B"), Nome("BIMESTRE", b), 40, Qt::AlignCenter, Qt::AlignCenter});
+        colunas.push_back(
+            {n + QStringLiteral("º Tr."), Nome("TRAVADO", b), 40, Qt::AlignCenter, Qt::AlignCenter});
         colunas.push_back({QStringLiteral("Dt. Trav."), Nome("DATATRAVADO", b), 76, Qt::AlignCenter});
     }
     return colunas;
@@ -94,15 +91,11 @@ std::vector<GridColumn> Colunas()
 } // namespace
 
 TFrmEntregaProfessor::TFrmEntregaProfessor(TDM& dm, QWidget* owner)
-    : TFormulario(owner), dm_(dm), DataEntregue(new DataSource(&dm.Cds_EntregueProfessor, this))
-{
+    : TFormulario(owner), dm_(dm), DataEntregue(new DataSource(&dm.Cds_EntregueProfessor, this)) {
     setObjectName(QStringLiteral("FrmEntregaProfessor"));
     setWindowTitle(QStringLiteral("Turma do Professor e Data Final e Bimestre e data de Entrega"));
 
-    DbGrade = new DBGrid(this);
-    DbGrade->setObjectName(QStringLiteral("DbGrade"));
-    DbGrade->setDataSource(DataEntregue);
-    DbGrade->setColumns(Colunas());
+    DbGrade = CriaGrade(this, "DbGrade", DataEntregue, Colunas());
     DbGrade->addCellDrawer(FlagColours(Flags(), FlagRule::RedWhenZero, Qt::white));
     DbGrade->addCellDrawer(PintaDatas);
 
@@ -117,12 +110,10 @@ TFrmEntregaProfessor::TFrmEntregaProfessor(TDM& dm, QWidget* owner)
     layout->addLayout(rodape);
     resize(1240, 480);
 
-    EstiloGrade(DbGrade, QStringLiteral("gdsGradient"));
     ColoreFormulario(this);
 }
 
-QWidget* TFrmEntregaProfessor::montaLegenda()
-{
+QWidget* TFrmEntregaProfessor::montaLegenda() {
     auto* legenda = new QWidget(this);
     legenda->setObjectName(QStringLiteral("Legenda"));
     auto* grade = new QGridLayout(legenda);
@@ -147,8 +138,7 @@ QWidget* TFrmEntregaProfessor::montaLegenda()
     return legenda;
 }
 
-void TFrmEntregaProfessor::FormShow()
-{
+void TFrmEntregaProfessor::FormShow() {
     const LoginContext& login = Login();
     if (dm_.Cds_Dados_EntregueProfessor(login.idEmpresa, login.idExercicio, login.idProfessor, login.ano))
         DbGrade->setFocus();

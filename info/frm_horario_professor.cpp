@@ -23,14 +23,13 @@ namespace cadernal {
 
 namespace {
 
-constexpr int kLinhas = 6;           // lesson periods
-constexpr int kLarguraTitulos = 46;  // the periods' heading column
-constexpr int kLarguraDia = 97;      // each weekday's column
-constexpr int kAlturaInicial = 50;   // a row's height before a cell needs more
+constexpr int kLinhas = 6;                    // lesson periods
+constexpr int kLarguraTitulos = 46;           // the periods' heading column
+constexpr int kLarguraDia = 97;               // each weekday's column
+constexpr int kAlturaInicial = 50;            // a row's height before a cell needs more
 const QColor kFundoInformacao{255, 255, 225}; // the grid's information background
 
-std::vector<AulaHorario> Aulas(DataSet& ds)
-{
+std::vector<AulaHorario> Aulas(DataSet& ds) {
     std::vector<AulaHorario> aulas;
     for (ds.first(); !ds.eof(); ds.next())
         aulas.push_back({ds.FieldByName("HORARIO").asInteger(), ds.FieldByName("DIASEMANA").asString(),
@@ -41,15 +40,14 @@ std::vector<AulaHorario> Aulas(DataSet& ds)
 
 } // namespace
 
-TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner)
-    : TFormulario(owner), dm_(dm)
-{
+TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner) : TFormulario(owner), dm_(dm) {
     setObjectName(QStringLiteral("FrmHorarioProfessor"));
     setWindowTitle(QStringLiteral("Horário do Professor"));
 
     ComboTURNO = new TComboBox(this);
     ComboTURNO->setObjectName(QStringLiteral("ComboTURNO"));
-    ComboTURNO->addItems({QStringLiteral("MATUTINO"), QStringLiteral("VESPERTINO"), QStringLiteral("NOTURNO")});
+    ComboTURNO->addItems(
+        {QStringLiteral("MATUTINO"), QStringLiteral("VESPERTINO"), QStringLiteral("NOTURNO")});
 
     ActMontar = CriaAcao(this, "ActMontar", QStringLiteral("F2 - Montar Horário"), Qt::Key_F2,
                          [this] { ActMontarExecute(); });
@@ -80,8 +78,7 @@ TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner)
     ColoreFormulario(this);
 }
 
-void TFrmHorarioProfessor::FormShow()
-{
+void TFrmHorarioProfessor::FormShow() {
     LimpaGrade();
     GradeHorario->verticalHeader()->setFixedWidth(kLarguraTitulos);
     GradeHorario->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -99,14 +96,12 @@ void TFrmHorarioProfessor::FormShow()
     ComboTURNO->setFocus();
 }
 
-void TFrmHorarioProfessor::ActMontarExecute()
-{
+void TFrmHorarioProfessor::ActMontarExecute() {
     LimpaGrade();
     MontaGrade(ComboTURNO->currentText());
 }
 
-void TFrmHorarioProfessor::LimpaGrade()
-{
+void TFrmHorarioProfessor::LimpaGrade() {
     for (int linha = 0; linha < kLinhas; ++linha) {
         GradeHorario->setRowHeight(linha, kAlturaInicial);
         for (int coluna = 0; coluna < kLinhas; ++coluna)
@@ -114,8 +109,7 @@ void TFrmHorarioProfessor::LimpaGrade()
     }
 }
 
-void TFrmHorarioProfessor::MontaGrade(const QString& turno)
-{
+void TFrmHorarioProfessor::MontaGrade(const QString& turno) {
     const LoginContext& login = Login();
     const std::string nome = turno.toStdString();
     DataSet& ds = dm_.Cds_ConsultaHorario;
@@ -133,8 +127,7 @@ void TFrmHorarioProfessor::MontaGrade(const QString& turno)
     GradeHorario->viewport()->update();
 }
 
-void TFrmHorarioProfessor::AjustaAlturas()
-{
+void TFrmHorarioProfessor::AjustaAlturas() {
     const QFontMetrics metrics(GradeHorario->font());
     const int margens = 2 * HorarioCellDelegate::kMargem;
     for (int linha = 0; linha < kLinhas; ++linha) {
@@ -143,8 +136,9 @@ void TFrmHorarioProfessor::AjustaAlturas()
             const QRect limite(0, 0, GradeHorario->columnWidth(coluna) - margens, 1 << 16);
             const QString texto = GradeHorario->item(linha, coluna)->text();
             if (!texto.isEmpty())
-                altura = std::max(altura, metrics.boundingRect(limite, HorarioCellDelegate::kFlags, texto).height() +
-                                              margens);
+                altura = std::max(altura,
+                                  metrics.boundingRect(limite, HorarioCellDelegate::kFlags, texto).height() +
+                                      margens);
         }
         GradeHorario->setRowHeight(linha, altura);
     }

@@ -19,10 +19,10 @@ class TFrmHorarioProfessor : public TFormulario {
 public:
     TFrmHorarioProfessor(TDM& dm, QWidget* owner = nullptr);
 
-    TComboBox* ComboTURNO;       // the shift shown
-    QTableWidget* GradeHorario;  // periods 1 to 6 by Monday to Saturday
-    QAction* ActMontar;          // F2
-    QAction* ActSair;            // F10
+    TComboBox* ComboTURNO;      // the shift shown
+    QTableWidget* GradeHorario; // periods 1 to 6 by Monday to Saturday
+    QAction* ActMontar;         // F2
+    QAction* ActSair;           // F10
 
     void ActMontarExecute();
 
@@ -34,8 +34,8 @@ private:
     void MontaGrade(const QString& turno);
     void AjustaAlturas();
 
-    TDM& dm_;                        // the data module holding Cds_ConsultaHorario
-    HorarioCellDelegate* delegate_;  // draws the lesson cells (owned by the grid)
+    TDM& dm_;                       // the data module holding Cds_ConsultaHorario
+    HorarioCellDelegate* delegate_; // draws the lesson cells (owned by the grid)
 };
 
 } // namespace cadernal

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cadernal {
 
 namespace {
@@ -32,16 +34,14 @@ const QColor kCreme{255, 251, 240}; // the message text's background
 
 const char* const kFlags[] = {"VISTO", "RESOLVIDO", "FECHADO"};
 
-QLabel* Imagem(const char* name, const QPixmap& pixmap, QWidget* parent)
-{
+QLabel* Imagem(const char* name, const QPixmap& pixmap, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setPixmap(pixmap);
     return label;
 }
 
-QLabel* Texto(const char* name, QWidget* parent)
-{
+QLabel* Texto(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setMinimumWidth(80);
@@ -49,8 +49,7 @@ QLabel* Texto(const char* name, QWidget* parent)
 }
 
 // VISTO and RESOLVIDO green on 1 and red on 0, FECHADO the same; other values keep the zebra.
-void PintaFlags(QStyleOptionViewItem& option, const GridCell& cell)
-{
+void PintaFlags(QStyleOptionViewItem& option, const GridCell& cell) {
     const std::string& name = cell.field.fieldName();
     if (std::none_of(std::begin(kFlags), std::end(kFlags), [&](const char* f) { return name == f; }))
         return;
@@ -70,15 +69,12 @@ void PintaFlags(QStyleOptionViewItem& option, const GridCell& cell)
 } // namespace
 
 TFrmMensagemProf::TFrmMensagemProf(TDM& dm, QWidget* owner)
-    : TFormulario(owner), dm_(dm), DataMensagem(new DataSource(&dm.Cds_MensagemProf, this))
-{
+    : TFormulario(owner), dm_(dm), DataMensagem(new DataSource(&dm.Cds_MensagemProf, this)) {
     setObjectName(QStringLiteral("FrmMensagemProf"));
     setWindowTitle(QStringLiteral("Mensagem para Professor(a)"));
 
-    DbGradeMensagem = new DBGrid(this);
-    DbGradeMensagem->setObjectName(QStringLiteral("DbGradeMensagem"));
-    DbGradeMensagem->setDataSource(DataMensagem);
-    DbGradeMensagem->setColumns({{"Data", "DATA", 80},
+    DbGradeMensagem = CriaGrade(this, "DbGradeMensagem", DataMensagem,
+                                {{"Data", "DATA", 80},
                                  {"Hora", "HORA", 64},
                                  {"Visto?", "VISTO", 48, Qt::AlignCenter, Qt::AlignCenter},
                                  {"Res. ?", "RESOLVIDO", 48, Qt::AlignCenter, Qt::AlignCenter},
@@ -115,14 +111,12 @@ TFrmMensagemProf::TFrmMensagemProf(TDM& dm, QWidget* owner)
     connect(DbGradeMensagem, &DBGrid::clicked, this, [this] { MostraEstado(); });
     connect(DataMensagem, &DataSource::scrolled, this, [this] { MostraEstado(); });
 
-    EstiloGrade(DbGradeMensagem, QStringLiteral("gdsGradient"));
     ColoreFormulario(this);
     ControlColours{kCreme, Cores::Texto}.applyTo(DbAssunto);
     ControlColours{Cores::Zebra, Cores::Texto}.applyTo(DbResposta);
 }
 
-QWidget* TFrmMensagemProf::montaMensagem()
-{
+QWidget* TFrmMensagemProf::montaMensagem() {
     auto* painel = new QFrame(this);
     auto* grade = new QGridLayout(painel);
     DBTextDATA = Texto("DBTextDATA", painel);
@@ -150,8 +144,7 @@ QWidget* TFrmMensagemProf::montaMensagem()
     return painel;
 }
 
-QWidget* TFrmMensagemProf::montaResposta()
-{
+QWidget* TFrmMensagemProf::montaResposta() {
     PainelResposta = new QFrame(this);
     PainelResposta->setObjectName(QStringLiteral("PainelResposta"));
     auto* grade = new QGridLayout(PainelResposta);
@@ -183,8 +176,7 @@ QWidget* TFrmMensagemProf::montaResposta()
     return PainelResposta;
 }
 
-void TFrmMensagemProf::FormShow()
-{
+void TFrmMensagemProf::FormShow() {
     Lendo(true);
     const LoginContext& login = Login();
     dm_.Cds_Dados_MensagemProf(login.idEmpresa, login.idProfessor, login.ano);
@@ -192,35 +184,32 @@ void TFrmMensagemProf::FormShow()
     MostraEstado();
 }
 
-void TFrmMensagemProf::MostraEstado()
-{
+void TFrmMensagemProf::MostraEstado() {
     for (QLabel* imagem : {ImagemVisto, ImagemRS, ImagemRN, ImagemFS, ImagemFN})
         imagem->hide();
     DataSet& ds = dm_.Cds_MensagemProf;
     if (!ds.active())
         return;
-    const ImagensMensagem estado = EstadoMensagem(ds.FieldByName("VISTO").value(), ds.FieldByName("RESOLVIDO").value(),
-                                                  ds.FieldByName("FECHADO").value());
+    const ImagensMensagem estado =
+        EstadoMensagem(ds.FieldByName("VISTO").value(), ds.FieldByName("RESOLVIDO").value(),
+                       ds.FieldByName("FECHADO").value());
     ImagemVisto->setVisible(estado.visto);
     (estado.resolvido ? ImagemRS : ImagemRN)->show();
     (estado.fechado ? ImagemFS : ImagemFN)->show();
 }
 
-void TFrmMensagemProf::Lendo(bool lendo)
-{
+void TFrmMensagemProf::Lendo(bool lendo) {
     PainelResposta->setEnabled(!lendo);
     ActResponder->setEnabled(lendo);
     ActGravarResposta->setEnabled(!lendo);
     ActCancelar->setEnabled(!lendo);
 }
 
-bool TFrmMensagemProf::Editando() const
-{
+bool TFrmMensagemProf::Editando() const {
     return dm_.Cds_MensagemProf.state() == DataSetState::Edit;
 }
 
-void TFrmMensagemProf::ActResponderExecute()
-{
+void TFrmMensagemProf::ActResponderExecute() {
     DataSet& ds = dm_.Cds_MensagemProf;
     if (!ds.active() || !PodeResponder(!ds.isEmpty(), ds.FieldByName("FECHADO").value()))
         return;
@@ -229,8 +218,7 @@ void TFrmMensagemProf::ActResponderExecute()
     DbResposta->setFocus();
 }
 
-void TFrmMensagemProf::ActGravarRespostaExecute()
-{
+void TFrmMensagemProf::ActGravarRespostaExecute() {
     if (!Editando())
         return;
     if (!Dialogs::instance().question(windowTitle(), QStringLiteral("Atenção, Confirma os Dados ? ")))
@@ -254,8 +242,7 @@ void TFrmMensagemProf::ActGravarRespostaExecute()
     dm_.Aplica(ds);
 }
 
-void TFrmMensagemProf::ActCancelarExecute()
-{
+void TFrmMensagemProf::ActCancelarExecute() {
     if (!Editando())
         return;
     DataMensagem->cancel();
@@ -264,10 +251,10 @@ void TFrmMensagemProf::ActCancelarExecute()
     MostraEstado();
 }
 
-void TFrmMensagemProf::reject()
-{
+void TFrmMensagemProf::reject() {
     if (Editando()) {
-        Dialogs::instance().warning(windowTitle(), QStringLiteral("Atenção, Gravar ou Cancelar antes de Sair !!!..."));
+        Dialogs::instance().warning(windowTitle(),
+                                    QStringLiteral("Atenção, Gravar ou Cancelar antes de Sair !!!..."));
         return;
     }
     QDialog::reject();

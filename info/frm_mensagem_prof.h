@@ -59,8 +59,8 @@ private:
     QWidget* montaMensagem();
     QWidget* montaResposta();
 
-    TDM& dm_;                  // the data module holding Cds_MensagemProf
-    DataSource* DataMensagem;  // binds the controls to Cds_MensagemProf
+    TDM& dm_;                 // the data module holding Cds_MensagemProf
+    DataSource* DataMensagem; // binds the controls to Cds_MensagemProf
 };
 
 } // namespace cadernal

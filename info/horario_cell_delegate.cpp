@@ -7,14 +7,12 @@
 
 namespace cadernal {
 
-QColor HorarioCellDelegate::fundo(const QString& texto) const
-{
+QColor HorarioCellDelegate::fundo(const QString& texto) const {
     return CelulaDaSala(texto.toStdString(), sala_) ? CoresFlag::Verde : CoresFlag::Vermelho;
 }
 
 void HorarioCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const
-{
+                                const QModelIndex& index) const {
     const QString texto = index.data(Qt::DisplayRole).toString();
     if (texto.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);

@@ -17,7 +17,8 @@ public:
     // The colour a cell with this text is filled with (only filled cells have one).
     QColor fundo(const QString& texto) const;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     static constexpr int kMargem = 2; // pixels between the cell's edge and its text
     static constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;

@@ -18,7 +18,8 @@ int ColunaDiaSemana(std::string_view diaSemana);
 
 // A filled cell's three lines: the room padded to 5, the teacher's first word cut to
 // 10 characters, the subject abbreviation's first word.
-std::string TextoCelulaHorario(std::string_view sala, std::string_view professor, std::string_view nomeclatura);
+std::string TextoCelulaHorario(std::string_view sala, std::string_view professor,
+                               std::string_view nomeclatura);
 
 // One timetable row as the grid needs it.
 struct AulaHorario {

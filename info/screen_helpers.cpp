@@ -1,6 +1,8 @@
 #include "info/screen_helpers.h"
 
+#include "ui/data/db_grid.h"
 #include "ui/dialogs.h"
+#include "ui/form_routines.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -9,19 +11,18 @@
 namespace cadernal {
 
 QAction* CriaAcao(QWidget* form, const char* name, const QString& caption, const QKeySequence& key,
-                  std::function<void()> handler)
-{
+                  std::function<void()> handler) {
     auto* action = new QAction(caption, form);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     form->addAction(action);
-    QObject::connect(action, &QAction::triggered, form, [handler = std::move(handler)] { Protegido(handler); });
+    QObject::connect(action, &QAction::triggered, form,
+                     [handler = std::move(handler)] { Protegido(handler); });
     return action;
 }
 
-QToolButton* CriaBotao(QAction* action, const char* name, QWidget* parent)
-{
+QToolButton* CriaBotao(QAction* action, const char* name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setDefaultAction(action);
@@ -30,8 +31,16 @@ QToolButton* CriaBotao(QAction* action, const char* name, QWidget* parent)
     return button;
 }
 
-void Protegido(const std::function<void()>& step)
-{
+DBGrid* CriaGrade(QWidget* form, const char* name, DataSource* source, std::vector<GridColumn> columns) {
+    auto* grid = new DBGrid(form);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setDataSource(source);
+    grid->setColumns(std::move(columns));
+    EstiloGrade(grid, QStringLiteral("gdsGradient"));
+    return grid;
+}
+
+void Protegido(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& e) {

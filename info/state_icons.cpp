@@ -11,21 +11,18 @@ namespace {
 
 constexpr int kLado = 32; // the pictures are square, this many pixels a side
 
-QPixmap Tela()
-{
+QPixmap Tela() {
     QPixmap pixmap(kLado, kLado);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
 
-void Tique(QPainter& p, const QColor& cor)
-{
+void Tique(QPainter& p, const QColor& cor) {
     p.setPen(QPen(cor, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygon({QPoint(9, 17), QPoint(14, 22), QPoint(23, 10)}));
 }
 
-QPixmap Disco(const QColor& cor, bool sim)
-{
+QPixmap Disco(const QColor& cor, bool sim) {
     QPixmap pixmap = Tela();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -44,18 +41,15 @@ QPixmap Disco(const QColor& cor, bool sim)
 
 } // namespace
 
-QPixmap IconesEstado::Sim()
-{
+QPixmap IconesEstado::Sim() {
     return Disco(CoresFlag::Verde, true);
 }
 
-QPixmap IconesEstado::Nao()
-{
+QPixmap IconesEstado::Nao() {
     return Disco(CoresFlag::Vermelho, false);
 }
 
-QPixmap IconesEstado::Visto()
-{
+QPixmap IconesEstado::Visto() {
     QPixmap pixmap = Tela();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -60,8 +60,8 @@ TEST_F(EntregaProfessor, ColumnsTextsAndLegend) {
     QStringList titulos;
     for (int coluna = 0; coluna < model->columnCount(); ++coluna)
         titulos << model->headerData(coluna, Qt::Horizontal).toString();
-    EXPECT_EQ(titulos.mid(0, 7), QStringList({"Sala", "Nome da Matéria", "Dt. Final", "1º B", "1º Tr.", "Dt. Trav.",
-                                             "Dt. Final"}));
+    EXPECT_EQ(titulos.mid(0, 7), QStringList({"Sala", "Nome da Matéria", "Dt. Final", "1º B", "1º Tr.",
+                                              "Dt. Trav.", "Dt. Final"}));
     EXPECT_EQ(titulos.size(), 18);
     EXPECT_EQ(titulos[16], "4º Tr.");
 
@@ -74,8 +74,8 @@ TEST_F(EntregaProfessor, ColumnsTextsAndLegend) {
     for (const QLabel* label : form->findChild<QWidget*>("Legenda")->findChildren<QLabel*>())
         if (!label->text().isEmpty())
             legenda << label->text();
-    EXPECT_EQ(legenda, QStringList({"Diário a Entregar e [[ NÃO VENCIDO ]]", "Diário a Entregar e [[ VENCIDO ]]",
-                                    "Diário Entregar para a Escola"}));
+    EXPECT_EQ(legenda, QStringList({"Diário a Entregar e [[ NÃO VENCIDO ]]",
+                                    "Diário a Entregar e [[ VENCIDO ]]", "Diário Entregar para a Escola"}));
 }
 
 TEST_F(EntregaProfessor, ATeacherWithoutClassesSeesAnEmptyGrid) {
@@ -90,7 +90,8 @@ TEST_F(EntregaProfessor, AServerThatIsGoneIsReported) {
     live.stop();
     AbreEm(Day(2026, 4, 18));
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.texts().front().startsWith("Servidor desconectado")) << dialogs.texts().front().toStdString();
+    EXPECT_TRUE(dialogs.texts().front().startsWith("Servidor desconectado"))
+        << dialogs.texts().front().toStdString();
     EXPECT_EQ(form->DbGrade->model()->rowCount(), 0);
 }
 

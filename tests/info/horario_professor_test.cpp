@@ -34,7 +34,8 @@ struct HorarioProfessor : ScreenTest {
     QColor FundoPintado(int linha, int coluna) const {
         QTableWidget* grade = form->GradeHorario;
         const QImage image = grade->viewport()->grab().toImage();
-        return image.pixelColor(grade->visualItemRect(grade->item(linha - 1, coluna - 1)).topLeft() + QPoint(2, 2));
+        return image.pixelColor(grade->visualItemRect(grade->item(linha - 1, coluna - 1)).topLeft() +
+                                QPoint(2, 2));
     }
 };
 

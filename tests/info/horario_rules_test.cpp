@@ -10,9 +10,12 @@ TEST(TurnoDaHora, BoundariesBelongToTheEarlierShift) {
         DateTime hora;
         const char* turno;
     } cases[] = {
-        {DateTime::fromTime(0, 0, 0), "MATUTINO"},     {DateTime::fromTime(12, 0, 0), "MATUTINO"},
-        {DateTime::fromTime(12, 0, 1), "VESPERTINO"},  {DateTime::fromTime(18, 0, 0), "VESPERTINO"},
-        {DateTime::fromTime(18, 0, 1), "NOTURNO"},     {DateTime::fromTime(23, 59, 59), "NOTURNO"},
+        {DateTime::fromTime(0, 0, 0), "MATUTINO"},
+        {DateTime::fromTime(12, 0, 0), "MATUTINO"},
+        {DateTime::fromTime(12, 0, 1), "VESPERTINO"},
+        {DateTime::fromTime(18, 0, 0), "VESPERTINO"},
+        {DateTime::fromTime(18, 0, 1), "NOTURNO"},
+        {DateTime::fromTime(23, 59, 59), "NOTURNO"},
         {DateTime::fromTime(12, 0, 0, 1), "VESPERTINO"}, // a millisecond past noon is afternoon
         {DateTime(46000, DateTime::fromTime(7, 0, 0).msecs()), "MATUTINO"}, // the date part is ignored
     };
@@ -29,7 +32,7 @@ TEST(TextoCelulaHorario, ThreeLinesOfRoomTeacherAndSubject) {
     } cases[] = {
         {"8B", "JOANA DA SILVA", "MAT", "8B   \nJOANA\nMAT"},
         {"8B", "MAXIMILIANO SOUZA", "MAT", "8B   \nMAXIMILIAN\nMAT"}, // first word cut to 10
-        {"9ABCD", "  ANA", "LP X", "9ABCD\nANA\nLP"},                   // leading blanks; first word only
+        {"9ABCD", "  ANA", "LP X", "9ABCD\nANA\nLP"},                 // leading blanks; first word only
         {"", "", "", "     \n\n"},
         {"5A", "ÂNGELA", "EDF", "5A   \nÂNGELA\nEDF"},
         {"5A", "ÇÇÇÇÇÇÇÇÇÇÇÇ", "EDF", "5A   \nÇÇÇÇÇÇÇÇÇÇ\nEDF"}, // characters, not bytes
@@ -42,8 +45,8 @@ TEST(ColunaDiaSemana, MondayToSaturdayOnly) {
     const struct {
         const char* dia;
         int coluna;
-    } cases[] = {{"SEG", 1}, {"TER", 2}, {"QUA", 3}, {"QUI", 4}, {"SEX", 5}, {"SAB", 6},
-                 {"DOM", 0}, {"seg", 0}, {"", 0},    {"SEGUNDA", 0}};
+    } cases[] = {{"SEG", 1}, {"TER", 2}, {"QUA", 3}, {"QUI", 4}, {"SEX", 5},
+                 {"SAB", 6}, {"DOM", 0}, {"seg", 0}, {"", 0},    {"SEGUNDA", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ColunaDiaSemana(c.dia), c.coluna) << c.dia;
 }

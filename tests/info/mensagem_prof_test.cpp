@@ -109,7 +109,8 @@ TEST_F(MensagemProf, AnsweringStampsTheClockAndReachesTheServer) {
     EXPECT_EQ(form->DBText1->text(), "20/03/2026");
     EXPECT_EQ(form->DBText2->text(), "14:30:15");
 
-    EXPECT_FALSE(dm.Cds_Dados_MensagemNaoVista(1, 101, "2026")) << "every message answered: no more opening after login";
+    EXPECT_FALSE(dm.Cds_Dados_MensagemNaoVista(1, 101, "2026"))
+        << "every message answered: no more opening after login";
     ASSERT_TRUE(dm.Cds_Dados_MensagemProf(1, 101, "2026"));
     ASSERT_TRUE(ds.locate("ID", {Value(2)}));
     EXPECT_EQ(ds.FieldByName("RESPOSTA").asString(), "Entregue na sexta");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "tests/support/data_module_fixture.h"
 #include "dataset/data_set.h"
+#include "tests/support/data_module_fixture.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/scripted_dialogs.h"
