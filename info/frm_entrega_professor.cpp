@@ -78,12 +78,12 @@ std::vector<GridColumn> Colunas() {
     std::vector<GridColumn> colunas{{"Sala", "SALA", 48}, {"Nome da Matéria", "MATERIA", 200}};
     for (int b = 1; b <= kBimestres; ++b) {
         const QString n = QString::number(b);
-        colunas.push_back({QStringLiteral("Dt. Final"), Nome("DATAFIN_", b, "B"), 76, Qt::AlignCenter});
+        colunas.push_back({QStringLiteral("Dt. Final"), Nome("DATAFIN_", b, "B"), 88, Qt::AlignCenter});
         colunas.push_back(
             {n + QStringLiteral("º B"), Nome("BIMESTRE", b), 40, Qt::AlignCenter, Qt::AlignCenter});
         colunas.push_back(
             {n + QStringLiteral("º Tr."), Nome("TRAVADO", b), 40, Qt::AlignCenter, Qt::AlignCenter});
-        colunas.push_back({QStringLiteral("Dt. Trav."), Nome("DATATRAVADO", b), 76, Qt::AlignCenter});
+        colunas.push_back({QStringLiteral("Dt. Trav."), Nome("DATATRAVADO", b), 88, Qt::AlignCenter});
     }
     return colunas;
 }
@@ -108,7 +108,7 @@ TFrmEntregaProfessor::TFrmEntregaProfessor(TDM& dm, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DbGrade);
     layout->addLayout(rodape);
-    resize(1240, 480);
+    resize(1320, 480);
 
     ColoreFormulario(this);
 }

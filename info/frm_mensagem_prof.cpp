@@ -145,35 +145,41 @@ QWidget* TFrmMensagemProf::montaMensagem() {
 }
 
 QWidget* TFrmMensagemProf::montaResposta() {
-    PainelResposta = new QFrame(this);
+    // The answer's state stays readable outside the panel, which is disabled while reading.
+    auto* painel = new QWidget(this);
+    auto* grade = new QGridLayout(painel);
+    PainelResposta = new QFrame(painel);
     PainelResposta->setObjectName(QStringLiteral("PainelResposta"));
-    auto* grade = new QGridLayout(PainelResposta);
+    auto* resposta = new QVBoxLayout(PainelResposta);
+    resposta->setContentsMargins(0, 0, 0, 0);
     DbResposta = new TDBMemo(PainelResposta);
     DbResposta->setObjectName(QStringLiteral("DbResposta"));
     new DBMemoLink(DbResposta, DataMensagem, "RESPOSTA");
-    DBText1 = Texto("DBText1", PainelResposta);
-    DBText2 = Texto("DBText2", PainelResposta);
+    resposta->addWidget(new QLabel(QStringLiteral("RESPOSTA:"), PainelResposta));
+    resposta->addWidget(DbResposta);
+
+    DBText1 = Texto("DBText1", painel);
+    DBText2 = Texto("DBText2", painel);
     new DBTextLink(DBText1, DataMensagem, "DATARESPOSTA");
     new DBTextLink(DBText2, DataMensagem, "HORARESPOSTA");
-    ImagemRS = Imagem("ImagemRS", IconesEstado::Sim(), PainelResposta);
-    ImagemRN = Imagem("ImagemRN", IconesEstado::Nao(), PainelResposta);
-    ImagemFS = Imagem("ImagemFS", IconesEstado::Sim(), PainelResposta);
-    ImagemFN = Imagem("ImagemFN", IconesEstado::Nao(), PainelResposta);
+    ImagemRS = Imagem("ImagemRS", IconesEstado::Sim(), painel);
+    ImagemRN = Imagem("ImagemRN", IconesEstado::Nao(), painel);
+    ImagemFS = Imagem("ImagemFS", IconesEstado::Sim(), painel);
+    ImagemFN = Imagem("ImagemFN", IconesEstado::Nao(), painel);
 
-    grade->addWidget(new QLabel(QStringLiteral("RESPOSTA:"), PainelResposta), 0, 0);
-    grade->addWidget(DbResposta, 1, 0, 1, 8);
-    grade->addWidget(new QLabel(QStringLiteral("DATA RESPOSTA:"), PainelResposta), 2, 0);
-    grade->addWidget(DBText1, 2, 1);
-    grade->addWidget(new QLabel(QStringLiteral("HORA:"), PainelResposta), 2, 2);
-    grade->addWidget(DBText2, 2, 3);
-    grade->addWidget(new QLabel(QStringLiteral("RESOLVIDO:"), PainelResposta), 2, 4);
+    grade->addWidget(PainelResposta, 0, 0, 1, 8);
+    grade->addWidget(new QLabel(QStringLiteral("DATA RESPOSTA:"), painel), 1, 0);
+    grade->addWidget(DBText1, 1, 1);
+    grade->addWidget(new QLabel(QStringLiteral("HORA:"), painel), 1, 2);
+    grade->addWidget(DBText2, 1, 3);
+    grade->addWidget(new QLabel(QStringLiteral("RESOLVIDO:"), painel), 1, 4);
     // Each yes picture shares its place with the no picture: one of them is shown.
-    grade->addWidget(ImagemRS, 2, 5);
-    grade->addWidget(ImagemRN, 2, 5);
-    grade->addWidget(new QLabel(QStringLiteral("FECHADO:"), PainelResposta), 2, 6);
-    grade->addWidget(ImagemFS, 2, 7);
-    grade->addWidget(ImagemFN, 2, 7);
-    return PainelResposta;
+    grade->addWidget(ImagemRS, 1, 5);
+    grade->addWidget(ImagemRN, 1, 5);
+    grade->addWidget(new QLabel(QStringLiteral("FECHADO:"), painel), 1, 6);
+    grade->addWidget(ImagemFS, 1, 7);
+    grade->addWidget(ImagemFN, 1, 7);
+    return painel;
 }
 
 void TFrmMensagemProf::FormShow() {
