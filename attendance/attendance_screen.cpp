@@ -390,7 +390,8 @@ void TFrmDigitacaoPresenca::ActBuscarExecute() {
     PainelDados1->setEnabled(true);
     for (QAction* x : {ActConfirmar, ActCancelar, ActConteudo, ActImpressaoDiario, ActmpressaoLegenda})
         x->setEnabled(true);
-    ActAlterarData->setEnabled(false);
+    // In a launched period F7 stays available only to say why nothing can change.
+    ActAlterarData->setEnabled(aLiberadoDig != 1);
     ActCopiarDia->setEnabled(false);
     ActExcluir->setEnabled(a.temPresencas);
     DbTextLancado->setStyleSheet(a.lancado ? "background: rgb(0, 206, 0); color: black;"
@@ -496,14 +497,11 @@ void TFrmDigitacaoPresenca::ActCopiarDiaExecute() {
     modoEscolha();
 }
 
-// A launched period can never be saved, so its refusal comes before the button's state.
 void TFrmDigitacaoPresenca::ActAlterarDataExecute() {
-    if (PainelDados1->isEnabled() && aLiberadoDig != 1) {
+    if (aLiberadoDig != 1) {
         Avisa("Atenção, Bimestre já FECHADO !!!...");
         return;
     }
-    if (!ActAlterarData->isEnabled())
-        return;
     PainelTroca->show();
     EditDATATROCA->clear();
     EditDATATROCA->setFocus();

@@ -92,7 +92,7 @@ TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
             mostraConteudo();
     });
     escrevendo(false);
-    ActLancar->setEnabled(false);
+    BotaoLancar->setEnabled(false);
 }
 
 QAction* TFrmConteudo::acao(const char* name, const QKeySequence& key, void (TFrmConteudo::*execute)()) {
@@ -115,7 +115,9 @@ QPushButton* TFrmConteudo::botao(const QString& caption, const char* name, QActi
     b->setObjectName(name);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, b, [action, b] { b->setEnabled(action->isEnabled()); });
+    // F3 answers even while its button is off (no lesson date: it says why).
+    if (action != ActLancar)
+        connect(action, &QAction::changed, b, [action, b] { b->setEnabled(action->isEnabled()); });
     return b;
 }
 
@@ -137,12 +139,13 @@ void TFrmConteudo::inicia() {
     const LoginContext& l = Login();
     dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
     dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
-    dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, "0");
+    // No period "0" exists: the list starts empty (and a class never chosen is not asked for).
+    dm_.Cds_AgrupaPresenca1.close();
     if (aIDTURMA <= 0 || aBIMESTRE.empty()) {
         Cabecalho->EditIDTURMA->setFocus();
         return;
     }
-    ActLancar->setEnabled(true);
+    BotaoLancar->setEnabled(true);
     Selecao().idTurma = aIDTURMA;
     if (!Cabecalho->CarregaTurma())
         return;
@@ -191,7 +194,7 @@ void TFrmConteudo::mostraConteudo() {
         MemoOcorrencia->clear();
     }
     escrevendo(false);
-    ActLancar->setEnabled(dm_.Cds_AgrupaPresenca1.active() && !dm_.Cds_AgrupaPresenca1.isEmpty());
+    BotaoLancar->setEnabled(dm_.Cds_AgrupaPresenca1.active() && !dm_.Cds_AgrupaPresenca1.isEmpty());
 }
 
 void TFrmConteudo::ActEntregueExecute() {
@@ -213,6 +216,8 @@ void TFrmConteudo::ActBuscarExecute() {
 }
 
 void TFrmConteudo::ActLancarExecute() {
+    if (ActConfirmar->isEnabled())
+        return;
     DateTime data;
     if (!dataAtual(data)) {
         Avisa("Atenção, Atenção Digitar a Presença antes !!!...");
@@ -220,7 +225,7 @@ void TFrmConteudo::ActLancarExecute() {
     }
     const LoginContext& l = Login();
     escrevendo(true);
-    ActLancar->setEnabled(false);
+    BotaoLancar->setEnabled(false);
     DataSet& c = dm_.Cds_Conteudo;
     if (dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBIMESTRE, data)) {
         c.edit();

@@ -1,0 +1,288 @@
+#include "attendance_fixture.h"
+
+#include "attendance/attendance_screen.h"
+#include "attendance/class_header.h"
+#include "attendance/content_screen.h"
+#include "ui/data/db_grid.h"
+#include "ui/input_controls.h"
+#include "ui/scripted_dialogs.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace cadernal::testing {
+namespace {
+
+// Runs f on the modal dialog that the next step opens, once it is up.
+void NoModal(std::function<void(QWidget*)> f) {
+    QTimer::singleShot(0, [f] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            QApplication::setActiveWindow(w);
+            if (QTest::qWaitForWindowActive(w))
+                f(w);
+            else
+                ADD_FAILURE() << "the dialog never became active";
+        }
+    });
+}
+
+// Closes the lessons list with Enter on its grid, leaving it where it opened.
+void FechaLancados() {
+    NoModal([](QWidget* w) { QTest::keyClick(w->findChild<DBGrid*>("DbGrade"), Qt::Key_Return); });
+}
+
+struct AttendanceScreen : AttendanceTest {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TFrmDigitacaoPresenca> form;
+
+    void SetUp() override {
+        AttendanceTest::SetUp();
+        form = std::make_unique<TFrmDigitacaoPresenca>(dm, nullptr);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        AttendanceTest::TearDown();
+    }
+
+    // Ctrl+T, then Enter on the subject's row of the picker.
+    void EscolheTurma(int32_t turma, int32_t materia) {
+        NoModal([this, turma, materia](QWidget* picker) {
+            dm.Cds_MateriaProfessorP.locate("ID_TURMA;ID_MATERIA", {Value(turma), Value(materia)});
+            QTest::keyClick(picker->findChild<DBGrid*>("DbGrade"), Qt::Key_Return);
+        });
+        QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier);
+        Ativa();
+    }
+
+    // The screen active again once a modal dialog it opened has closed.
+    void Ativa() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Chooses the period item and leaves the list with Tab (the lessons list, when
+    // the period has lessons, is closed as it opened).
+    void EscolhePeriodo(const QString& item, bool temAulas = true) {
+        TComboBox* combo = form->Cabecalho->ComboBIMESTRE;
+        combo->setFocus();
+        combo->setCurrentIndex(combo->findText(item));
+        if (temAulas)
+            FechaLancados();
+        QTest::keyClick(combo, Qt::Key_Tab);
+        Ativa();
+    }
+
+    void Digita(TEdit* edit, const char* text) {
+        edit->setFocus();
+        edit->clear();
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+
+    // Types the lesson and presses F2.
+    void Abre(const char* data, const char* aula) {
+        Digita(form->EditDATAAULA, data);
+        form->ComboGERMINADA->setFocus();
+        form->ComboGERMINADA->lineEdit()->selectAll();
+        QTest::keyClicks(form->ComboGERMINADA, aula);
+        QTest::keyClick(form.get(), Qt::Key_F2);
+    }
+
+    QString Presente(int row) {
+        return form->Chamada->model()->index(row, 5).data().toString();
+    }
+
+    void DuploClique(int row) {
+        QWidget* viewport = form->Chamada->viewport();
+        const QRect cell = form->Chamada->visualRect(form->Chamada->model()->index(row, 2));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell.center());
+    }
+
+    int64_t Presencas(const std::string& where) {
+        return Conta("SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%' AND " + where);
+    }
+};
+
+TEST_F(AttendanceScreen, MarkSaveAndCopyAClassOfThirtyByKeysAndDoubleClicks) {
+    EscolheTurma(20, 3);
+    EXPECT_EQ(form->Cabecalho->EditIDTURMA->text(), "20");
+    EXPECT_EQ(form->Cabecalho->ComboBIMESTRE->count(), 4);
+    EscolhePeriodo("1º BIMESTRE");
+    EXPECT_EQ(form->Cabecalho->LblPeridoBimestre->text(), "[[ 02/02/2026 até 17/04/2026 ]]");
+    Abre("16/03/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
+    ASSERT_EQ(form->Chamada->model()->rowCount(), 30);
+    EXPECT_TRUE(form->ActConfirmar->isEnabled());
+    EXPECT_FALSE(form->ActCopiarDia->isEnabled());
+    EXPECT_EQ(form->EditAULASPREVISTA->text(), "20");
+
+    DuploClique(2);
+    EXPECT_EQ(Presente(2), "F");
+    DuploClique(2);
+    DuploClique(2);
+    EXPECT_EQ(Presente(2), ".") << "., F, FJ and back to .";
+    DuploClique(6);
+    EXPECT_EQ(Presente(6), ".") << "the relocated student's gap row is never marked";
+    DuploClique(3);
+    QTest::keyClick(form->Chamada, Qt::Key_F);
+    QTest::keyClick(form->Chamada, Qt::Key_J);
+    QTest::keyClick(form->Chamada, Qt::Key_Period);
+    EXPECT_EQ(Presente(3), "F");
+    EXPECT_EQ(Presente(4), "FJ");
+    EXPECT_EQ(Presente(5), ".");
+    EXPECT_TRUE(form->LblAtalhos->text().contains("[F] Falta"));
+
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Confirma a Digitação ? ");
+    EXPECT_EQ(Presencas("GERMINADA = 1"), 28);
+    EXPECT_EQ(Presencas("PRESENTE = 0"), 1);
+    EXPECT_EQ(Presencas("PRESENTE = 2"), 1);
+    EXPECT_EQ(form->EditAULASDADAS->text(), "5");
+    EXPECT_TRUE(form->PainelDados->isEnabled());
+    EXPECT_TRUE(form->ActCopiarDia->isEnabled());
+    EXPECT_TRUE(form->ActExcluir->isEnabled());
+
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Confirma a Cópia ? ");
+    EXPECT_EQ(Presencas("GERMINADA = 2"), 28);
+    EXPECT_EQ(Presencas("GERMINADA = 2 AND PRESENTE = 2 AND CHAMADA = '05'"), 1);
+    EXPECT_TRUE(form->Cabecalho->EditIDTURMA->text().isEmpty()) << "back to choosing";
+    EXPECT_EQ(dialogs.unscripted(), 0);
+}
+
+TEST_F(AttendanceScreen, ALaunchedPeriodOpensButChangesNothing) {
+    EscolheTurma(21, 4);
+    EXPECT_EQ(form->Cabecalho->ComboBIMESTRE->count(), 6) << "semester closing";
+    EscolhePeriodo("1º BIMESTRE", false);
+    Abre("02/03/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled());
+    EXPECT_EQ(form->DbTextLancado->text(), "SIM");
+    EXPECT_TRUE(form->DbTextLancado->styleSheet().contains("rgb(0, 206, 0)"));
+    DuploClique(0);
+    EXPECT_EQ(Presente(0), ".");
+    QTest::keyClick(form->Chamada, Qt::Key_F);
+    EXPECT_EQ(Presente(0), ".");
+    const int antes = dialogs.shown().size();
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    EXPECT_EQ(dialogs.shown().size(), antes) << "no question asked";
+    QTest::keyClick(form.get(), Qt::Key_F7);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Bimestre já FECHADO !!!...");
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 21 AND BIMESTRE = '1'"), 0);
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AttendanceScreen, DatesAndPeriodsAsTyped) {
+    Clock::fix(Day(2026, 5, 10));
+    EscolheTurma(21, 4);
+    EscolhePeriodo("1º BIMESTRE", false);
+    Digita(form->EditDATAAULA, "18042026");
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Data não esta dentro do período do Bimestre !!!...");
+    EXPECT_EQ(form->EditDATAAULA->text(), "//") << "cleared";
+    Digita(form->EditDATAAULA, "17042026");
+    EXPECT_EQ(form->LblSemana->text(), "Sexta_Feira");
+    EscolhePeriodo("2º BIMESTRE");
+    Digita(form->EditDATAAULA, "11052026");
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Bloqueado por data maior que a data do dia !!!...");
+    EscolhePeriodo("1º SEMESTRE", false);
+    EXPECT_EQ(form->Cabecalho->LblPeridoBimestre->text(), "");
+    Digita(form->EditDATAAULA, "11052026");
+    EXPECT_EQ(form->LblSemana->text(), "Segunda-Feira") << "no date check for a semester";
+}
+
+TEST_F(AttendanceScreen, AFailedSaveNamesTheMissingRowsAndF3AgainCompletesIt) {
+    EscolheTurma(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    Abre("16/03/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled());
+    live.school().execute("CREATE TRIGGER falha BEFORE INSERT ON presenca WHEN NEW.CHAMADA = '25' "
+                          "BEGIN SELECT RAISE(ABORT, 'falha no disco'); END;");
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    const QString aviso = dialogs.shown().back().text;
+    EXPECT_TRUE(aviso.contains("Chamadas NÃO gravadas: 25, 26, 27, 28, 29, 30")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("Tecle F3 novamente"));
+    EXPECT_FALSE(form->PainelDados->isEnabled()) << "the lesson stays open with its marks";
+    EXPECT_TRUE(form->ActConfirmar->isEnabled());
+    EXPECT_EQ(Presencas("1 = 1"), 22);
+
+    live.school().execute("DROP TRIGGER falha;");
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_EQ(Presencas("1 = 1"), 28);
+    EXPECT_TRUE(form->PainelDados->isEnabled());
+}
+
+TEST_F(AttendanceScreen, ContentOfTheOpenLessonThroughF6) {
+    EscolheTurma(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    Abre("04/03/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled());
+    bool visto = false;
+    NoModal([&](QWidget* w) {
+        auto* conteudo = static_cast<TFrmConteudo*>(w);
+        visto = true;
+        EXPECT_EQ(conteudo->Cabecalho->ComboBIMESTRE->currentText(), "1º BIMESTRE");
+        EXPECT_EQ(conteudo->MemoConteudo->toPlainText(), "Tecidos") << "on the handed date";
+        EXPECT_EQ(dm.Cds_AgrupaPresenca1.recordCount(), 3);
+        conteudo->PageControl1->setCurrentIndex(1);
+        QTest::keyClick(conteudo, Qt::Key_F3);
+        EXPECT_TRUE(conteudo->MemoOcorrencia->hasFocus());
+        QTest::keyClicks(conteudo->MemoOcorrencia, "Exercicios 1 a 5");
+        QTest::keyClick(conteudo, Qt::Key_F10);
+        EXPECT_TRUE(conteudo->isVisible()) << "closing refused while writing";
+        QTest::keyClick(conteudo, Qt::Key_F4);
+        EXPECT_EQ(dm.Cds_AgrupaPresenca1.FieldByName("DATAAULA").asDateTime(), Day(2026, 3, 4));
+        QTest::keyClick(conteudo, Qt::Key_F10);
+    });
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1002 AND CONTEUDO = 'Tecidos' "
+                    "AND OCORRENCIA = 'Exercicios 1 a 5'"), 1)
+        << "the first tab's text kept as loaded";
+}
+
+TEST_F(AttendanceScreen, ContentFromTheMenuAsksForAttendanceFirst) {
+    TFrmConteudo conteudo(dm, nullptr);
+    conteudo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
+    QTest::keyClick(&conteudo, Qt::Key_F3);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Atenção Digitar a Presença antes !!!...");
+    QTest::keyClick(&conteudo, Qt::Key_F2);
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Preencher os campos !!!...");
+}
+
+TEST_F(AttendanceScreen, LeavingThePickerWithoutAClass) {
+    NoModal([](QWidget* picker) { QTest::mouseClick(picker->findChild<QPushButton*>("BotaoSair"), Qt::LeftButton); });
+    QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier);
+    Ativa();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Turma não Encontrada !!!...");
+    EXPECT_TRUE(form->Cabecalho->EditIDTURMA->hasFocus());
+}
+
+} // namespace
+} // namespace cadernal::testing
