@@ -119,6 +119,22 @@ TEST_F(MensagemProf, AnsweringStampsTheClockAndReachesTheServer) {
     EXPECT_EQ(ds.FieldByName("VISTO").asInteger(), 1);
 }
 
+TEST_F(MensagemProf, ASaveThatFailsIsReportedAndKeptForTheNextTry) {
+    Abre();
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    QTest::keyClicks(form->DbResposta, " e mais");
+    live.stop();
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::Error);
+    EXPECT_TRUE(dialogs.texts()[1].startsWith("Servidor desconectado")) << dialogs.texts()[1].toStdString();
+    EXPECT_TRUE(Lendo());
+    EXPECT_EQ(ds.changeCount(), 1) << "the answer waits in the change log";
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(MensagemProf, NoAnswerWhenTheQuestionIsDeclined) {
     Abre();
     QTest::keyClick(form.get(), Qt::Key_F2);
