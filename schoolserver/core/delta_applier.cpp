@@ -12,6 +12,20 @@ bool IsTextKind(ValueType t) {
     return t == ValueType::Text || t == ValueType::Memo;
 }
 
+// The columns that say whose a row is: school, year, class, subject, person, teacher.
+const char* const kScopeColumns[] = {"ID_EMPRESA", "ID_TURMA",   "ID_MATERIA",
+                                     "ID_EXERCICIO", "ID_PESSOA", "ID_PROFESSOR"};
+
+bool IsScopeColumn(const std::string& name) {
+    return std::any_of(std::begin(kScopeColumns), std::end(kScopeColumns),
+                       [&](const char* c) { return name == c; });
+}
+
+const Value* Find(const NamedValues& values, const std::string& name) {
+    auto it = std::find_if(values.begin(), values.end(), [&](const auto& nv) { return nv.first == name; });
+    return it == values.end() ? nullptr : &it->second;
+}
+
 } // namespace
 
 std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
@@ -64,7 +78,13 @@ Value DeltaApplier::checked(const CatalogueField& f, const Value& value) const {
     if (IsTextKind(def.type) && def.size > 0 && CharCount(value.asString()) > static_cast<size_t>(def.size))
         throw ServerError("EUpdateError", "O campo " + def.name + " aceita no máximo " +
                                               std::to_string(def.size) + " caracteres.");
-    return value.convertedTo(def.type);
+    const Value converted = value.convertedTo(def.type);
+    if (def.name != decl_.secretField)
+        return converted;
+    // A table with a secret is never written without the session's way of storing it.
+    if (!guard_.secret)
+        throw std::logic_error("secret field written without a hasher: " + def.name);
+    return Value(guard_.secret(converted.isNull() ? std::string() : converted.asString()));
 }
 
 void DeltaApplier::insert(const DeltaRow& row) {
@@ -84,6 +104,7 @@ void DeltaApplier::insert(const DeltaRow& row) {
         if (f.def.required && !f.def.notWritten && !given)
             throw ServerError("EUpdateError", "O campo " + f.def.name + " é obrigatório.");
     }
+    admitValues(values);
     storage_.execute("INSERT INTO " + decl_.table + " (" + columns + ") VALUES (" + placeholders + ")",
                      values);
 }
@@ -91,6 +112,7 @@ void DeltaApplier::insert(const DeltaRow& row) {
 void DeltaApplier::modify(const DeltaRow& row) {
     NamedValues params = keyValues(row);
     const NamedValues key = params;
+    admitStored(key, "alterar");
     std::string assignments;
     for (const auto& [name, value] : row.values) {
         const CatalogueField& f = field(name);
@@ -99,11 +121,14 @@ void DeltaApplier::modify(const DeltaRow& row) {
         params.emplace_back(f.def.name, checked(f, value));
         assignments += (assignments.empty() ? "" : ", ") + f.def.name + " = :" + f.def.name;
     }
-    if (assignments.empty()) {
-        const QueryResult found =
-            storage_.query("SELECT 1 FROM " + decl_.table + " WHERE " + keyFilter(), key);
-        expectOneRow(static_cast<int64_t>(found.rows.size()), key, "alterar");
+    if (assignments.empty())
         return;
+    if (std::any_of(params.begin(), params.end(), [](const auto& nv) { return IsScopeColumn(nv.first); })) {
+        NamedValues moved;
+        for (const auto& [name, value] : params)
+            if (IsScopeColumn(name))
+                moved.emplace_back(name, value);
+        admitStored(key, "alterar", moved);
     }
     expectOneRow(
         storage_.execute("UPDATE " + decl_.table + " SET " + assignments + " WHERE " + keyFilter(), params),
@@ -112,6 +137,7 @@ void DeltaApplier::modify(const DeltaRow& row) {
 
 void DeltaApplier::remove(const DeltaRow& row) {
     const NamedValues key = keyValues(row);
+    admitStored(key, "excluir");
     expectOneRow(storage_.execute("DELETE FROM " + decl_.table + " WHERE " + keyFilter(), key), key,
                  "excluir");
 }
@@ -153,6 +179,42 @@ void DeltaApplier::expectOneRow(int64_t changed, const NamedValues& key, const c
         throw ServerError("EUpdateError", std::string("Registro não encontrado para ") + action + " em " +
                                               decl_.dataset->provider + " (" + keyText(key) +
                                               "): foi excluído ou alterado por outro usuário.");
+}
+
+std::vector<std::string> DeltaApplier::scopeColumns() const {
+    std::vector<std::string> columns;
+    for (const CatalogueField& f : decl_.dataset->fields)
+        if (!f.def.notWritten && IsScopeColumn(f.def.name))
+            columns.push_back(f.def.name);
+    return columns;
+}
+
+void DeltaApplier::admitStored(const NamedValues& key, const char* action, const NamedValues& changes) const {
+    std::string list;
+    for (const std::string& c : scopeColumns())
+        list += (list.empty() ? "" : ", ") + c;
+    const QueryResult stored =
+        storage_.query("SELECT " + (list.empty() ? std::string("1") : list) + " FROM " + decl_.table +
+                           " WHERE " + keyFilter(),
+                       key);
+    expectOneRow(static_cast<int64_t>(stored.rows.size()), key, action);
+    NamedValues scope;
+    for (size_t c = 0; c < stored.columns.size() && !list.empty(); ++c) {
+        const Value* changed = Find(changes, stored.columns[c]);
+        scope.emplace_back(stored.columns[c], changed ? *changed : stored.rows.front()[c]);
+    }
+    if (guard_.admit)
+        guard_.admit(scope);
+}
+
+void DeltaApplier::admitValues(const NamedValues& values) const {
+    NamedValues scope;
+    for (const std::string& c : scopeColumns()) {
+        const Value* v = Find(values, c);
+        scope.emplace_back(c, v ? *v : Value());
+    }
+    if (guard_.admit)
+        guard_.admit(scope);
 }
 
 } // namespace cadernal

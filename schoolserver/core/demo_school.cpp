@@ -25,8 +25,8 @@ std::string DayMonth(DateTime d) {
 
 } // namespace
 
-DemoSchool::DemoSchool(Storage& storage, DateTime today)
-    : storage_(storage), today_(today.date()), year_(std::to_string(today.year())) {}
+DemoSchool::DemoSchool(Storage& storage, DateTime today, const PasswordHasher& hasher)
+    : storage_(storage), today_(today.date()), hasher_(hasher), year_(std::to_string(today.year())) {}
 
 void DemoSchool::build() {
     Transaction tx(storage_);
@@ -169,7 +169,7 @@ void DemoSchool::buildTeachers() {
         insert("pessoa", {{"ID", I(t.id)}, {"NOME", T(t.name)}, {"EMAIL", T(t.email)}});
         insert("senha", {{"ID", I(nextId("senha"))},
                          {"ID_PESSOA", I(t.id)},
-                         {"SENHA", T("demo" + std::to_string(t.id))}});
+                         {"SENHA", T(hasher_.hash("demo" + std::to_string(t.id)))}});
         insert("professor", {{"ID", I(nextId("professor"))},
                              {"ID_PESSOA", I(t.id)},
                              {"ID_EMPRESA", I(kSchool)},

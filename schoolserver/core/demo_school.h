@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "password_hasher.h"
 #include "storage.h"
 
 #include <map>
@@ -16,7 +17,7 @@ namespace cadernal {
 // and 103 with passwords "demo101", "demo102" and "demo103".
 class DemoSchool {
 public:
-    DemoSchool(Storage& storage, DateTime today);
+    DemoSchool(Storage& storage, DateTime today, const PasswordHasher& hasher);
     void build();
 
 private:
@@ -66,6 +67,7 @@ private:
 
     Storage& storage_;                         // the connection the school is written through
     DateTime today_;                           // the demo's "today"
+    const PasswordHasher& hasher_;             // hashes the teachers' passwords
     std::string year_;                         // the school year's text, today's calendar year
     std::vector<std::vector<Member>> members_; // per class (index classId - 1), everyone who studied there
     std::vector<Assignment> assignments_;      // the teachers' classes and subjects

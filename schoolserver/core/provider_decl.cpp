@@ -43,7 +43,10 @@ const RemoteDataset& Dataset(const char* provider) {
 ProviderDecl Declare(const char* provider, const std::string& rest,
                      const std::function<std::string(const std::string& field)>& expression) {
     const RemoteDataset& d = Dataset(provider);
-    return ProviderDecl{&d, "SELECT " + SelectList(d, expression) + " " + rest, {}, {}};
+    ProviderDecl decl;
+    decl.dataset = &d;
+    decl.sql = "SELECT " + SelectList(d, expression) + " " + rest;
+    return decl;
 }
 
 ProviderDecl DeclareWritten(const char* provider, const char* table, const std::string& rest) {

@@ -8,6 +8,13 @@
 
 namespace cadernal {
 
+// Who may open a provider: the two the login needs are open before the password check.
+enum class ProviderAccess {
+    Scoped,       // after the login, within the teacher's scope (see AccessScope)
+    Login,        // at any time: the login's check of who is logged in elsewhere
+    PasswordCheck // at any time: answers the teacher's row only when the password matches
+};
+
 // A provider as declared: its catalogue entry (name, parameters, fields), the query that
 // answers its rows and, for the written datasets, the table its updates go to. The table's
 // key and updatable columns are the catalogue's key fields and written fields.
@@ -17,6 +24,8 @@ struct ProviderDecl {
     std::string sql;
     std::string table;      // empty for a provider that is only read
     std::string preparedBy; // the Cds_Dados_* method that must prepare it before an open; empty: none
+    ProviderAccess access = ProviderAccess::Scoped;
+    std::string secretField; // a written field stored as a password hash; empty: none
 };
 
 // Every provider of the school, one per remote dataset of the catalogue.

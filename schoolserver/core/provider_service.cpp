@@ -51,17 +51,22 @@ ParamList ProviderService::parameters(const std::string& provider) const {
     return RequireProvider(provider).dataset->params;
 }
 
-ResultSet ProviderService::open(const std::string& provider, const ParamList& params,
-                                const NamedValues* prepared) const {
-    const ProviderDecl& decl = RequireProvider(provider);
+NamedValues ProviderService::bind(const ProviderDecl& decl, const ParamList& params,
+                                  const NamedValues* prepared) const {
     NamedValues bound = BindParameters(decl, params);
     if (prepared) {
         for (const auto& [name, value] : *prepared)
             Assign(bound, name, value);
     } else if (!decl.preparedBy.empty()) {
-        throw ServerError("ENotPrepared", "A consulta " + provider + " precisa ser preparada por TSM." +
-                                              decl.preparedBy + " antes de ser aberta.");
+        throw ServerError("ENotPrepared", "A consulta " + decl.dataset->provider +
+                                              " precisa ser preparada por TSM." + decl.preparedBy +
+                                              " antes de ser aberta.");
     }
+    return bound;
+}
+
+ResultSet ProviderService::run(const ProviderDecl& decl, const NamedValues& bound) const {
+    const std::string& provider = decl.dataset->provider;
     const QueryResult stored = storage_.query(decl.sql, bound);
     ResultSet result;
     result.fields = decl.dataset->fieldDefs();
@@ -79,12 +84,11 @@ ResultSet ProviderService::open(const std::string& provider, const ParamList& pa
     return result;
 }
 
-std::vector<ApplyError> ProviderService::applyUpdates(const std::string& provider, const Delta& delta,
-                                                      int maxErrors) const {
-    const ProviderDecl& decl = RequireProvider(provider);
+std::vector<ApplyError> ProviderService::applyUpdates(const ProviderDecl& decl, const Delta& delta,
+                                                      int maxErrors, const RowGuard& guard) const {
     if (decl.table.empty())
-        throw ServerError("ENotSupported", "O provedor " + provider + " é somente leitura.");
-    return DeltaApplier(storage_, decl).apply(delta, maxErrors);
+        throw ServerError("ENotSupported", "O provedor " + decl.dataset->provider + " é somente leitura.");
+    return DeltaApplier(storage_, decl, guard).apply(delta, maxErrors);
 }
 
 } // namespace cadernal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "delta_applier.h"
+#include "provider_decl.h"
 #include "storage.h"
 
 #include <string>
@@ -15,11 +17,14 @@ public:
 
     // The parameters the catalogue declares for the provider's dataset, values empty.
     ParamList parameters(const std::string& provider) const;
-    // The catalogue's fields in order and the matching rows. `prepared`, when given, holds the
-    // values a Cds_Dados_* method recorded; they take precedence over the parameters sent.
-    ResultSet open(const std::string& provider, const ParamList& params, const NamedValues* prepared) const;
-    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta,
-                                         int maxErrors) const;
+    // Every declared parameter with the value sent (checked against the catalogue) or null.
+    // `prepared`, when given, holds the values a Cds_Dados_* method recorded; they take
+    // precedence over the parameters sent.
+    NamedValues bind(const ProviderDecl& decl, const ParamList& params, const NamedValues* prepared) const;
+    // The catalogue's fields in order and the rows matching the bound parameters.
+    ResultSet run(const ProviderDecl& decl, const NamedValues& bound) const;
+    std::vector<ApplyError> applyUpdates(const ProviderDecl& decl, const Delta& delta, int maxErrors,
+                                         const RowGuard& guard) const;
 
 private:
     Storage& storage_; // the session's connection

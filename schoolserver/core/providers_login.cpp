@@ -6,22 +6,25 @@ namespace cadernal::providers {
 
 namespace {
 
-// The password is checked here and never delivered: SENHA always answers null.
+// Opened only once the session has matched pSENHA against the stored hash; the password is
+// never delivered: SENHA always answers null.
 ProviderDecl SenhaProfConsulta() {
-    return Declare("Dsp_SenhaProfConsulta",
-                   "FROM pessoa t JOIN senha s ON s.ID_PESSOA = t.ID "
-                   "WHERE t.ID = :pIDPROFESSOR AND s.SENHA = :pSENHA",
+    ProviderDecl decl = Declare("Dsp_SenhaProfConsulta",
+                   "FROM pessoa t JOIN senha s ON s.ID_PESSOA = t.ID WHERE t.ID = :pIDPROFESSOR",
                    [](const std::string& f) -> std::string {
                        if (f == "ID_PESSOA")
                            return "t.ID";
                        return f == "SENHA" ? "NULL" : "";
                    });
+    decl.access = ProviderAccess::PasswordCheck;
+    return decl;
 }
 
 ProviderDecl Senha() {
     ProviderDecl decl = Declare("Dsp_Senha", "FROM senha t WHERE t.ID_PESSOA = :pIDPROFESSOR",
                                 [](const std::string& f) { return f == "SENHA" ? "NULL" : ""; });
     decl.table = "senha";
+    decl.secretField = "SENHA";
     return decl;
 }
 
@@ -40,6 +43,7 @@ ProviderDecl ProfessorLogado() {
                 "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.LOGADO = 1 ORDER BY p.NOME",
                 [](const std::string& f) { return f == "NOME" || f == "EMAIL" ? "p." + f : ""; });
     decl.preparedBy = "Cds_Dados_ProfessorLogado";
+    decl.access = ProviderAccess::Login;
     return decl;
 }
 

@@ -2,30 +2,43 @@
 
 #include "common/date_time.h"
 #include "demo_school.h"
+#include "password_store.h"
 #include "schema.h"
 #include "school_session.h"
 #include "sqlite_storage.h"
 
 namespace cadernal {
 
-School::School(std::string dbPath) : dbPath_(std::move(dbPath)) {}
+School::School(std::string dbPath, SchoolOptions options)
+    : dbPath_(std::move(dbPath)), hasher_(std::make_shared<const PasswordHasher>(options.passwordCost)),
+      throttle_(std::make_shared<LoginThrottle>(std::move(options.throttle))) {}
 School::~School() = default;
 
-std::unique_ptr<School> School::open(const std::string& dbPath) {
+std::unique_ptr<School> School::open(const std::string& dbPath, SchoolOptions options) {
     if (dbPath.empty() || dbPath == ":memory:")
         throw StorageError(0, "Informe um arquivo para o banco de dados da escola: um banco em memória não é "
                               "compartilhado entre as conexões.");
     MigrateSchema(*SqliteStorage::open(dbPath));
-    return std::unique_ptr<School>(new School(dbPath));
+    std::unique_ptr<School> school(new School(dbPath, std::move(options)));
+    school->hashClearPasswords();
+    return school;
 }
 
 void School::initDemo() {
     auto storage = SqliteStorage::open(dbPath_);
-    DemoSchool(*storage, DataAtual()).build();
+    DemoSchool(*storage, DataAtual(), *hasher_).build();
 }
 
 std::unique_ptr<SessionService> School::newSession() {
-    return std::make_unique<SchoolSession>(SqliteStorage::open(dbPath_));
+    return std::make_unique<SchoolSession>(SqliteStorage::open(dbPath_), hasher_, throttle_);
+}
+
+void School::setPassword(int32_t person, const std::string& password) {
+    password_store::Store(*SqliteStorage::open(dbPath_), *hasher_, person, password);
+}
+
+int School::hashClearPasswords() {
+    return password_store::HashClearPasswords(*SqliteStorage::open(dbPath_), *hasher_);
 }
 
 } // namespace cadernal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "login_throttle.h"
+#include "password_hasher.h"
 #include "schoolserver/session_service.h"
 
 #include <memory>
@@ -7,14 +9,21 @@
 
 namespace cadernal {
 
+// How a school protects its logins.
+struct SchoolOptions {
+    PasswordCost passwordCost = PasswordCost::Interactive; // of every hash the school makes
+    ThrottlePolicy throttle;                               // locks after repeated wrong passwords
+};
+
 // The school server's data: one per server process, shared by every session.
 // Thread-safe: each session and each maintenance task works on its own database connection.
 class School {
 public:
     // Opens (creating when missing) the database file and brings its schema to the current
-    // version. Raises ServerError ("EDatabaseError") when the file cannot be used; every session
-    // opens the same file, so an in-memory or temporary database (":memory:", "") is refused.
-    static std::unique_ptr<School> open(const std::string& dbPath);
+    // version, then hashes any password still stored in clear. Raises ServerError
+    // ("EDatabaseError") when the file cannot be used; every session opens the same file, so an
+    // in-memory or temporary database (":memory:", "") is refused.
+    static std::unique_ptr<School> open(const std::string& dbPath, SchoolOptions options = {});
     ~School();
     School(const School&) = delete;
     School& operator=(const School&) = delete;
@@ -22,12 +31,19 @@ public:
     // Replaces the stored content by the deterministic demo school of today's date.
     void initDemo();
     // A new client session with its own database connection; used by one thread at a time.
+    // It serves only the login until a teacher's password check passes.
     std::unique_ptr<SessionService> newSession();
+    // The administrator's way to give a person a new password (ServerError when refused).
+    void setPassword(int32_t person, const std::string& password);
+    // Hashes every password still stored in clear; answers how many.
+    int hashClearPasswords();
 
 private:
-    explicit School(std::string dbPath);
+    School(std::string dbPath, SchoolOptions options);
 
-    std::string dbPath_; // the database every connection of this school opens
+    std::string dbPath_;                           // the database every connection of this school opens
+    std::shared_ptr<const PasswordHasher> hasher_; // makes the stored hashes
+    std::shared_ptr<LoginThrottle> throttle_;      // wrong passwords, shared by every session
 };
 
 } // namespace cadernal

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "access_scope.h"
+#include "login_throttle.h"
+#include "password_hasher.h"
 #include "preparations.h"
 #include "provider_service.h"
 #include "schoolserver/session_service.h"
@@ -11,10 +14,12 @@
 namespace cadernal {
 
 // One client's session with the school: its own database connection, its own preparations,
-// the providers and the server methods. Every failure leaves as a ServerError.
+// the teacher it is bound to by a password check, the providers and the server methods.
+// Every failure leaves as a ServerError.
 class SchoolSession : public SessionService {
 public:
-    explicit SchoolSession(std::unique_ptr<Storage> storage);
+    SchoolSession(std::unique_ptr<Storage> storage, std::shared_ptr<const PasswordHasher> hasher,
+                  std::shared_ptr<LoginThrottle> throttle);
 
     ParamList parameters(const std::string& provider) override;
     ResultSet open(const std::string& provider, const ParamList& params) override;
@@ -23,7 +28,13 @@ public:
     std::vector<Value> call(const std::string& method, const std::vector<Value>& args) override;
 
 private:
+    // The password check of Dsp_SenhaProfConsulta: on a match the session is bound to the teacher.
+    bool logIn(const NamedValues& bound);
+
     std::unique_ptr<Storage> storage_; // the session's connection
+    std::shared_ptr<const PasswordHasher> hasher_; // stores new passwords
+    std::shared_ptr<LoginThrottle> throttle_;      // the school's count of wrong passwords
+    AccessScope scope_;                            // what the session may reach
     Preparations preparations_;        // what its Cds_Dados_* calls prepared
     ProviderService providers_;        // providers over storage_
     ServerMethods methods_;            // server methods over storage_ and preparations_

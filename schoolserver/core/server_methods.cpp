@@ -20,6 +20,7 @@ struct MethodDecl {
     std::vector<Param> args;
     std::string prepares; // provider whose next open takes these arguments; empty for the others
     std::function<Args(Storage&, const Args&)> run;
+    bool beforeLogin = false; // the login's own preparation, open before the password check
 };
 
 Param Int(const char* name) {
@@ -111,7 +112,7 @@ const std::vector<MethodDecl>& Methods() {
          {Int("fIDEMPRESA"), Int("fIDEXERCICIO"), Int("fIDPROFESSOR"), Txt("fTURNO"), Txt("fTURNO1")},
          "Dsp_ConsultaHorario",
          {}},
-        {"Cds_Dados_ProfessorLogado", {Int("fIDEMPRESA")}, "Dsp_ProfessorLogado", {}},
+        {"Cds_Dados_ProfessorLogado", {Int("fIDEMPRESA")}, "Dsp_ProfessorLogado", {}, true},
         {"Cds_Dados_ProfessorLogadoporProf", {Int("fIDPROFESSOR")}, "Dsp_ProfessorLogadoporProf", {}},
         {"EchoString", {Txt("Value")}, {}, [](Storage&, const Args& a) { return Args{a[0]}; }},
         {"ReverseString",
@@ -184,11 +185,14 @@ std::vector<Value> ServerMethods::call(const std::string& method, const std::vec
         throw ServerError("ENotFound", "Método TSM." + method + " não encontrado no servidor.");
     }
     CheckArguments(*it, args);
-    if (it->prepares.empty())
-        return it->run(storage_, args);
+    // Named as the parameters they become ("fIDTURMA" -> "pIDTURMA"), for the scope and the preparation.
     NamedValues values;
     for (size_t i = 0; i < args.size(); ++i)
         values.emplace_back("p" + it->args[i].name.substr(1), args[i]);
+    if (!it->beforeLogin)
+        scope_.admitCall(values, "TSM." + method);
+    if (it->prepares.empty())
+        return it->run(storage_, args);
     preparations_.record(it->prepares, std::move(values));
     return {Value(true)};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access_scope.h"
 #include "preparations.h"
 #include "storage.h"
 
@@ -12,16 +13,18 @@ namespace cadernal {
 // preparations: typed ordinal arguments checked against each method's declaration.
 class ServerMethods {
 public:
-    ServerMethods(Storage& storage, Preparations& preparations)
-        : storage_(storage), preparations_(preparations) {}
+    ServerMethods(Storage& storage, Preparations& preparations, const AccessScope& scope)
+        : storage_(storage), preparations_(preparations), scope_(scope) {}
 
     // Raises ServerError: "ENotFound" for an unknown method, "ENotSupported" for the
-    // registry, billing and contract methods, "EParamError" for a wrong argument.
+    // registry, billing and contract methods, "EParamError" for a wrong argument,
+    // "EAccessError" before the login or outside the teacher's scope.
     std::vector<Value> call(const std::string& method, const std::vector<Value>& args);
 
 private:
     Storage& storage_;           // the session's connection
     Preparations& preparations_; // the session's prepared queries
+    const AccessScope& scope_;   // what the session may reach
 };
 
 } // namespace cadernal

@@ -43,6 +43,10 @@ void ClientSession::run() {
             ending = "falha ao enviar resposta";
             break;
         }
+        if (dispatcher_.closing()) {
+            ending = "credenciais de conexão recusadas";
+            break;
+        }
     }
     logLine(peer_ + ": conexão encerrada (" + ending + ")");
     stream_.socket().shutdown();

@@ -52,8 +52,9 @@ Reply Dispatcher::openSession(const Request& request) {
                             "Contexto '" + request.context + "' desconhecido (esperado '" + DatasnapContext +
                                 "').");
     if (credentialCheck_ && !credentialCheck_(request.user, request.password)) {
-        logLine(peer_ + ": conexão recusada para o usuário '" + request.user + "'");
-        return Reply::error(request.id, "EAuthError", "Usuário ou senha da conexão inválidos.");
+        logLine(peer_ + ": conexão recusada: usuário ou senha de conexão inválidos");
+        closing_ = true;
+        return Reply::error(request.id, "EAuthError", "Usuário ou senha de conexão inválidos.");
     }
     session_ = factory_();
     Reply reply;

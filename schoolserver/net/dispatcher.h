@@ -27,6 +27,8 @@ public:
     std::string handlePayload(std::string_view payload);
 
     bool sessionOpen() const { return session_ != nullptr; }
+    // Set once the connection must end after the last reply (its credentials were refused).
+    bool closing() const { return closing_; }
     // Describes the connection in the server's log.
     void setPeer(std::string peer) { peer_ = std::move(peer); }
 
@@ -39,6 +41,7 @@ private:
     WireLimits limits_;                       // bounds of decoded requests
     std::unique_ptr<SessionService> session_; // the open session, none before the opening
     std::string peer_;                        // the client's address, for the log
+    bool closing_ = false;                    // the connection ends after this reply
 };
 
 } // namespace cadernal

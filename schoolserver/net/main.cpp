@@ -1,5 +1,6 @@
 // The school server: serves the school's database to the teachers' clients over TCP
-// until SIGTERM or SIGINT.
+// until SIGTERM or SIGINT; or, with --set-password, gives a teacher a new password.
+#include "connection_credentials.h"
 #include "schoolserver/core/school.h"
 #include "server_log.h"
 #include "tcp_server.h"
@@ -8,48 +9,76 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace cadernal;
 
 namespace {
 
+constexpr const char* kAuthPasswordVariable = "SCHOOLSERVER_AUTH_PASSWORD";
+
 int usage(const std::string& problem) {
     std::fprintf(stderr,
-                 "%s\nUso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n",
-                 problem.c_str());
+                 "%s\nUso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
+                 "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO]\n"
+                 "     schoolserver --db ARQUIVO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
+                 "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
+                 "senão é a padrão.\n",
+                 problem.c_str(), kAuthPasswordVariable);
     return 2;
 }
 
-} // namespace
+bool ParseNumber(const char* text, long min, long max, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return *text != '\0' && *end == '\0' && out >= min && out <= max;
+}
 
-int main(int argc, char** argv) {
-    std::string db;
-    ServerOptions options;
-    bool initDemo = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--db" && hasValue) {
-            db = argv[++i];
-        } else if (arg == "--listen" && hasValue) {
-            options.listenAddress = argv[++i];
-        } else if (arg == "--port" && hasValue) {
-            char* end = nullptr;
-            const long port = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || port < 0 || port > 65535)
-                return usage(std::string("Porta inválida: ") + argv[i]);
-            options.port = static_cast<uint16_t>(port);
-        } else if (arg == "--init-demo") {
-            initDemo = true;
-        } else {
-            return usage("Argumento desconhecido ou incompleto: " + std::string(arg));
-        }
+std::string FirstLine(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// One line from standard input, not echoed when a person types it at a terminal.
+std::string ReadSecretLine(const std::string& prompt) {
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        std::fprintf(stderr, "%s", prompt.c_str());
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    if (db.empty())
-        return usage("Informe o banco de dados com --db.");
+    const std::string line = FirstLine(std::cin);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    return line;
+}
 
+int setPassword(const std::string& db, long teacher) {
+    try {
+        auto school = School::open(db);
+        school->setPassword(static_cast<int32_t>(teacher),
+                            ReadSecretLine("Nova senha do professor " + std::to_string(teacher) + ": "));
+        logLine("senha do professor " + std::to_string(teacher) + " alterada em " + db);
+        return 0;
+    } catch (const std::exception& e) {
+        logLine(std::string("senha não alterada: ") + e.what());
+        return 1;
+    }
+}
+
+int serve(const std::string& db, ServerOptions options, bool initDemo) {
     // Blocked before any thread starts, so that only sigwait below receives them.
     sigset_t signals;
     sigemptyset(&signals);
@@ -69,8 +98,7 @@ int main(int argc, char** argv) {
                 " (banco " + db + ")");
         int received = 0;
         sigwait(&signals, &received);
-        logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") +
-                " recebido: encerrando");
+        logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + " recebido: encerrando");
         server.stop();
         logLine("servidor encerrado");
         return 0;
@@ -78,4 +106,59 @@ int main(int argc, char** argv) {
         logLine(std::string("erro fatal: ") + e.what());
         return 1;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string db, authFile;
+    ServerOptions options;
+    ConnectionCredentials credentials;
+    bool initDemo = false;
+    long teacher = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long number = 0;
+        if (arg == "--db" && hasValue) {
+            db = argv[++i];
+        } else if (arg == "--listen" && hasValue) {
+            options.listenAddress = argv[++i];
+        } else if (arg == "--port" && hasValue) {
+            if (!ParseNumber(argv[++i], 0, 65535, number))
+                return usage(std::string("Porta inválida: ") + argv[i]);
+            options.port = static_cast<uint16_t>(number);
+        } else if (arg == "--init-demo") {
+            initDemo = true;
+        } else if (arg == "--auth-user" && hasValue) {
+            credentials.user = argv[++i];
+        } else if (arg == "--auth-file" && hasValue) {
+            authFile = argv[++i];
+        } else if (arg == "--set-password" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, INT32_MAX, teacher))
+                return usage(std::string("Professor inválido: ") + argv[i]);
+        } else {
+            return usage("Argumento desconhecido ou incompleto: " + std::string(arg));
+        }
+    }
+    if (db.empty())
+        return usage("Informe o banco de dados com --db.");
+    if (teacher != 0)
+        return setPassword(db, teacher);
+
+    if (!authFile.empty()) {
+        std::ifstream in(authFile);
+        if (!in)
+            return usage("Não foi possível ler o arquivo de senha de conexão " + authFile + ".");
+        credentials.password = FirstLine(in);
+    } else if (const char* fromEnvironment = std::getenv(kAuthPasswordVariable)) {
+        credentials.password = fromEnvironment;
+    }
+    if (credentials.password == ConnectionCredentials::kDefaultPassword)
+        logLine("aviso: a senha de conexão é a padrão; troque-a com --auth-file ou " +
+                std::string(kAuthPasswordVariable) + " num servidor acessível de fora da escola");
+    options.credentialCheck = [credentials](const std::string& user, const std::string& password) {
+        return credentials.accepts(user, password);
+    };
+    return serve(db, std::move(options), initDemo);
 }

@@ -97,7 +97,9 @@ TEST(Delta, ANotWrittenFieldSentByMistakeIsIgnored) {
                                 field("NOME", ValueType::Text, false, false),
                                 field("EMAIL", ValueType::Text, false, true)},
                                true};
-    const ProviderDecl decl{&people, "", "pessoa", {}};
+    ProviderDecl decl;
+    decl.dataset = &people;
+    decl.table = "pessoa";
     const Delta delta{{
         {Kind::Insert, {{"ID", Value(300)}, {"NOME", Value("NOVA")}, {"EMAIL", Value("nao@grava")}}, {}},
         {Kind::Modify, {{"EMAIL", Value("nao@grava")}}, {{"ID", Value(101)}}},

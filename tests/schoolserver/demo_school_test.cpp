@@ -1,8 +1,10 @@
 #include "server/catalogue/catalogue.h"
+#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace cadernal::testing {
@@ -14,7 +16,7 @@ protected:
     void SetUp() override {
         Clock::fix(DateTime::fromDate(2026, 12, 15));
         db_.school().initDemo();
-        session_ = db_.session();
+        session_ = db_.session(101, "demo101");
     }
     void TearDown() override { Clock::release(); }
 
@@ -45,12 +47,25 @@ protected:
         }
         return p;
     }
+    // Opened by a session of that teacher, since each teacher reaches only their own classes.
     ResultSet open(const char* provider, int teacher = 101, int classId = 1) {
-        return session_->open(provider, params(*FindRemoteDatasetByProvider(provider), teacher, classId));
+        auto& session = sessions_[teacher];
+        if (!session)
+            session = db_.session(teacher, "demo" + std::to_string(teacher));
+        return session->open(provider, params(*FindRemoteDatasetByProvider(provider), teacher, classId));
+    }
+    // A teacher of the class.
+    int teacherOf(int classId) const {
+        return SqliteStorage::open(db_.path())
+            ->query("SELECT MIN(ID_PROFESSOR) FROM turma_materia WHERE ID_TURMA = :c", {{"c", Value(classId)}})
+            .rows.at(0)
+            .at(0)
+            .asInteger();
     }
 
     TestSchool db_{false};
-    std::unique_ptr<SessionService> session_;
+    std::unique_ptr<SessionService> session_;                     // teacher 101's
+    std::map<int, std::unique_ptr<SessionService>> sessions_; // by teacher, for open()
 };
 
 TEST_F(DemoSchoolTest, EveryProviderAnswersRowsForTheFirstTeacher) {
@@ -87,7 +102,7 @@ TEST_F(DemoSchoolTest, TodayFallsInsideABimester) {
 TEST_F(DemoSchoolTest, ClassesOf30To45WithGapsTransfersDropOutsAndRelocations) {
     std::set<std::string> results;
     for (int classId = 1; classId <= 6; ++classId) {
-        const ResultSet r = open("Dsp_EnturmacaoAluno", 101, classId);
+        const ResultSet r = open("Dsp_EnturmacaoAluno", teacherOf(classId), classId);
         EXPECT_GE(r.rows.size(), 30u) << classId;
         EXPECT_LE(r.rows.size(), 45u) << classId;
         const int lastCall = std::stoi(r.rows.back()[Column(r, "CHAMADA")].asString());
@@ -131,7 +146,7 @@ TEST_F(DemoSchoolTest, UnreadMessagesAndFreshKeysAboveTheStoredOnes) {
 TEST_F(DemoSchoolTest, TheSameDayGivesTheSameSchool) {
     TestSchool other(false);
     other.school().initDemo();
-    auto second = other.session();
+    auto second = other.session(101, "demo101");
     for (const char* provider :
          {"Dsp_EnturmacaoAluno", "Dsp_Presenca", "Dsp_NotasAvaliacao", "Dsp_ConsultaHorario"}) {
         const RemoteDataset& d = *FindRemoteDatasetByProvider(provider);

@@ -63,7 +63,7 @@ TEST(Preparation, IsConsumedByTheOpen) {
 
 TEST(Preparation, ASessionNeverSeesAnothersPreparation) {
     TestSchool db;
-    auto first = db.session();
+    auto first = db.session(102);
     auto second = db.session();
     first->call("Cds_Dados_ProfessorLogadoporProf", {Value(102)});
     second->call("Cds_Dados_ProfessorLogadoporProf", {Value(101)});

@@ -17,6 +17,7 @@ struct OpenCase {
     const char* field = nullptr; // checked in row `row` when set
     size_t row = 0;
     Value expected{};
+    int teacher = 101; // the logged teacher, whose reach the parameters stay in
 };
 
 void PrintTo(const OpenCase& c, std::ostream* os) {
@@ -59,7 +60,7 @@ const std::vector<OpenCase>& Cases() {
         {"YearOfSchool", "Dsp_Exercicio", P({{"pIDEMPRESA", kSchool}, {"pANO", Value("2026")}}), 1,
          "NOMEESCOLA", 0, Value("ESCOLA TESTE")},
         {"TeacherStamp", "Dsp_ProfessorLogadoporProf", P({{"pIDPROFESSOR", Value(102)}}), 1, "HORALOGADO", 0,
-         Value::time(DateTime::fromTime(8, 15, 0))},
+         Value::time(DateTime::fromTime(8, 15, 0)), 102},
         {"ConceptsOfYearOnly", "Dsp_Conceitos", year, 2, "LETCON", 1, Value("B")},
         {"Configuration", "Dsp_Configuracao", year, 1, "DATAFIN_1B", 0,
          Value(DateTime::fromDate(2026, 4, 17))},
@@ -77,7 +78,7 @@ const std::vector<OpenCase>& Cases() {
             {"pIDTURMA", kClass},
             {"pIDALUNO", Value(1)},
             {"pIDMATERIA", Value(2)}}),
-         1, "ID", 0, Value(4)},
+         1, "ID", 0, Value(4), 102},
         {"ClassLessons", "Dsp_Aulas", cls, 2, "AULASPREVISTAS1", 0, Value(20)},
         {"Distribution", "Dsp_AvaliacaoDistribuidaTurma",
          P({{"pIDEMPRESA", kSchool},
@@ -130,7 +131,7 @@ class ProviderOpen : public ::testing::TestWithParam<OpenCase> {};
 TEST_P(ProviderOpen, AnswersCatalogueFieldsAndTheRowsOfItsParameters) {
     TestSchool db;
     const OpenCase& c = GetParam();
-    const ResultSet r = db.session()->open(c.provider, c.params);
+    const ResultSet r = db.session(c.teacher)->open(c.provider, c.params);
     EXPECT_EQ(r.fields, FindRemoteDatasetByProvider(c.provider)->fieldDefs());
     ASSERT_EQ(r.rows.size(), c.rows);
     for (const Row& row : r.rows) {

@@ -1,5 +1,6 @@
 // The client's pieces against the real school server over loopback, on the small fixture school.
-#include "tests/support/test_school.h"
+#include "tests/support/live_school.h"
+#include "schoolserver/net/connection_credentials.h"
 #include "dataset/data_set.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/provider_link.h"
@@ -25,10 +26,21 @@ struct SchoolOverTheWire : ::testing::Test {
     void serve() {
         ServerOptions options;
         options.port = 0;
+        options.credentialCheck = [](const std::string& user, const std::string& password) {
+            return ConnectionCredentials().accepts(user, password);
+        };
         server = std::make_unique<TcpServer>(options, [this] { return db.school().newSession(); });
         server->start();
         CONEXAO_CLIENT.close();
-        CONEXAO_CLIENT.setParam("Port", std::to_string(server->port()));
+        pointAndLogIn(CONEXAO_CLIENT);
+    }
+
+    // A connection to the server with the default credentials, logged in as the teacher.
+    void pointAndLogIn(Connection& c, int teacher = 101) {
+        c.setParam("Port", std::to_string(server->port()));
+        c.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
+        c.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
+        testing::LiveSchool::logIn(c, teacher);
     }
 
     // The client's prepared fetch: prepare, fetch the parameter list, set the given names, open.
@@ -71,16 +83,19 @@ TEST_F(SchoolOverTheWire, ThePreparedFetchCostsThreeRoundTripsAndUsesThePrepared
 
 TEST_F(SchoolOverTheWire, AConnectionNeverSeesAnothersPreparation) {
     Connection other;
-    other.setParam("Port", std::to_string(server->port()));
-    const auto prepareFor = [](int32_t teacher) {
-        return [teacher](TSMClient& SC) { SC.Cds_Dados_ProfessorLogadoporProf(teacher); };
-    };
-    const ResultSet mine = preparedOpen(CONEXAO_CLIENT, prepareFor(102), "Dsp_ProfessorLogadoporProf", {});
-    const ResultSet theirs = preparedOpen(other, prepareFor(101), "Dsp_ProfessorLogadoporProf", {});
+    pointAndLogIn(other, 102);
+    // Prepared on both before either opens: each open takes its own connection's preparation.
+    {
+        TSMClient mineSC(CONEXAO_CLIENT), theirsSC(other);
+        mineSC.Cds_Dados_ProfessorLogadoporProf(101);
+        theirsSC.Cds_Dados_ProfessorLogadoporProf(102);
+    }
+    const ResultSet mine = prvcon_ESCOLA.open("Dsp_ProfessorLogadoporProf", {});
+    const ResultSet theirs = ProviderLink(other).open("Dsp_ProfessorLogadoporProf", {});
     ASSERT_EQ(mine.rows.size(), 1u);
     ASSERT_EQ(theirs.rows.size(), 1u);
-    EXPECT_EQ(mine.rows[0][Column(mine, "ID_PESSOA")], Value(102));
-    EXPECT_EQ(theirs.rows[0][Column(theirs, "ID_PESSOA")], Value(101));
+    EXPECT_EQ(mine.rows[0][Column(mine, "ID_PESSOA")], Value(101));
+    EXPECT_EQ(theirs.rows[0][Column(theirs, "ID_PESSOA")], Value(102));
     {
         TSMClient SC(other);
         SC.Cds_Dados_ProfessorLogado(1);
@@ -208,6 +223,43 @@ TEST_F(SchoolOverTheWire, RefusalsArriveAsServerErrorsAndTheConnectionStays) {
         EXPECT_TRUE(CONEXAO_CLIENT.connected());
     }
     EXPECT_EQ(SC.ReverseString("ação"), "oãça");
+}
+
+TEST_F(SchoolOverTheWire, AWrongConnectionPairIsRefusedBeforeAnySession) {
+    const std::vector<std::pair<const char*, const char*>> pairs = {
+        {"intruso", ConnectionCredentials::kDefaultPassword},
+        {ConnectionCredentials::kDefaultUser, "errada"},
+        {"", ""},
+    };
+    for (const auto& [user, password] : pairs) {
+        SCOPED_TRACE(user);
+        Connection c;
+        c.setParam("Port", std::to_string(server->port()));
+        c.setParam("DSAuthenticationUser", user);
+        c.setParam("DSAuthenticationPassword", password);
+        try {
+            c.open();
+            ADD_FAILURE() << "accepted";
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.errorClass(), "EAuthError");
+            EXPECT_STREQ(e.what(), "Usuário ou senha de conexão inválidos.");
+        }
+    }
+}
+
+TEST_F(SchoolOverTheWire, AConnectionWithoutThePasswordCheckCannotOpenMarksOrAttendance) {
+    Connection c;
+    c.setParam("Port", std::to_string(server->port()));
+    c.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
+    c.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
+    for (const char* provider : {"Dsp_NotasAvaliacao", "Dsp_Presenca"}) {
+        try {
+            ProviderLink(c).open(provider, kFive);
+            ADD_FAILURE() << provider << " opened";
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.errorClass(), "EAccessError") << e.what();
+        }
+    }
 }
 
 } // namespace

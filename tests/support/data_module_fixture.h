@@ -16,6 +16,7 @@ struct DataModuleTest : ::testing::Test {
 
     void SetUp() override {
         live.pointAt(dm.CONEXAO_CLIENT);
+        LiveSchool::logIn(dm.CONEXAO_CLIENT);
         Login() = LoginContext{101, "ANA PROFESSORA", 1, "ESCOLA TESTE", 1, "2026"};
     }
     void TearDown() override { Login().reset(); }

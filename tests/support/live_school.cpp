@@ -1,10 +1,18 @@
 #include "live_school.h"
 
+#include "schoolserver/net/connection_credentials.h"
+#include "server/remote/provider_link.h"
+
+#include <gtest/gtest.h>
+
 namespace cadernal::testing {
 
 LiveSchool::LiveSchool(bool withFixture) : school_(withFixture) {
     ServerOptions options;
     options.port = 0;
+    options.credentialCheck = [](const std::string& user, const std::string& password) {
+        return ConnectionCredentials().accepts(user, password);
+    };
     server_ = std::make_unique<TcpServer>(options, [this] { return school_.school().newSession(); });
     server_->start();
 }
@@ -14,6 +22,15 @@ LiveSchool::~LiveSchool() { stop(); }
 void LiveSchool::pointAt(Connection& connection) const {
     connection.setParam("HostName", "127.0.0.1");
     connection.setParam("Port", std::to_string(server_->port()));
+    connection.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
+    connection.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
+}
+
+void LiveSchool::logIn(Connection& connection, int teacher) {
+    const ResultSet r = ProviderLink(connection).open(
+        "Dsp_SenhaProfConsulta",
+        P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(FixturePassword(teacher))}}));
+    EXPECT_EQ(r.rows.size(), 1u) << "login of teacher " << teacher << " refused";
 }
 
 void LiveSchool::stop() { server_->stop(); }

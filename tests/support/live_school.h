@@ -17,8 +17,11 @@ public:
 
     TestSchool& school() { return school_; }
     uint16_t port() const { return server_->port(); }
-    // Points a client connection at this server.
+    // Points a client connection at this server, with the default connection credentials.
     void pointAt(Connection& connection) const;
+    // Passes the teacher's password check (the fixture's password) on that connection's session,
+    // as the login does; fails the test when refused.
+    static void logIn(Connection& connection, int teacher = 101);
     // Ends every session and stops listening, as a server that goes away does.
     void stop();
 

@@ -1,0 +1,59 @@
+#include "password_store.h"
+
+#include "common/text_utils.h"
+#include "dataset/provider.h"
+#include "transaction.h"
+
+namespace cadernal::password_store {
+
+namespace {
+constexpr size_t kMaxPasswordChars = 6;
+}
+
+bool Matches(Storage& storage, int32_t person, const std::string& password) {
+    const QueryResult r =
+        storage.query("SELECT SENHA FROM senha WHERE ID_PESSOA = :p", {{"p", Value(person)}});
+    return !r.rows.empty() && !r.rows.front().front().isNull() &&
+           PasswordHasher::verify(r.rows.front().front().asString(), password);
+}
+
+std::string HashNew(const PasswordHasher& hasher, const std::string& password) {
+    // The login refuses an empty password box, so an empty password could never be used.
+    if (password.empty())
+        throw ServerError("EUpdateError", "A nova senha não pode ficar em branco.");
+    // The login's password box takes 6 characters: a longer password could never be typed.
+    if (CharCount(password) > kMaxPasswordChars)
+        throw ServerError("EUpdateError", "A nova senha aceita no máximo " + std::to_string(kMaxPasswordChars) +
+                                              " caracteres.");
+    return hasher.hash(password);
+}
+
+void Store(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password) {
+    const std::string hashed = HashNew(hasher, password);
+    Transaction tx(storage);
+    if (storage.query("SELECT 1 FROM pessoa WHERE ID = :p", {{"p", Value(person)}}).rows.empty())
+        throw ServerError("ENotFound", "Pessoa " + std::to_string(person) + " não encontrada.");
+    storage.execute("INSERT INTO senha (ID_PESSOA, SENHA) VALUES (:p, :h) "
+                    "ON CONFLICT (ID_PESSOA) DO UPDATE SET SENHA = excluded.SENHA",
+                    {{"p", Value(person)}, {"h", Value(hashed)}});
+    tx.commit();
+}
+
+int HashClearPasswords(Storage& storage, const PasswordHasher& hasher) {
+    Transaction tx(storage);
+    const QueryResult r = storage.query("SELECT ID, SENHA FROM senha WHERE SENHA IS NOT NULL");
+    int hashed = 0;
+    for (const Row& row : r.rows) {
+        const std::string stored = row[1].asString();
+        if (PasswordHasher::isHash(stored))
+            continue;
+        // An empty password could never log in; it stays unusable rather than becoming one.
+        const Value replacement = stored.empty() ? Value() : Value(hasher.hash(stored));
+        storage.execute("UPDATE senha SET SENHA = :h WHERE ID = :id", {{"h", replacement}, {"id", row[0]}});
+        ++hashed;
+    }
+    tx.commit();
+    return hashed;
+}
+
+} // namespace cadernal::password_store

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "password_hasher.h"
+#include "storage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace cadernal {
+
+// The teachers' passwords in table senha, kept only as hashes.
+namespace password_store {
+
+// Whether the password is the person's; false when the person has no password.
+bool Matches(Storage& storage, int32_t person, const std::string& password);
+// The hash to store for a new password; an empty one, or one longer than the login's 6
+// characters, is refused (ServerError "EUpdateError").
+std::string HashNew(const PasswordHasher& hasher, const std::string& password);
+// Replaces (or creates) the person's password; ServerError "ENotFound" for an unknown person.
+void Store(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password);
+// Hashes every password still stored in clear (kept from before hashing); answers how many.
+int HashClearPasswords(Storage& storage, const PasswordHasher& hasher);
+
+} // namespace password_store
+
+} // namespace cadernal

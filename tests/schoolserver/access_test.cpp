@@ -1,0 +1,236 @@
+// What a session may reach before and after its teacher's password check, and how the
+// school keeps and checks passwords.
+#include "schoolserver/core/sqlite_storage.h"
+#include "server/catalogue/catalogue.h"
+#include "tests/support/test_school.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace cadernal::testing {
+namespace {
+
+using Kind = DeltaRow::Kind;
+using Action = std::function<void(SessionService&)>;
+
+ParamList Term(int classId, int subject) {
+    return P({{"pIDEMPRESA", Value(1)},
+              {"pIDEXERCICIO", Value(1)},
+              {"pIDTURMA", Value(classId)},
+              {"pIDMATERIA", Value(subject)},
+              {"pBIMESTRE", Value("1")}});
+}
+
+ParamList SchoolYear(int school, int year) {
+    return P({{"pIDEMPRESA", Value(school)}, {"pIDEXERCICIO", Value(year)}});
+}
+
+Action Open(const char* provider, ParamList params) {
+    return [provider, params](SessionService& s) { s.open(provider, params); };
+}
+
+Action Call(const char* method, std::vector<Value> args) {
+    return [method, args](SessionService& s) { s.call(method, args); };
+}
+
+// A one-row delta; a refused row raises its message as the open and call refusals do.
+Action Apply(const char* provider, DeltaRow row) {
+    return [provider, row](SessionService& s) {
+        const auto errors = s.applyUpdates(provider, Delta{{row}}, 0);
+        if (!errors.empty())
+            throw ServerError(errors[0].message.find("Acesso negado") == 0 ? "EAccessError" : "EUpdateError",
+                              errors[0].message);
+    };
+}
+
+// Whether the action was refused for access; any other failure fails the test.
+bool Refused(SessionService& s, const Action& action) {
+    try {
+        action(s);
+        return false;
+    } catch (const ServerError& e) {
+        EXPECT_EQ(e.errorClass(), "EAccessError") << e.what();
+        return true;
+    }
+}
+
+ResultSet CheckPassword(SessionService& s, int teacher, const std::string& password) {
+    return s.open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(password)}}));
+}
+
+TEST(Access, BeforeThePasswordCheckOnlyTheLoginIsServed) {
+    TestSchool db;
+    auto s = db.anonymousSession();
+    const std::vector<std::pair<const char*, Action>> refused = {
+        {"marks", Open("Dsp_NotasAvaliacao", Term(10, 1))},
+        {"attendance", Open("Dsp_Presenca", Term(10, 1))},
+        {"attendance written", Apply("Dsp_Presenca", {Kind::Delete, {}, {{"ID", Value(1)}}})},
+        {"key generator", Call("GeradordeID", {Value("CE_PRESENCA")})},
+        {"launch", Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(1), Value("1")})},
+        {"concepts", Open("Dsp_Conceitos", SchoolYear(1, 1))},
+    };
+    for (const auto& [name, action] : refused)
+        EXPECT_TRUE(Refused(*s, action)) << name;
+
+    s->call("Cds_Dados_ProfessorLogado", {Value(1)});
+    EXPECT_EQ(s->open("Dsp_ProfessorLogado", {}).rows.size(), 2u);
+    EXPECT_TRUE(CheckPassword(*s, 101, "xyz789").rows.empty());
+    EXPECT_TRUE(Refused(*s, Open("Dsp_Presenca", Term(10, 1))));
+
+    const ResultSet me = CheckPassword(*s, 101, "abc123");
+    ASSERT_EQ(me.rows.size(), 1u);
+    EXPECT_TRUE(me.rows[0][Column(me, "SENHA")].isNull());
+    EXPECT_FALSE(s->open("Dsp_Presenca", Term(10, 1)).rows.empty());
+}
+
+struct ScopeCase {
+    const char* name;
+    Action action;
+    bool allowed;
+};
+
+// Teacher 101 teaches class 10 subject 1 and class 11 subject 2 of school 1; teacher 102
+// teaches class 10 subject 2.
+TEST(Access, ALoggedTeacherReachesOnlyTheirSchoolClassesAndSubjects) {
+    TestSchool db;
+    const DeltaRow ownAttendance{Kind::Modify, {{"PRESENTE", Value(0)}}, {{"ID", Value(1)}}};
+    const DeltaRow attendanceMovedAway{Kind::Modify, {{"ID_MATERIA", Value(2)}}, {{"ID", Value(1)}}};
+    const DeltaRow othersAttendance{Kind::Insert,
+                                    {{"ID", Value(900)},     {"ID_EMPRESA", Value(1)}, {"ID_EXERCICIO", Value(1)},
+                                     {"ID_TURMA", Value(10)}, {"ID_MATERIA", Value(2)}, {"ID_ALUNO", Value(1)},
+                                     {"CHAMADA", Value("01")}, {"BIMESTRE", Value("1")},
+                                     {"DATAAULA", Value::date(DateTime::fromDate(2026, 3, 9))},
+                                     {"PRESENTE", Value(1)},  {"FECHADO", Value(0)},   {"LANCADO", Value(0)},
+                                     {"GERMINADA", Value(1)}, {"STATUS", Value(0)}},
+                                    {}};
+    const std::vector<ScopeCase> cases = {
+        {"own class-subject's attendance", Open("Dsp_Presenca", Term(10, 1)), true},
+        {"own second class-subject's marks", Open("Dsp_NotasAvaliacao", Term(11, 2)), true},
+        {"another teacher's subject in an own class", Open("Dsp_Presenca", Term(10, 2)), false},
+        {"a subject nobody gave the teacher", Open("Dsp_NotasAvaliacao", Term(11, 1)), false},
+        {"an own class's students", Open("Dsp_EnturmacaoAluno", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}})), true},
+        {"an unknown class's students", Open("Dsp_EnturmacaoAluno", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(12)}})), false},
+        {"own school's concepts", Open("Dsp_Conceitos", SchoolYear(1, 1)), true},
+        {"another school's concepts", Open("Dsp_Conceitos", SchoolYear(2, 1)), false},
+        {"another school's configuration", Open("Dsp_Configuracao", SchoolYear(2, 3)), false},
+        {"another school's year", Open("Dsp_Exercicio", P({{"pIDEMPRESA", Value(2)}, {"pANO", Value("2026")}})), false},
+        {"own password row", Open("Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}})), true},
+        {"another teacher's password row", Open("Dsp_Senha", P({{"pIDPROFESSOR", Value(102)}})), false},
+        {"another teacher's messages", Open("Dsp_MensagemProf", P({{"pIDEMPRESA", Value(1)}, {"pIDPROFESSOR", Value(102)}, {"pANO", Value("2026")}})), false},
+        {"another teacher's subjects", Open("Dsp_MateriaProfessor", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDPROFESSOR", Value(102)}})), false},
+        {"own launch", Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(0), Value("1")}), true},
+        {"another teacher's launch", Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(2), Value(1), Value("1")}), false},
+        {"another teacher's grades deleted", Call("Deleta_NotasMateriaBimestre", {Value(1), Value(1), Value(10), Value(2), Value("1")}), false},
+        {"another teacher's timetable", Call("Cds_Dados_HorarioProfessor", {Value(1), Value(1), Value(102), Value("MATUTINO"), Value("M")}), false},
+        {"another teacher's stamp prepared", Call("Cds_Dados_ProfessorLogadoporProf", {Value(102)}), false},
+        {"a key after the login", Call("GeradordeID", {Value("CE_PRESENCA")}), true},
+        {"own attendance written", Apply("Dsp_Presenca", ownAttendance), true},
+        {"own attendance moved to another teacher's subject", Apply("Dsp_Presenca", attendanceMovedAway), false},
+        {"attendance inserted in another teacher's subject", Apply("Dsp_Presenca", othersAttendance), false},
+        {"another teacher's lessons record", Apply("Dsp_Aulas", {Kind::Modify, {{"AULASDADAS1", Value(9)}}, {{"ID", Value(2)}}}), false},
+        {"another teacher's lessons record deleted", Apply("Dsp_Aulas", {Kind::Delete, {}, {{"ID", Value(2)}}}), false},
+        {"own stamp", Apply("Dsp_ProfessorLogadoporProf", {Kind::Modify, {{"LOGADO", Value(0)}}, {{"ID", Value(1)}}}), true},
+        {"another teacher's stamp", Apply("Dsp_ProfessorLogadoporProf", {Kind::Modify, {{"LOGADO", Value(0)}}, {{"ID", Value(2)}}}), false},
+        {"another teacher's password", Apply("Dsp_Senha", {Kind::Modify, {{"SENHA", Value("abc")}}, {{"ID", Value(2)}}}), false},
+    };
+    for (const ScopeCase& c : cases) {
+        auto s = db.session(101);
+        EXPECT_EQ(Refused(*s, c.action), !c.allowed) << c.name;
+    }
+    const QueryResult stored = SqliteStorage::open(db.path())->query(
+        "SELECT (SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 10 AND ID_MATERIA = 2), (SELECT AULASDADAS1 FROM aulas WHERE ID = 2), "
+        "(SELECT LOGADO FROM professor WHERE ID = 2)");
+    EXPECT_EQ(stored.rows.at(0), (Row{Value(0), Value(0), Value(1)}));
+}
+
+TEST(Access, EveryProviderOutsideTheLoginNamesWhoseDataItServes) {
+    TestSchool db;
+    auto s = db.session(101);
+    for (const RemoteDataset& d : RemoteDatasets()) {
+        if (d.provider == "Dsp_ProfessorLogado" || d.provider == "Dsp_SenhaProfConsulta")
+            continue;
+        ParamList outside = d.params;
+        for (Param& p : outside)
+            p.value = p.type == ValueType::Integer ? Value(999) : Value();
+        EXPECT_TRUE(Refused(*s, Open(d.provider.c_str(), outside))) << d.provider;
+    }
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(Passwords, StoredAsSaltedHashesNeverInClear) {
+    TestSchool db;
+    db.school().setPassword(102, "abc123");
+    auto storage = SqliteStorage::open(db.path());
+    const QueryResult r = storage->query("SELECT SENHA FROM senha WHERE ID_PESSOA IN (101, 102) ORDER BY ID_PESSOA");
+    ASSERT_EQ(r.rows.size(), 2u);
+    for (const Row& row : r.rows)
+        EXPECT_EQ(row[0].asString().rfind("$argon2id$", 0), 0u) << row[0].asString();
+    EXPECT_NE(r.rows[0][0], r.rows[1][0]) << "the same password must not give the same hash";
+    storage.reset();
+    db.reopen();
+    for (const char* suffix : {"", "-wal"})
+        for (const char* password : {"abc123", "xyz789", "qwe456"})
+            EXPECT_EQ(FileBytes(db.path() + suffix).find(password), std::string::npos) << suffix << " " << password;
+}
+
+TEST(Passwords, ANewPasswordThroughDspSenhaReplacesTheOldAndAnEmptyOneIsRefused) {
+    TestSchool db;
+    auto s = db.session(101);
+    const auto change = [&](const char* password) {
+        return s->applyUpdates("Dsp_Senha", Delta{{{Kind::Modify, {{"SENHA", Value(password)}}, {{"ID", Value(1)}}}}}, 0);
+    };
+    const auto refused = change("");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].message.find("não pode ficar em branco"), std::string::npos) << refused[0].message;
+    EXPECT_TRUE(change("nova12").empty());
+    EXPECT_TRUE(s->open("Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}})).rows.at(0).at(2).isNull());
+    auto other = db.anonymousSession();
+    EXPECT_TRUE(CheckPassword(*other, 101, "abc123").rows.empty());
+    EXPECT_EQ(CheckPassword(*other, 101, "nova12").rows.size(), 1u);
+}
+
+TEST(Passwords, TheAdministratorSetsOneForAKnownPersonOnly) {
+    TestSchool db;
+    db.school().setPassword(103, "nova");
+    EXPECT_EQ(CheckPassword(*db.anonymousSession(), 103, "nova").rows.size(), 1u);
+    EXPECT_THROW(db.school().setPassword(999, "nova"), ServerError);
+    EXPECT_THROW(db.school().setPassword(103, ""), ServerError);
+    EXPECT_THROW(db.school().setPassword(103, "1234567"), ServerError);
+}
+
+TEST(Passwords, RepeatedWrongPasswordsLockTheTeacherForAGrowingWhile) {
+    auto now = ThrottlePolicy::Clock::now();
+    SchoolOptions options = TestSchool::FastHashing();
+    options.throttle.freeFailures = 2;
+    options.throttle.firstLock = std::chrono::seconds(10);
+    options.throttle.now = [&now] { return now; };
+    TestSchool db(true, options);
+    auto s = db.anonymousSession();
+    const auto logsIn = [&](int teacher) {
+        return CheckPassword(*s, teacher, FixturePassword(teacher)).rows.size() == 1;
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(CheckPassword(*s, 101, "errada").rows.empty());
+    EXPECT_FALSE(logsIn(101)) << "locked: answered as a wrong password";
+    EXPECT_TRUE(logsIn(102)) << "another teacher is not locked";
+    now += std::chrono::seconds(11);
+    EXPECT_TRUE(CheckPassword(*s, 101, "errada").rows.empty());
+    now += std::chrono::seconds(11);
+    EXPECT_FALSE(logsIn(101)) << "the second lock lasts twice as long";
+    now += std::chrono::seconds(10);
+    EXPECT_TRUE(logsIn(101));
+    EXPECT_TRUE(CheckPassword(*s, 101, "errada").rows.empty());
+    EXPECT_TRUE(logsIn(101)) << "a login clears the count";
+}
+
+} // namespace
+} // namespace cadernal::testing
