@@ -1,5 +1,7 @@
 #include "bench_school.h"
 
+#include "schoolserver/core/sqlite_storage.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -84,5 +86,7 @@ LatencyOptions LatencyOptions::parse(int argc, char** argv) {
     }
     return options;
 }
+
+void BenchSchool::execute(const std::string& sql) { SqliteStorage::open(dir_ + "/escola.db")->executeScript(sql); }
 
 } // namespace cadernal::bench

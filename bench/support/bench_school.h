@@ -28,6 +28,8 @@ public:
     // with the connection's default authentication pair.
     void pointAt(Connection& connection) const;
     int rttMs() const { return rttMs_; }
+    // Runs SQL over the school's database (to shape it before a client logs in).
+    void execute(const std::string& sql);
 
 private:
     std::string dir_;                   // temporary folder of the database
