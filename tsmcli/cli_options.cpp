@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include <cstdlib>
 #include <map>
 
 namespace cadernal {
@@ -9,9 +10,10 @@ bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, st
     const std::map<std::string, std::string CliOptions::*> valued = {
         {"--host", &CliOptions::host},
         {"--port", &CliOptions::port},
-        {"--user", &CliOptions::user},
-        {"--password", &CliOptions::password},
+        {"--auth-user", &CliOptions::user},
+        {"--login", &CliOptions::login},
     };
+    std::string passwordVariable;
     std::vector<std::string> positional;
     for (size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];
@@ -21,6 +23,8 @@ bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, st
                 return false;
             }
             out.*(it->second) = argv[++i];
+        } else if (a == "--auth-password-env" && i + 1 < argv.size()) {
+            passwordVariable = argv[++i];
         } else if (a == "--json") {
             out.json = true;
         } else if (a.starts_with("--")) {
@@ -29,6 +33,18 @@ bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, st
         } else {
             positional.push_back(a);
         }
+    }
+    if (!passwordVariable.empty()) {
+        const char* value = std::getenv(passwordVariable.c_str());
+        if (!value) {
+            error = "a variável " + passwordVariable + " (senha de conexão) não está definida";
+            return false;
+        }
+        out.password = value;
+    }
+    if (!out.login.empty() && (out.login.size() > 9 || out.login.find_first_not_of("0123456789") != std::string::npos)) {
+        error = "professor inválido em --login: " + out.login;
+        return false;
     }
     if (positional.size() < 2) {
         error = "informe o comando e o método ou provedor";

@@ -4,5 +4,5 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    return cadernal::runTsmcli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return cadernal::runTsmcli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, std::cin);
 }

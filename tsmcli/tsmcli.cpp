@@ -9,12 +9,17 @@
 #include "server/remote/provider_link.h"
 #include "server/remote/transport_error.h"
 
+#include <cstdlib>
+#include <stdexcept>
+
 namespace cadernal {
 
 namespace {
 
 constexpr const char* usage =
-    "Uso: tsmcli [--host HOST] [--port PORTA] [--user USUÁRIO --password SENHA] COMANDO\n"
+    "Uso: tsmcli [--host HOST] [--port PORTA] [--auth-user USUÁRIO] [--auth-password-env VARIÁVEL]\n"
+    "            [--login PROFESSOR] COMANDO\n"
+    "  --login: confere a senha do professor (variável TSMCLI_PASSWORD, senão a entrada padrão)\n"
     "  call MÉTODO [TIPO:VALOR ...]           chama TSM.MÉTODO e mostra cada resultado numa linha\n"
     "  params PROVEDOR                        mostra nome e tipo de cada parâmetro\n"
     "  open PROVEDOR [NOME=TIPO:VALOR ...] [--json]\n"
@@ -22,13 +27,34 @@ constexpr const char* usage =
     "TIPO: null integer float currency text memo blob date datetime time boolean;\n"
     "VALOR no formato do programa (dd/mm/aaaa, hh:nn:ss, ponto decimal).\n";
 
-void run(const CliOptions& options, std::ostream& out) {
+// Thrown when the teacher's password check answers no row.
+struct LoginRefused : std::runtime_error {
+    LoginRefused() : std::runtime_error("Professor ou senha inválidos.") {}
+};
+
+std::string TeacherPassword(std::istream& in) {
+    if (const char* fromEnvironment = std::getenv("TSMCLI_PASSWORD"))
+        return fromEnvironment;
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+void run(const CliOptions& options, std::ostream& out, std::istream& in) {
     Connection connection;
     connection.setParam("HostName", options.host);
     connection.setParam("Port", options.port);
     connection.setParam("DSAuthenticationUser", options.user);
     connection.setParam("DSAuthenticationPassword", options.password);
     ProviderLink link(connection);
+    if (!options.login.empty()) {
+        const ParamList check = {Param{"pIDPROFESSOR", ValueType::Integer, Value(std::stoi(options.login))},
+                                 Param{"pSENHA", ValueType::Text, Value(TeacherPassword(in))}};
+        if (link.open("Dsp_SenhaProfConsulta", check).rows.empty())
+            throw LoginRefused();
+    }
     if (options.command == "call") {
         Request request;
         request.kind = RequestKind::CallMethod;
@@ -52,7 +78,7 @@ void run(const CliOptions& options, std::ostream& out) {
 
 } // namespace
 
-int runTsmcli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int runTsmcli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, std::istream& in) {
     CliOptions options;
     std::string error;
     if (!CliOptions::parse(argv, options, error)) {
@@ -60,7 +86,7 @@ int runTsmcli(const std::vector<std::string>& argv, std::ostream& out, std::ostr
         return 2;
     }
     try {
-        run(options, out);
+        run(options, out, in);
         return 0;
     } catch (const ConvertError& e) {
         err << "tsmcli: " << e.what() << "\n" << usage;
@@ -68,6 +94,8 @@ int runTsmcli(const std::vector<std::string>& argv, std::ostream& out, std::ostr
     } catch (const ServerError& e) {
         err << e.what() << " (" << e.errorClass() << ")\n";
     } catch (const TransportError& e) {
+        err << e.what() << "\n";
+    } catch (const LoginRefused& e) {
         err << e.what() << "\n";
     }
     return 1;

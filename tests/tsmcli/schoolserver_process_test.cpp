@@ -27,7 +27,7 @@ uint16_t freePort() {
     return probe.port();
 }
 
-class SchoolServerProcess : public ::testing::TestWithParam<int> {
+class SchoolServerChild : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto dir = std::filesystem::temp_directory_path();
@@ -47,17 +47,20 @@ protected:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        for (const char* suffix : {"", "-wal", "-shm", ".log"})
+        for (const char* suffix : {"", "-wal", "-shm", ".log", ".in", ".admin"})
             std::filesystem::remove(db_ + suffix);
     }
-    // Runs tsmcli until the server answers (it may still be creating the demo school).
+    // Runs tsmcli, logged in as teacher 101 with password_, until the server answers (it may
+    // still be creating the demo school).
     int tsmcli(const std::vector<std::string>& command, std::string& printed) {
-        std::vector<std::string> args = {"--port", port_};
+        setenv("TSMCLI_PASSWORD", password_.c_str(), 1);
+        std::vector<std::string> args = {"--port", port_, "--login", "101"};
         args.insert(args.end(), command.begin(), command.end());
         int status = 1;
         for (int attempt = 0; attempt < 100 && status == 1; ++attempt) {
             std::ostringstream out, err;
-            status = runTsmcli(args, out, err);
+            std::istringstream in;
+            status = runTsmcli(args, out, err, in);
             printed = out.str();
             if (status == 1 && err.str().find("Servidor desconectado") == std::string::npos)
                 break;
@@ -72,8 +75,11 @@ protected:
     }
 
     std::string db_, log_, port_;
+    std::string password_ = "demo101"; // teacher 101's password for tsmcli
     pid_t pid_ = -1;
 };
+
+class SchoolServerProcess : public SchoolServerChild, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SchoolServerProcess, ServesTheDemoSchoolAndStopsCleanlyOnTheSignal) {
     std::string printed;
@@ -98,6 +104,27 @@ TEST_P(SchoolServerProcess, ServesTheDemoSchoolAndStopsCleanlyOnTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SchoolServerProcess, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+TEST_F(SchoolServerChild, SetPasswordTakesTheNewPasswordFromStandardInput) {
+    std::string printed;
+    ASSERT_EQ(tsmcli({"call", "ReverseString", "text:abc"}, printed), 0);
+    std::ofstream(db_ + ".in") << "nova12\n";
+    const pid_t admin = fork();
+    if (admin == 0) {
+        std::freopen((db_ + ".in").c_str(), "r", stdin);
+        std::freopen((db_ + ".admin").c_str(), "w", stderr);
+        execl(CADERNAL_SCHOOLSERVER, "schoolserver", "--db", db_.c_str(), "--set-password", "101",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(admin, &status, 0), admin);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(tsmcli({"call", "ReverseString", "text:abc"}, printed), 1) << "the old password still works";
+    password_ = "nova12";
+    EXPECT_EQ(tsmcli({"call", "ReverseString", "text:abc"}, printed), 0);
+}
 
 } // namespace
 } // namespace cadernal

@@ -1,6 +1,8 @@
 #include "../server/remote_fixture.h"
+#include "tests/support/live_school.h"
 #include "tsmcli/tsmcli.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace cadernal {
@@ -9,9 +11,13 @@ namespace {
 // Runs tsmcli against the fixture's server and keeps what it printed.
 struct TsmcliTest : test::RemoteFixture {
     std::ostringstream out, err;
+    std::istringstream in;
+    // The fixture's server takes user "cadernal" with password "segredo".
     int run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--port", std::to_string(server->port())});
-        return runTsmcli(args, out, err);
+        setenv("TSMCLI_TEST_AUTH", "segredo", 1);
+        args.insert(args.begin(),
+                    {"--port", std::to_string(server->port()), "--auth-password-env", "TSMCLI_TEST_AUTH"});
+        return runTsmcli(args, out, err, in);
     }
 };
 
@@ -47,7 +53,9 @@ TEST_F(TsmcliTest, FailuresExitWithTheirMessage) {
     const std::vector<std::tuple<const char*, std::vector<std::string>, int, const char*>> cases = {
         {"server error", {"call", "Fail"}, 1, "Falha simulada na gravação"},
         {"unknown provider", {"open", "Dsp_Nada"}, 1, "Dsp_Nada"},
-        {"refused credentials", {"--user", "cadernal", "--password", "x", "call", "Echo"}, 1, "senha"},
+        {"refused credentials", {"--auth-user", "outro", "call", "Echo"}, 1, "senha de conexão"},
+        {"unset password variable", {"--auth-password-env", "TSMCLI_NAO_DEFINIDA", "call", "Echo"}, 2, "TSMCLI_NAO_DEFINIDA"},
+        {"teacher not a number", {"--login", "ana", "call", "Echo"}, 2, "ana"},
         {"bad typed value", {"call", "Echo", "integer:sete"}, 2, "sete"},
         {"unknown type", {"call", "Echo", "inteiro:7"}, 2, "inteiro"},
         {"unknown command", {"apaga", "Dsp_Rows"}, 2, "apaga"},
@@ -60,8 +68,41 @@ TEST_F(TsmcliTest, FailuresExitWithTheirMessage) {
         EXPECT_NE(err.str().find(mentions), std::string::npos) << err.str();
     }
     std::ostringstream o, e;
-    EXPECT_EQ(runTsmcli({"--port", "1", "call", "Echo"}, o, e), 1);
+    EXPECT_EQ(runTsmcli({"--port", "1", "call", "Echo"}, o, e, in), 1);
     EXPECT_NE(e.str().find("Servidor desconectado"), std::string::npos) << e.str();
+}
+
+// --login against the real school: the teacher's password from TSMCLI_PASSWORD, else standard input.
+TEST(TsmcliLogin, ChecksTheTeachersPasswordBeforeTheCommand) {
+    testing::LiveSchool live;
+    const std::vector<std::string> attendance = {"open",
+                                                 "Dsp_Presenca",
+                                                 "pIDEMPRESA=integer:1",
+                                                 "pIDEXERCICIO=integer:1",
+                                                 "pIDTURMA=integer:10",
+                                                 "pIDMATERIA=integer:1",
+                                                 "pBIMESTRE=text:1"};
+    const auto run = [&](std::vector<std::string> login, const char* typed, std::string& printed) {
+        std::vector<std::string> args = {"--port", std::to_string(live.port())};
+        args.insert(args.end(), login.begin(), login.end());
+        args.insert(args.end(), attendance.begin(), attendance.end());
+        std::ostringstream out, err;
+        std::istringstream in(typed);
+        const int status = runTsmcli(args, out, err, in);
+        printed = out.str() + err.str();
+        return status;
+    };
+    std::string printed;
+    unsetenv("TSMCLI_PASSWORD");
+    EXPECT_EQ(run({"--login", "101"}, "abc123\n", printed), 0) << printed;
+    EXPECT_NE(printed.find("ID_ALUNO"), std::string::npos) << printed;
+    EXPECT_EQ(run({"--login", "101"}, "errada\n", printed), 1);
+    EXPECT_NE(printed.find("Professor ou senha inválidos."), std::string::npos) << printed;
+    EXPECT_EQ(run({}, "", printed), 1);
+    EXPECT_NE(printed.find("Acesso negado"), std::string::npos) << printed;
+    setenv("TSMCLI_PASSWORD", "abc123", 1);
+    EXPECT_EQ(run({"--login", "101"}, "errada\n", printed), 0) << printed;
+    unsetenv("TSMCLI_PASSWORD");
 }
 
 } // namespace
