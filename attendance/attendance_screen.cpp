@@ -2,6 +2,7 @@
 
 #include "attendance/class_header.h"
 #include "attendance/content_screen.h"
+#include "attendance/lesson_writer.h"
 #include "attendance/lesson_opening.h"
 #include "attendance/lessons_list.h"
 #include "attendance/period_rules.h"
@@ -15,7 +16,6 @@
 #include "ui/input_controls.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,15 +57,9 @@ TEdit* Data(const char* name, QWidget* parent) {
     return edit;
 }
 
-bool DoProfessor(QEvent* event) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-           reason == Qt::OtherFocusReason;
-}
-
 } // namespace
 
-TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
+TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : DialogoComGravacao(owner), dm_(dm) {
     setObjectName("TFrmDigitacaoPresenca");
     setWindowTitle(kTitulo);
     Limpa_DigitacaoPresenca(dm_);
@@ -250,8 +244,8 @@ bool TFrmDigitacaoPresenca::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    const bool focusIn = event->type() == QEvent::FocusIn && DoProfessor(event);
-    const bool focusOut = event->type() == QEvent::FocusOut && DoProfessor(event);
+    const bool focusIn = event->type() == QEvent::FocusIn && FocoDoProfessor(event);
+    const bool focusOut = event->type() == QEvent::FocusOut && FocoDoProfessor(event);
     if (focusIn && (watched == EditDATAAULA || watched == ComboGERMINADA))
         LimpaFolha();
     if (focusOut && watched == EditDATAAULA)
@@ -295,7 +289,7 @@ void TFrmDigitacaoPresenca::mostraContadores() {
     for (TEdit* e : {EditAULASPREVISTA, EditAULASDADAS, EditAULASPENDENTE})
         e->clear();
     DataSet& aulas = dm_.Cds_Aulas;
-    if (aBimestre.size() != 1 || aBimestre[0] < '1' || aBimestre[0] > '4' || !aulas.active() ||
+    if (!PeriodoBimestral(aBimestre) || !aulas.active() ||
         !aulas.locate("ID_MATERIA", {Value(Selecao().idMateria)}))
         return;
     const int32_t previstas = aulas.FieldByName("AULASPREVISTAS" + aBimestre).asInteger();
@@ -442,19 +436,27 @@ void TFrmDigitacaoPresenca::marca(int32_t codigo) {
     f.next();
 }
 
-void TFrmDigitacaoPresenca::ActConfirmarExecute() {
-    if (!ActConfirmar->isEnabled() || aLiberadoDig != 1)
-        return;
-    ActConfirmar->setEnabled(false);
-    if (Dialogs::instance().question(kTitulo, "Atenção, Confirma a Digitação ? ")) {
-        const Gravacao g = EscritaAula(dm_, aula()).Grava();
+// Asks, then writes; an incomplete write is told and its action stays on, so the
+// lesson stays open with its marks and the same key sends what is missing.
+bool TFrmDigitacaoPresenca::escreve(QAction* acao, const char* pergunta, Gravacao (EscritaAula::*escrita)()) {
+    if (!acao->isEnabled() || aLiberadoDig != 1)
+        return false;
+    acao->setEnabled(false);
+    if (Dialogs::instance().question(kTitulo, pergunta)) {
+        EscritaAula escritor(dm_, aula());
+        const Gravacao g = (escritor.*escrita)();
         if (!g.completa()) {
-            // The lesson stays open with its marks: F3 again sends what is missing.
-            ActConfirmar->setEnabled(true);
+            acao->setEnabled(true);
             Avisa(g.mensagem());
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void TFrmDigitacaoPresenca::ActConfirmarExecute() {
+    if (!escreve(ActConfirmar, "Atenção, Confirma a Digitação ? ", &EscritaAula::Grava))
+        return;
     PainelDados->setEnabled(true);
     for (QAction* a : {ActExcluir, ActCopiarDia, ActAlterarData})
         a->setEnabled(true);
@@ -482,17 +484,8 @@ void TFrmDigitacaoPresenca::ActExcluirExecute() {
 }
 
 void TFrmDigitacaoPresenca::ActCopiarDiaExecute() {
-    if (!ActCopiarDia->isEnabled() || aLiberadoDig != 1)
+    if (!escreve(ActCopiarDia, "Atenção, Confirma a Cópia ? ", &EscritaAula::Copia))
         return;
-    ActCopiarDia->setEnabled(false);
-    if (Dialogs::instance().question(kTitulo, "Atenção, Confirma a Cópia ? ")) {
-        const Gravacao g = EscritaAula(dm_, aula()).Copia();
-        if (!g.completa()) {
-            ActCopiarDia->setEnabled(true);
-            Avisa(g.mensagem());
-            return;
-        }
-    }
     mostraContadores();
     modoEscolha();
 }
@@ -543,28 +536,8 @@ void TFrmDigitacaoPresenca::imprime() {
                                                  "nesta versão !!!...");
 }
 
-bool TFrmDigitacaoPresenca::podeFechar() {
-    if (PainelDados->isEnabled())
-        return true;
-    Avisa("Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
-    return false;
-}
+bool TFrmDigitacaoPresenca::editando() const { return !PainelDados->isEnabled(); }
 
-void TFrmDigitacaoPresenca::ActSairExecute() {
-    if (podeFechar())
-        QDialog::accept();
-}
-
-void TFrmDigitacaoPresenca::reject() {
-    if (podeFechar())
-        QDialog::reject();
-}
-
-void TFrmDigitacaoPresenca::closeEvent(QCloseEvent* event) {
-    if (podeFechar())
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
-}
+void TFrmDigitacaoPresenca::ActSairExecute() { Sair(); }
 
 } // namespace cadernal

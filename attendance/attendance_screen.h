@@ -1,8 +1,8 @@
 #pragma once
 
-#include "attendance/lesson_writer.h"
 
-#include <QDialog>
+#include "attendance/guarded_dialog.h"
+#include "common/date_time.h"
 
 #include <string>
 
@@ -15,6 +15,9 @@ class QToolButton;
 namespace cadernal {
 
 class CabecalhoTurma;
+class EscritaAula;
+struct Aula;
+struct Gravacao;
 class DBGrid;
 class DataSource;
 class TComboBox;
@@ -27,7 +30,7 @@ class TEdit;
 // lesson, copies it to the next lesson of the day, moves it to another date and
 // opens the lesson's content. The rules live in lesson_opening, lesson_writer and
 // period_rules; this class moves values between them and the controls.
-class TFrmDigitacaoPresenca : public QDialog {
+class TFrmDigitacaoPresenca : public DialogoComGravacao {
 public:
     TFrmDigitacaoPresenca(TDM& dm, QWidget* owner);
 
@@ -69,11 +72,9 @@ public:
     QAction* ActmpressaoLegenda = nullptr;
     QAction* ActSair1 = nullptr;
 
-    void reject() override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool editando() const override;
 
 private:
     void criaControles();
@@ -91,7 +92,7 @@ private:
     void dataDeixada();
     void mostraLancados();
     void imprime();
-    bool podeFechar();
+    bool escreve(QAction* acao, const char* pergunta, Gravacao (EscritaAula::*escrita)());
 
     void ActBuscarExecute();
     void ActConfirmarExecute();

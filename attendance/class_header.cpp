@@ -23,14 +23,13 @@ QLabel* Rotulo(const QString& name, QWidget* parent) {
     return label;
 }
 
-// A focus change the teacher made, not one a window or a popup caused.
-bool DoProfessor(QEvent* event) {
+} // namespace
+
+bool FocoDoProfessor(QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
            reason == Qt::OtherFocusReason;
 }
-
-} // namespace
 
 CabecalhoTurma::CabecalhoTurma(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
     setObjectName("CabecalhoTurma");
@@ -73,7 +72,7 @@ CabecalhoTurma::CabecalhoTurma(TDM& dm, QWidget* parent) : QWidget(parent), dm_(
 bool CabecalhoTurma::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
-    if (escolhendo_ || (!in && !out) || !DoProfessor(event))
+    if (escolhendo_ || (!in && !out) || !FocoDoProfessor(event))
         return QWidget::eventFilter(watched, event);
     if (watched == EditIDTURMA && in)
         Q_EMIT turmaEntrando();

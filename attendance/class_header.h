@@ -14,6 +14,10 @@ class TComboBox;
 class TDM;
 class TEdit;
 
+// A focus change the teacher made (Tab, mouse, a screen's own move), not one a window
+// or a popup caused: only those run the leave and enter rules of the header fields.
+bool FocoDoProfessor(QEvent* event);
+
 // The header the attendance and content screens share for choosing a class: the
 // class field, the subject picker's button, the class labels and the period list.
 // Entering the class field or the period list and leaving the period list are

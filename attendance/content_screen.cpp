@@ -10,7 +10,6 @@
 #include "ui/input_controls.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,7 +32,7 @@ void Avisa(const QString& text) { Dialogs::instance().warning(kTitulo, text); }
 
 } // namespace
 
-TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
+TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : DialogoComGravacao(owner), dm_(dm) {
     setObjectName("TFrmConteudo");
     setWindowTitle(kTitulo);
     ActBuscar = acao("ActBuscar", Qt::Key_F2, &TFrmConteudo::ActBuscarExecute);
@@ -278,29 +277,11 @@ void TFrmConteudo::ActCancelarExecute() {
     mostraConteudo();
 }
 
-bool TFrmConteudo::podeFechar() {
+bool TFrmConteudo::editando() const {
     const DataSetState s = dm_.Cds_Conteudo.state();
-    if (s != DataSetState::Edit && s != DataSetState::Insert)
-        return true;
-    Avisa("Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
-    return false;
+    return s == DataSetState::Edit || s == DataSetState::Insert;
 }
 
-void TFrmConteudo::ActSairExecute() {
-    if (podeFechar())
-        QDialog::accept();
-}
-
-void TFrmConteudo::reject() {
-    if (podeFechar())
-        QDialog::reject();
-}
-
-void TFrmConteudo::closeEvent(QCloseEvent* event) {
-    if (podeFechar())
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
-}
+void TFrmConteudo::ActSairExecute() { Sair(); }
 
 } // namespace cadernal

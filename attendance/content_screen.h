@@ -2,7 +2,7 @@
 
 #include "common/date_time.h"
 
-#include <QDialog>
+#include "attendance/guarded_dialog.h"
 
 #include <string>
 
@@ -22,7 +22,7 @@ class TDM;
 // lesson date of a class, subject and period that has attendance. Opened from the menu
 // with nothing handed over, or from the attendance screen's F6 with the class, the
 // period and the lesson date, on which it opens.
-class TFrmConteudo : public QDialog {
+class TFrmConteudo : public DialogoComGravacao {
 public:
     TFrmConteudo(TDM& dm, QWidget* owner);
 
@@ -48,11 +48,9 @@ public:
     QAction* ActSair = nullptr;
     QAction* ActEntregue = nullptr;
 
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool editando() const override;
 
 private:
     QAction* acao(const char* name, const QKeySequence& key, void (TFrmConteudo::*execute)());
@@ -62,7 +60,6 @@ private:
     bool dataAtual(DateTime& data) const;
     void mostraConteudo();
     void periodoDeixado();
-    bool podeFechar();
 
     void ActBuscarExecute();
     void ActLancarExecute();

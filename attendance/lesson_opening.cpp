@@ -9,8 +9,6 @@ namespace cadernal {
 
 namespace {
 
-bool Semestre(const std::string& bimestre) { return bimestre == "R" || bimestre == "F"; }
-
 std::optional<int32_t> Germinada(const std::string& text) {
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '5')
         return text[0] - '0';
@@ -48,7 +46,7 @@ AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido) {
             return Recusa("Atenção, Dia travado por FALTA e sem Substituto !!!...", CampoAula::Turma);
     }
     Limpa_DigitacaoPresenca(dm);
-    if (Semestre(pedido.bimestre))
+    if (PeriodoSemestral(pedido.bimestre))
         dm.Cds_Dados_Notas(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
     const CampoAula vazio = pedido.turma.empty()      ? CampoAula::Turma
                             : pedido.bimestre.empty() ? CampoAula::Bimestre
@@ -62,7 +60,7 @@ AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido) {
         dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
     if (!aulas.locate("ID_MATERIA", {Value(s.idMateria)}))
         return {};
-    if (!Semestre(pedido.bimestre) && aulas.FieldByName("AULASPREVISTAS" + pedido.bimestre).asInteger() < 1)
+    if (!PeriodoSemestral(pedido.bimestre) && aulas.FieldByName("AULASPREVISTAS" + pedido.bimestre).asInteger() < 1)
         return Recusa("Atenção, Presença somente será lançada na Matéria Principal ou \n"
                       "Encontrou Aulas Previstas Zerada !!!...",
                       CampoAula::Nenhum);
@@ -72,12 +70,12 @@ AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido) {
     dm.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, s.idTurma, pedido.bimestre);
     const bool temDistribuicao = av.locate("ID_MATERIA", {Value(s.idMateria)});
     a.lancado = temDistribuicao && av.FieldByName("LANCADO").asInteger() == 1;
-    if (!Semestre(pedido.bimestre)) {
+    if (!PeriodoSemestral(pedido.bimestre)) {
         const int32_t previstas = aulas.FieldByName("AULASPREVISTAS" + pedido.bimestre).asInteger();
         a.contadores = Contadores{previstas, aulas.FieldByName("AULASDADAS" + pedido.bimestre).asInteger()};
     }
     a.aLiberadoDig =
-        Semestre(pedido.bimestre) || !temDistribuicao || av.FieldByName("LANCADO").asInteger() == 0 ? 1 : 0;
+        PeriodoSemestral(pedido.bimestre) || !temDistribuicao || av.FieldByName("LANCADO").asInteger() == 0 ? 1 : 0;
     a.aviso = Monta_PresencadaTurma(dm, pedido.bimestre, *data, *germinada).aviso();
     dm.Cds_DigitacaoPresenca.first();
     a.temPresencas = !dm.Cds_Presenca.isEmpty();

@@ -1,3 +1,4 @@
+#include "attendance/period_rules.h"
 #include "attendance/lesson_writer.h"
 
 #include "server/login_context.h"
@@ -21,8 +22,6 @@ std::string Gravacao::mensagem() const {
 }
 
 namespace {
-
-bool Semestre(const std::string& bimestre) { return bimestre == "R" || bimestre == "F"; }
 
 void SetInt(DataSet& ds, const char* name, int32_t value) { ds.FieldByName(name).setAsInteger(value); }
 
@@ -155,7 +154,7 @@ void EscritaAula::recontaAulas() {
     dm_.Cds_Dados_AgrupaPresenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
     const int32_t dadas = dm_.Cds_AgrupaPresenca.recordCount();
     DataSet& aulas = dm_.Cds_Aulas;
-    if (Semestre(aula_.bimestre) || !aulas.active() || !aulas.locate("ID_MATERIA", {Value(aula_.idMateria)}))
+    if (PeriodoSemestral(aula_.bimestre) || !aulas.active() || !aulas.locate("ID_MATERIA", {Value(aula_.idMateria)}))
         return;
     const std::string campo = "AULASDADAS" + aula_.bimestre;
     if (Igual(aulas, {{campo.c_str(), dadas}}))

@@ -6,8 +6,6 @@ namespace cadernal {
 
 namespace {
 
-bool Bimestre(const std::string& codigo) { return codigo.size() == 1 && codigo[0] >= '1' && codigo[0] <= '4'; }
-
 std::optional<DateTime> Dia(const DataSet& config, const std::string& name) {
     if (!config.active() || config.isEmpty())
         return std::nullopt;
@@ -26,6 +24,12 @@ std::optional<Periodo> Entre(const DataSet& config, char primeiro, char ultimo) 
 }
 
 } // namespace
+
+bool PeriodoBimestral(const std::string& codigo) {
+    return codigo.size() == 1 && codigo[0] >= '1' && codigo[0] <= '4';
+}
+
+bool PeriodoSemestral(const std::string& codigo) { return codigo == "R" || codigo == "F"; }
 
 std::vector<std::string> ListaPeriodos(int quantBim, bool fechamentoSemestral) {
     switch (quantBim) {
@@ -74,7 +78,7 @@ int IndicePeriodo(const std::string& codigo, bool fechamentoSemestral) {
 }
 
 std::optional<Periodo> PeriodoDoBimestre(const DataSet& config, const std::string& codigo) {
-    if (!Bimestre(codigo))
+    if (!PeriodoBimestral(codigo))
         return std::nullopt;
     return Entre(config, codigo[0], codigo[0]);
 }
@@ -98,7 +102,7 @@ std::string DiaDaSemana(DateTime date) {
 }
 
 ChecagemData ChecaDataAula(const DataSet& config, const std::string& codigo, DateTime data) {
-    if (!Bimestre(codigo))
+    if (!PeriodoBimestral(codigo))
         return ChecagemData::Aceita;
     // A bimester whose days the school has not set yet has no range to leave.
     const auto periodo = PeriodoDoBimestre(config, codigo);
@@ -130,7 +134,7 @@ std::optional<DateTime> DataDiario(const DataSet& config, const std::string& cod
         return Dia(config, "DATADIARIO_2B");
     if (codigo == "F")
         return Dia(config, "DATADIARIO_4B");
-    if (!Bimestre(codigo))
+    if (!PeriodoBimestral(codigo))
         return std::nullopt;
     return Dia(config, "DATADIARIO_" + codigo + "B");
 }

@@ -9,6 +9,10 @@
 
 namespace cadernal {
 
+// A bimester code ("1" to "4") and a semester code ("R", "F").
+bool PeriodoBimestral(const std::string& codigo);
+bool PeriodoSemestral(const std::string& codigo);
+
 // The periods a subject offers, by its number of terms and whether it closes by
 // semesters ("1º SEMESTRE" after the 2nd and "2º SEMESTRE" after the 4th bimester).
 std::vector<std::string> ListaPeriodos(int quantBim, bool fechamentoSemestral);

@@ -1,3 +1,4 @@
+#include "attendance/period_rules.h"
 #include "attendance/presence_sheet.h"
 
 #include "attendance/situation_text.h"
@@ -89,7 +90,7 @@ int NumeroDaChamada(const std::string& chamada) {
 
 // The last day a student may have enrolled to be listed in the period.
 DateTime DataLimite(DataSet& config, const std::string& bimestre) {
-    if (bimestre.size() == 1 && bimestre[0] >= '1' && bimestre[0] <= '4') {
+    if (PeriodoBimestral(bimestre)) {
         const Field& fim = config.FieldByName("DATAFIN_" + bimestre + "B");
         if (!fim.isNull() && fim.asDateTime().toDouble() > 0)
             return fim.asDateTime().date();
@@ -122,15 +123,13 @@ Value DataDoMovimento(const std::string& text, const std::string& ano) {
     return date ? Value::date(*date) : Value();
 }
 
-bool Semestre(const std::string& bimestre) { return bimestre == "R" || bimestre == "F"; }
-
 // The walk over the enrolment list, with what every row needs.
 class Montagem {
 public:
     Montagem(TDM& dm, std::string bimestre, DateTime dataAula, int32_t germinada)
         : dm_(dm), bimestre_(std::move(bimestre)), dataAula_(dataAula), germinada_(germinada),
           limite_(DataLimite(dm.Cds_Configuracao, bimestre_)),
-          limiteSemestre_(Semestre(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()) {}
+          limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()) {}
 
     MontagemPresenca percorre() {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
@@ -197,7 +196,7 @@ private:
             !dm_.Cds_Dados_AlunoMateria(login.idEmpresa, login.idExercicio, Selecao().idTurma, aluno,
                                         Selecao().idMateria))
             return false;
-        if (Semestre(bimestre_) && !abaixoDoLimite(e.FieldByName("CHAMADA").asString(), aluno))
+        if (PeriodoSemestral(bimestre_) && !abaixoDoLimite(e.FieldByName("CHAMADA").asString(), aluno))
             return false;
         return e.FieldByName("DATAMATRICULA").asDateTime().date() <= limite_;
     }
