@@ -48,7 +48,7 @@ QLabel* Texto(const char* name, QWidget* parent) {
     return label;
 }
 
-// VISTO and RESOLVIDO green on 1 and red on 0, FECHADO the same; other values keep the zebra.
+// The three flags green on 1 and red on 0, in black; other values keep the zebra colour.
 void PintaFlags(QStyleOptionViewItem& option, const GridCell& cell) {
     const std::string& name = cell.field.fieldName();
     if (std::none_of(std::begin(kFlags), std::end(kFlags), [&](const char* f) { return name == f; }))
@@ -205,6 +205,8 @@ void TFrmMensagemProf::MostraEstado() {
 }
 
 void TFrmMensagemProf::Lendo(bool lendo) {
+    // A move in the grid would post the answer half done: the grid waits while answering.
+    DbGradeMensagem->setEnabled(lendo);
     PainelResposta->setEnabled(!lendo);
     ActResponder->setEnabled(lendo);
     ActGravarResposta->setEnabled(!lendo);

@@ -21,8 +21,9 @@ struct MensagemProf : ScreenTest {
         Mostra(*form);
     }
     bool Lendo() const {
-        return !form->PainelResposta->isEnabled() && form->ActResponder->isEnabled() &&
-               !form->ActGravarResposta->isEnabled() && !form->ActCancelar->isEnabled();
+        return form->DbGradeMensagem->isEnabled() && !form->PainelResposta->isEnabled() &&
+               form->ActResponder->isEnabled() && !form->ActGravarResposta->isEnabled() &&
+               !form->ActCancelar->isEnabled();
     }
     QString Texto(int row, int column) const {
         return form->DbGradeMensagem->model()->index(row, column).data().toString();
@@ -78,6 +79,7 @@ TEST_F(MensagemProf, AnEmptyAnswerIsRefusedAndStaysEditable) {
     QTest::keyClick(form.get(), Qt::Key_F2);
     ASSERT_FALSE(Lendo());
     EXPECT_EQ(ds.state(), DataSetState::Edit);
+    EXPECT_FALSE(form->DbGradeMensagem->isEnabled()) << "no move to another message half answered";
     EXPECT_TRUE(form->DbResposta->hasFocus());
     form->DbResposta->selectAll();
     QTest::keyClick(form->DbResposta, Qt::Key_Delete);
