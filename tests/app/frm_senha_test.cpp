@@ -72,12 +72,13 @@ TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpe
         {"teacher id in letters", "1", "2026", "ANA", "abc123", servidor, "", {}},
         {"stamped on another machine", "1", "2026", "102", "xyz789", "Atenção, Usuário já LOGADO no DOCENTRA !!!...",
          "EditESCOLA", {"EditLOGIN", "EditSENHA"}},
-        {"wrong password", "1", "2026", "101", "zzz999", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
-         {"EditLOGIN", "EditSENHA"}},
-        {"unknown teacher", "1", "2026", "999", "abc123", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
-         {"EditLOGIN", "EditSENHA"}},
         {"year of no school year", "1", "1999", "101", "abc123", "Atenção, Ano Letivo não Encontrado !!!...",
          "EditANO", {"EditANO"}},
+        {"unknown teacher", "1", "2026", "999", "abc123", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
+         {"EditLOGIN", "EditSENHA"}},
+        // Last: the server may slow this address down after a wrong password.
+        {"wrong password", "1", "2026", "101", "zzz999", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
+         {"EditLOGIN", "EditSENHA"}},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,167 @@
+#include "app/menu_digitacao.h"
+#include "server/login_context.h"
+#include "server/tdm.h"
+#include "tests/app/login_environment.h"
+#include "ui/input_controls.h"
+#include "ui/ribbon.h"
+#include "ui/scripted_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace cadernal::testing {
+namespace {
+
+// A 1366×768 display that is never switched.
+class WideDisplay final : public DisplayResolution {
+public:
+    QSize current() const override { return {1366, 768}; }
+    bool change(int, int) override { return false; }
+};
+
+// The main window with the login over a live small school; the messages and
+// subjects screens are stand-ins that record their opening and close at once.
+class MenuLogin : public ::testing::Test {
+protected:
+    void SetUp() override { env.pointIniAt(live); }
+    void TearDown() override { Login().reset(); }
+
+    std::unique_ptr<TMenuDigitacao> create()
+    {
+        MenuDigitacaoSetup setup;
+        setup.display = std::make_unique<WideDisplay>();
+        for (const char* action : {"ActCorreioProfessor", "ActEntregueProfessor"})
+            setup.screens.push_back({action, action, [this, action](QWidget* owner) {
+                                         opened << action;
+                                         auto screen = std::make_unique<QDialog>(owner);
+                                         QTimer::singleShot(0, screen.get(), &QDialog::accept);
+                                         return screen;
+                                     }, {}});
+        setup.dm = &dm;
+        setup.ambiente = env.ambiente();
+        auto window = std::make_unique<TMenuDigitacao>(std::move(setup));
+        window->show();
+        return window;
+    }
+
+    // Answers the next login window with the teacher's id and password.
+    void logInAs(const QString& teacher, const QString& password)
+    {
+        script.whenShown("FrmSenha", [=](QWidget* login) {
+            login->findChild<TEdit*>("EditESCOLA")->setText("1");
+            login->findChild<TEdit*>("EditANO")->setText("2026");
+            login->findChild<TEdit*>("EditLOGIN")->setText(teacher);
+            login->findChild<TEdit*>("EditSENHA")->setText(password);
+            login->findChild<QPushButton*>("BitBtn1")->click();
+        });
+    }
+
+    // Fires the start-up timer now and waits until the login's follow-up ran.
+    void startUp(TMenuDigitacao& window)
+    {
+        window.TimeCabeca->setInterval(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0 && !window.TimeCabeca->isActive(); }));
+        QTest::qWait(20);
+    }
+
+    LiveSchool live;
+    TDM dm;
+    LoginEnvironment env;
+    ScriptedDialogs dialogs;
+    ModalScript script;
+    QStringList opened;
+};
+
+TEST_F(MenuLogin, StartUpLogsInThenShowsTheTeacherTheSchoolPictureMessagesAndSubjects)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(env.folder.filePath("1.jpg")));
+    const auto window = create();
+    EXPECT_EQ(window->RbMenuPrincipal->caption(), "Menu Principal - Cadernal");
+    EXPECT_EQ(window->LblNomedaEscola->text(), "NOME DA ESCOLA");
+    logInAs("101", "abc123");
+    startUp(*window);
+    EXPECT_EQ(window->RbMenuPrincipal->caption(), "Menu Principal - Cadernal: ANA PROFESSORA");
+    EXPECT_EQ(window->LblNomedaEscola->text(), "ESCOLA TESTE");
+    EXPECT_EQ(window->OpenFoto, env.folder.filePath("1.jpg"));
+    const QColor shown = window->ImagemFundo->pixmap().toImage().pixelColor(0, 0);
+    EXPECT_GT(shown.blue(), 200) << "the school's (blue) picture replaced the built-in background";
+    EXPECT_LT(shown.red() + shown.green(), 60);
+    EXPECT_EQ(opened, (QStringList{"ActCorreioProfessor", "ActEntregueProfessor"}));
+    EXPECT_EQ(StampOf(live.school().path(), 101).logado, 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(MenuLogin, ChangeOfUserClearsTheStampAndLogsTheNextTeacherInWithoutTheStartUpScreens)
+{
+    const auto window = create();
+    logInAs("101", "abc123");
+    startUp(*window);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(window->OpenFoto.isEmpty()) << "no picture of school 1 beside the program";
+
+    bool stampClearedBeforeLogin = false;
+    script.whenShown("FrmSenha", [&](QWidget*) {
+        const Stamp cleared = StampOf(live.school().path(), 101);
+        stampClearedBeforeLogin = cleared.logado == 0 && !cleared.data && !cleared.hora && !cleared.serial;
+    });
+    logInAs("103", "qwe456");
+    window->findChild<QAction*>("ActSenha")->trigger();
+    EXPECT_TRUE(stampClearedBeforeLogin);
+    EXPECT_EQ(window->RbMenuPrincipal->caption(), "Menu Principal - Cadernal: CIDA PROFESSORA");
+    EXPECT_EQ(opened.size(), 2) << "messages and subjects open only at start-up";
+    EXPECT_EQ(StampOf(live.school().path(), 103).logado, 1);
+
+    EXPECT_TRUE(window->close());
+    const Stamp cleared = StampOf(live.school().path(), 103);
+    EXPECT_EQ(cleared.logado, 0);
+    EXPECT_FALSE(cleared.serial);
+}
+
+TEST_F(MenuLogin, AShutdownThatCannotClearTheStampIsReportedAndTheWindowStays)
+{
+    const auto window = create();
+    logInAs("101", "abc123");
+    startUp(*window);
+    live.stop();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().kind, DialogKind::Error);
+}
+
+TEST_F(MenuLogin, AbandoningTheLoginClosesTheWindowWithoutTouchingAnyStamp)
+{
+    const auto window = create();
+    script.whenShown("FrmSenha", [](QWidget* login) { login->findChild<QPushButton*>("BitBtn2")->click(); });
+    startUp(*window);
+    EXPECT_EQ(env.ended, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(StampOf(live.school().path(), 101).serial, "FFEE0011");
+}
+
+TEST_F(MenuLogin, ChangeOfUserBeforeAnyLoginDoesNothing)
+{
+    const auto window = create();
+    window->TimeCabeca->stop();
+    bool loginShown = false;
+    script.whenShown("FrmSenha", [&](QWidget* login) {
+        loginShown = true;
+        login->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    window->findChild<QAction*>("ActSenha")->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(loginShown);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace cadernal::testing
