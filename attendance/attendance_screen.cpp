@@ -2,8 +2,8 @@
 
 #include "attendance/class_header.h"
 #include "attendance/content_screen.h"
-#include "attendance/lesson_writer.h"
 #include "attendance/lesson_opening.h"
+#include "attendance/lesson_writer.h"
 #include "attendance/lessons_list.h"
 #include "attendance/period_rules.h"
 #include "attendance/presence_sheet.h"
@@ -36,17 +36,21 @@ namespace {
 const QString kTitulo = "Digitação de -[[ PRESENÇA ]]";
 const char* const kMascara = "99/99/9999;_";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-void Avisa(const std::string& text) { Dialogs::instance().warning(kTitulo, Q(text)); }
+void Avisa(const std::string& text) {
+    Dialogs::instance().warning(kTitulo, Q(text));
+}
 
 // A server or link failure inside an action, told in the teacher's words.
-template <typename F>
-void Protegido(F action) {
+template <typename F> void Protegido(F action) {
     try {
         action();
     } catch (const std::exception& e) {
-        Dialogs::instance().error(kTitulo, "Atenção, falha na comunicação com o servidor:\n" + QString(e.what()));
+        Dialogs::instance().error(kTitulo,
+                                  "Atenção, falha na comunicação com o servidor:\n" + QString(e.what()));
     }
 }
 
@@ -102,10 +106,10 @@ void TFrmDigitacaoPresenca::criaAcoes() {
     ActSair = acao("ActSair", Qt::Key_F10, "F10-&Sair", &T::ActSairExecute);
     ActEntregue = acao("ActEntregue", QKeySequence(Qt::CTRL | Qt::Key_T), "", &T::ActEntregueExecute);
     ActMudar = acao("ActMudar", QKeySequence(Qt::CTRL | Qt::Key_F2), "Ctrl+F2 - Mudar", &T::ActMudarExecute);
-    ActImpressaoDiario =
-        acao("ActImpressaoDiario", QKeySequence(Qt::CTRL | Qt::Key_F3), "Ctrl+F3-Imp. de Presença", &T::imprime);
-    ActmpressaoLegenda =
-        acao("ActmpressaoLegenda", QKeySequence(Qt::CTRL | Qt::Key_F4), "Ctrl+F4-Imp. de Legenda", &T::imprime);
+    ActImpressaoDiario = acao("ActImpressaoDiario", QKeySequence(Qt::CTRL | Qt::Key_F3),
+                              "Ctrl+F3-Imp. de Presença", &T::imprime);
+    ActmpressaoLegenda = acao("ActmpressaoLegenda", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                              "Ctrl+F4-Imp. de Legenda", &T::imprime);
     ActSair1 = acao("ActSair1", QKeySequence(Qt::CTRL | Qt::Key_F10), "Ctrl+F10-Sair", &T::ActSair1Execute);
 }
 
@@ -116,7 +120,12 @@ void TFrmDigitacaoPresenca::criaControles() {
         b->setObjectName("Botao" + a->objectName().mid(3));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        // The print keys answer even while their buttons are off (no lesson open: they
+        // say why nothing prints); every other button follows its action.
+        if (a == ActImpressaoDiario || a == ActmpressaoLegenda)
+            botoesImpressao_.push_back(b);
+        else
+            connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
         return b;
     };
     PainelDados = new QWidget(this);
@@ -133,8 +142,9 @@ void TFrmDigitacaoPresenca::criaControles() {
     ComboGERMINADA->setObjectName("ComboGERMINADA");
     ComboGERMINADA->setEditable(true);
     ComboGERMINADA->addItems({"1", "2", "3", "4", "5"});
-    ComboGERMINADA->setToolTip("Atenção, quando for lançar a(s) aula(s) 1, 2, 3. Significa que ( 1 ) vai contar 1ª "
-                               "aula no dia e a ( 2 ) vai contar a 2ª aula do dia e assim por diante.");
+    ComboGERMINADA->setToolTip(
+        "Atenção, quando for lançar a(s) aula(s) 1, 2, 3. Significa que ( 1 ) vai contar 1ª "
+        "aula no dia e a ( 2 ) vai contar a 2ª aula do dia e assim por diante.");
     BotaoAcessar = new QPushButton(ActBuscar->text(), PainelDados);
     BotaoAcessar->setObjectName("BotaoAcessar");
     connect(BotaoAcessar, &QPushButton::clicked, ActBuscar, &QAction::trigger);
@@ -196,9 +206,10 @@ void TFrmDigitacaoPresenca::criaControles() {
     troca->addWidget(LblSemana1);
     troca->addWidget(botao(ActMudar, PainelTroca));
     troca->addWidget(botao(ActSair1, PainelTroca));
-    LblAtalhos = new QLabel("Marcação: [.] ou [P] Presente   [F] Falta   [J] Falta Justificada  (vai para o próximo "
-                            "aluno)   Duplo clique alterna . → F → FJ",
-                            PainelDados1);
+    LblAtalhos =
+        new QLabel("Marcação: [.] ou [P] Presente   [F] Falta   [J] Falta Justificada  (vai para o próximo "
+                   "aluno)   Duplo clique alterna . → F → FJ",
+                   PainelDados1);
     LblAtalhos->setObjectName("LblAtalhos");
     auto* lancado = new QHBoxLayout;
     lancado->addWidget(new QLabel("Já Lançado no Canhoto:", PainelDados1));
@@ -228,7 +239,8 @@ void TFrmDigitacaoPresenca::criaControles() {
         LimpaFolha();
     });
     connect(Cabecalho, &CabecalhoTurma::periodoEntrando, this, [this] { LimpaFolha(); });
-    connect(Cabecalho, &CabecalhoTurma::periodoDeixado, this, [this] { Protegido([&] { periodoDeixado(); }); });
+    connect(Cabecalho, &CabecalhoTurma::periodoDeixado, this,
+            [this] { Protegido([&] { periodoDeixado(); }); });
     connect(BitBtn5, &QToolButton::clicked, ActLancados, &QAction::trigger);
 }
 
@@ -267,12 +279,15 @@ void TFrmDigitacaoPresenca::Limpa() {
     ComboGERMINADA->setEditText("");
     for (TEdit* e : {EditAULASPREVISTA, EditAULASDADAS, EditAULASPENDENTE})
         e->clear();
-    for (QAction* a : {ActConfirmar, ActCancelar, ActExcluir, ActConteudo, ActAlterarData, ActImpressaoDiario,
-                       ActmpressaoLegenda, ActCopiarDia})
+    for (QAction* a : {ActConfirmar, ActCancelar, ActExcluir, ActConteudo, ActAlterarData, ActCopiarDia})
         a->setEnabled(false);
+    for (QPushButton* b : botoesImpressao_)
+        b->setEnabled(false);
 }
 
-void TFrmDigitacaoPresenca::LimpaFolha() { Limpa_DigitacaoPresenca(dm_); }
+void TFrmDigitacaoPresenca::LimpaFolha() {
+    Limpa_DigitacaoPresenca(dm_);
+}
 
 void TFrmDigitacaoPresenca::modoEscolha() {
     PainelDados->setEnabled(true);
@@ -282,7 +297,8 @@ void TFrmDigitacaoPresenca::modoEscolha() {
 }
 
 Aula TFrmDigitacaoPresenca::aula() const {
-    return Aula{Selecao().idTurma, Selecao().idMateria, aBimestre, dataAberta_, germinadaAberta_, Cabecalho->Poncon()};
+    return Aula{Selecao().idTurma, Selecao().idMateria, aBimestre,
+                dataAberta_,       germinadaAberta_,    Cabecalho->Poncon()};
 }
 
 void TFrmDigitacaoPresenca::mostraContadores() {
@@ -315,7 +331,8 @@ void TFrmDigitacaoPresenca::periodoDeixado() {
 
 void TFrmDigitacaoPresenca::mostraLancados() {
     const LoginContext& l = Login();
-    if (!dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBimestre))
+    if (!dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria,
+                                    aBimestre))
         return;
     {
         TFrmMostraDataPresenca lista(dm_, this);
@@ -361,18 +378,27 @@ void TFrmDigitacaoPresenca::ActBuscarExecute() {
     if (!PainelDados->isEnabled())
         return;
     aBimestre = Cabecalho->CodigoPeriodo();
-    const AberturaAula a =
-        AbreAula(dm_, PedidoAula{Cabecalho->EditIDTURMA->text().trimmed().toStdString(), aBimestre,
-                                 EditDATAAULA->text().toStdString(), ComboGERMINADA->currentText().toStdString()});
+    const AberturaAula a = AbreAula(dm_, PedidoAula{Cabecalho->EditIDTURMA->text().trimmed().toStdString(),
+                                                    aBimestre, EditDATAAULA->text().toStdString(),
+                                                    ComboGERMINADA->currentText().toStdString()});
     if (!a.aberta) {
         if (!a.mensagem.empty())
             Avisa(a.mensagem);
         switch (a.foco) {
-        case CampoAula::Turma: Cabecalho->EditIDTURMA->setFocus(); break;
-        case CampoAula::Bimestre: Cabecalho->ComboBIMESTRE->setFocus(); break;
-        case CampoAula::Data: EditDATAAULA->setFocus(); break;
-        case CampoAula::Germinada: ComboGERMINADA->setFocus(); break;
-        case CampoAula::Nenhum: break;
+        case CampoAula::Turma:
+            Cabecalho->EditIDTURMA->setFocus();
+            break;
+        case CampoAula::Bimestre:
+            Cabecalho->ComboBIMESTRE->setFocus();
+            break;
+        case CampoAula::Data:
+            EditDATAAULA->setFocus();
+            break;
+        case CampoAula::Germinada:
+            ComboGERMINADA->setFocus();
+            break;
+        case CampoAula::Nenhum:
+            break;
         }
         return;
     }
@@ -382,8 +408,10 @@ void TFrmDigitacaoPresenca::ActBuscarExecute() {
     mostraContadores();
     PainelDados->setEnabled(false);
     PainelDados1->setEnabled(true);
-    for (QAction* x : {ActConfirmar, ActCancelar, ActConteudo, ActImpressaoDiario, ActmpressaoLegenda})
+    for (QAction* x : {ActConfirmar, ActCancelar, ActConteudo})
         x->setEnabled(true);
+    for (QPushButton* b : botoesImpressao_)
+        b->setEnabled(true);
     // In a launched period F7 stays available only to say why nothing can change.
     ActAlterarData->setEnabled(aLiberadoDig != 1);
     ActCopiarDia->setEnabled(false);
@@ -409,8 +437,8 @@ void TFrmDigitacaoPresenca::ChamadaDblClick() {
     DataSet& f = dm_.Cds_DigitacaoPresenca;
     if (aLiberadoDig == 1 && podeMarcar()) {
         const int32_t atual = f.FieldByName("PRESENTE").asInteger();
-        const int32_t proximo = atual == Presente::Presenca ? Presente::Falta
-                                : atual == Presente::Falta  ? Presente::FaltaJustificada
+        const int32_t proximo = atual == Presente::Presenca           ? Presente::Falta
+                                : atual == Presente::Falta            ? Presente::FaltaJustificada
                                 : atual == Presente::FaltaJustificada ? Presente::Presenca
                                                                       : atual;
         f.edit();
@@ -510,7 +538,9 @@ void TFrmDigitacaoPresenca::ActMudarExecute() {
     modoEscolha();
 }
 
-void TFrmDigitacaoPresenca::ActSair1Execute() { PainelTroca->hide(); }
+void TFrmDigitacaoPresenca::ActSair1Execute() {
+    PainelTroca->hide();
+}
 
 void TFrmDigitacaoPresenca::ActConteudoExecute() {
     if (!ActConteudo->isEnabled())
@@ -536,8 +566,12 @@ void TFrmDigitacaoPresenca::imprime() {
                                                  "nesta versão !!!...");
 }
 
-bool TFrmDigitacaoPresenca::editando() const { return !PainelDados->isEnabled(); }
+bool TFrmDigitacaoPresenca::editando() const {
+    return !PainelDados->isEnabled();
+}
 
-void TFrmDigitacaoPresenca::ActSairExecute() { Sair(); }
+void TFrmDigitacaoPresenca::ActSairExecute() {
+    Sair();
+}
 
 } // namespace cadernal

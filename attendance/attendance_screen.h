@@ -1,10 +1,10 @@
 #pragma once
 
-
 #include "attendance/guarded_dialog.h"
 #include "common/date_time.h"
 
 #include <string>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -34,28 +34,28 @@ class TFrmDigitacaoPresenca : public DialogoComGravacao {
 public:
     TFrmDigitacaoPresenca(TDM& dm, QWidget* owner);
 
-    int32_t aLiberadoDig = 0;     // 1 when the opened lesson may be changed
-    std::string aBimestre;        // period code of the chosen period
-    DateTime _DataIni, _DataFin;  // first and last day of the chosen bimester
+    int32_t aLiberadoDig = 0;    // 1 when the opened lesson may be changed
+    std::string aBimestre;       // period code of the chosen period
+    DateTime _DataIni, _DataFin; // first and last day of the chosen bimester
 
-    CabecalhoTurma* Cabecalho = nullptr;   // class field, labels and period list
-    QWidget* PainelDados = nullptr;        // choosing a lesson
-    QWidget* PainelDados1 = nullptr;       // marking it
-    TEdit* EditDATAAULA = nullptr;         // lesson date
-    QLabel* LblSemana = nullptr;           // its weekday
-    QToolButton* BitBtn5 = nullptr;        // the lessons list
-    TComboBox* ComboGERMINADA = nullptr;   // lesson number of the day
-    QPushButton* BotaoAcessar = nullptr;   // F2
-    QPushButton* BitSair = nullptr;        // F10
-    DBGrid* Chamada = nullptr;             // the attendance sheet
-    QLabel* DbTextLancado = nullptr;       // the period's LANCADO
-    TEdit* EditAULASPREVISTA = nullptr;    // planned lessons of the period
-    TEdit* EditAULASDADAS = nullptr;       // given lessons
-    TEdit* EditAULASPENDENTE = nullptr;    // lessons still to give
-    QWidget* PainelTroca = nullptr;        // the new date of a move
-    TEdit* EditDATATROCA = nullptr;        // that date
-    QLabel* LblSemana1 = nullptr;          // its weekday
-    QLabel* LblAtalhos = nullptr;          // status line: the marking keys
+    CabecalhoTurma* Cabecalho = nullptr; // class field, labels and period list
+    QWidget* PainelDados = nullptr;      // choosing a lesson
+    QWidget* PainelDados1 = nullptr;     // marking it
+    TEdit* EditDATAAULA = nullptr;       // lesson date
+    QLabel* LblSemana = nullptr;         // its weekday
+    QToolButton* BitBtn5 = nullptr;      // the lessons list
+    TComboBox* ComboGERMINADA = nullptr; // lesson number of the day
+    QPushButton* BotaoAcessar = nullptr; // F2
+    QPushButton* BitSair = nullptr;      // F10
+    DBGrid* Chamada = nullptr;           // the attendance sheet
+    QLabel* DbTextLancado = nullptr;     // the period's LANCADO
+    TEdit* EditAULASPREVISTA = nullptr;  // planned lessons of the period
+    TEdit* EditAULASDADAS = nullptr;     // given lessons
+    TEdit* EditAULASPENDENTE = nullptr;  // lessons still to give
+    QWidget* PainelTroca = nullptr;      // the new date of a move
+    TEdit* EditDATATROCA = nullptr;      // that date
+    QLabel* LblSemana1 = nullptr;        // its weekday
+    QLabel* LblAtalhos = nullptr;        // status line: the marking keys
 
     QAction* ActBuscar = nullptr;
     QAction* ActConfirmar = nullptr;
@@ -111,6 +111,7 @@ private:
     TDM& dm_;
     DataSource* DataSource1 = nullptr; // the attendance sheet
     DataSource* DataSource2 = nullptr; // the period's evaluation distribution
+    std::vector<QPushButton*> botoesImpressao_; // the print buttons, on while a lesson is open
     DateTime dataAberta_;              // the lesson opened by F2
     int32_t germinadaAberta_ = 0;
 };

@@ -27,8 +27,8 @@ QLabel* Rotulo(const QString& name, QWidget* parent) {
 
 bool FocoDoProfessor(QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
-           reason == Qt::OtherFocusReason;
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason;
 }
 
 CabecalhoTurma::CabecalhoTurma(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
@@ -129,7 +129,9 @@ bool CabecalhoTurma::CarregaTurma() {
     return true;
 }
 
-std::string CabecalhoTurma::CodigoPeriodo() const { return cadernal::CodigoPeriodo(ComboBIMESTRE->currentText().toStdString()); }
+std::string CabecalhoTurma::CodigoPeriodo() const {
+    return cadernal::CodigoPeriodo(ComboBIMESTRE->currentText().toStdString());
+}
 
 bool CabecalhoTurma::FechamentoSemestral() const {
     const DataSet& m = dm_.Cds_MateriaProfessorP;

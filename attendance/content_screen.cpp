@@ -28,7 +28,9 @@ namespace {
 const QString kTitulo = "Lançamento de -[[ CONTEÚDO LECIONADO ]]";
 const char* const kVerde = "background: rgb(192, 220, 192); color: black;";
 
-void Avisa(const QString& text) { Dialogs::instance().warning(kTitulo, text); }
+void Avisa(const QString& text) {
+    Dialogs::instance().warning(kTitulo, text);
+}
 
 } // namespace
 
@@ -159,7 +161,8 @@ void TFrmConteudo::inicia() {
 void TFrmConteudo::periodoDeixado() {
     aBIMESTRE = Cabecalho->CodigoPeriodo();
     const auto periodo = PeriodoDoConteudo(dm_.Cds_Configuracao, aBIMESTRE);
-    Cabecalho->LblPeridoBimestre->setText(periodo ? QString::fromStdString(TextoPeriodo(*periodo)) : QString());
+    Cabecalho->LblPeridoBimestre->setText(periodo ? QString::fromStdString(TextoPeriodo(*periodo))
+                                                  : QString());
 }
 
 // Browsing (memos read-only, money green) or writing (the grid held, the memos open).
@@ -186,8 +189,10 @@ void TFrmConteudo::mostraConteudo() {
     const LoginContext& l = Login();
     if (dataAtual(data) && dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, Selecao().idTurma,
                                                   Selecao().idMateria, aBIMESTRE, data)) {
-        MemoConteudo->setPlainText(QString::fromStdString(dm_.Cds_Conteudo.FieldByName("CONTEUDO").asString()));
-        MemoOcorrencia->setPlainText(QString::fromStdString(dm_.Cds_Conteudo.FieldByName("OCORRENCIA").asString()));
+        MemoConteudo->setPlainText(
+            QString::fromStdString(dm_.Cds_Conteudo.FieldByName("CONTEUDO").asString()));
+        MemoOcorrencia->setPlainText(
+            QString::fromStdString(dm_.Cds_Conteudo.FieldByName("OCORRENCIA").asString()));
     } else {
         MemoConteudo->clear();
         MemoOcorrencia->clear();
@@ -202,13 +207,15 @@ void TFrmConteudo::ActEntregueExecute() {
 }
 
 void TFrmConteudo::ActBuscarExecute() {
-    if (Cabecalho->EditIDTURMA->text().trimmed().isEmpty() || Cabecalho->ComboBIMESTRE->currentText().isEmpty()) {
+    if (Cabecalho->EditIDTURMA->text().trimmed().isEmpty() ||
+        Cabecalho->ComboBIMESTRE->currentText().isEmpty()) {
         Avisa("Atenção, Preencher os campos !!!...");
         return;
     }
     aBIMESTRE = Cabecalho->CodigoPeriodo();
     const LoginContext& l = Login();
-    dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBIMESTRE);
+    dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria,
+                                  aBIMESTRE);
     dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma, aBIMESTRE);
     mostraConteudo();
     DbGradeData->setFocus();
@@ -226,7 +233,8 @@ void TFrmConteudo::ActLancarExecute() {
     escrevendo(true);
     BotaoLancar->setEnabled(false);
     DataSet& c = dm_.Cds_Conteudo;
-    if (dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBIMESTRE, data)) {
+    if (dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBIMESTRE,
+                               data)) {
         c.edit();
         MemoConteudo->setPlainText(QString::fromStdString(c.FieldByName("CONTEUDO").asString()));
         MemoOcorrencia->setPlainText(QString::fromStdString(c.FieldByName("OCORRENCIA").asString()));
@@ -282,6 +290,8 @@ bool TFrmConteudo::editando() const {
     return s == DataSetState::Edit || s == DataSetState::Insert;
 }
 
-void TFrmConteudo::ActSairExecute() { Sair(); }
+void TFrmConteudo::ActSairExecute() {
+    Sair();
+}
 
 } // namespace cadernal

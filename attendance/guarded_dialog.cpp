@@ -9,7 +9,8 @@ namespace cadernal {
 bool DialogoComGravacao::podeFechar() {
     if (!editando())
         return true;
-    Dialogs::instance().warning(windowTitle(), "Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
+    Dialogs::instance().warning(windowTitle(),
+                                "Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
     return false;
 }
 

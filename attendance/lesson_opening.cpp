@@ -60,7 +60,8 @@ AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido) {
         dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
     if (!aulas.locate("ID_MATERIA", {Value(s.idMateria)}))
         return {};
-    if (!PeriodoSemestral(pedido.bimestre) && aulas.FieldByName("AULASPREVISTAS" + pedido.bimestre).asInteger() < 1)
+    if (!PeriodoSemestral(pedido.bimestre) &&
+        aulas.FieldByName("AULASPREVISTAS" + pedido.bimestre).asInteger() < 1)
         return Recusa("Atenção, Presença somente será lançada na Matéria Principal ou \n"
                       "Encontrou Aulas Previstas Zerada !!!...",
                       CampoAula::Nenhum);
@@ -75,7 +76,9 @@ AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido) {
         a.contadores = Contadores{previstas, aulas.FieldByName("AULASDADAS" + pedido.bimestre).asInteger()};
     }
     a.aLiberadoDig =
-        PeriodoSemestral(pedido.bimestre) || !temDistribuicao || av.FieldByName("LANCADO").asInteger() == 0 ? 1 : 0;
+        PeriodoSemestral(pedido.bimestre) || !temDistribuicao || av.FieldByName("LANCADO").asInteger() == 0
+            ? 1
+            : 0;
     a.aviso = Monta_PresencadaTurma(dm, pedido.bimestre, *data, *germinada).aviso();
     dm.Cds_DigitacaoPresenca.first();
     a.temPresencas = !dm.Cds_Presenca.isEmpty();

@@ -28,14 +28,14 @@ struct Contadores {
 // opened with the sheet built.
 struct AberturaAula {
     bool aberta = false;
-    std::string mensagem;        // refusal; empty when opened or stopped quietly
+    std::string mensagem; // refusal; empty when opened or stopped quietly
     CampoAula foco = CampoAula::Nenhum;
-    int32_t aLiberadoDig = 0;    // 1 when the lesson may be changed
-    bool lancado = false;        // the period is carried into the stub (LANCADO 1)
-    bool temPresencas = false;   // the date has stored presences of any lesson number
+    int32_t aLiberadoDig = 0;  // 1 when the lesson may be changed
+    bool lancado = false;      // the period is carried into the stub (LANCADO 1)
+    bool temPresencas = false; // the date has stored presences of any lesson number
     std::optional<Contadores> contadores;
-    std::string aviso;           // enrolment rows the sheet left out, for the teacher
-    DateTime data;               // the lesson opened
+    std::string aviso; // enrolment rows the sheet left out, for the teacher
+    DateTime data;     // the lesson opened
     int32_t germinada = 0;
 };
 

@@ -1,5 +1,5 @@
-#include "attendance/period_rules.h"
 #include "attendance/lesson_writer.h"
+#include "attendance/period_rules.h"
 
 #include "server/login_context.h"
 
@@ -23,7 +23,9 @@ std::string Gravacao::mensagem() const {
 
 namespace {
 
-void SetInt(DataSet& ds, const char* name, int32_t value) { ds.FieldByName(name).setAsInteger(value); }
+void SetInt(DataSet& ds, const char* name, int32_t value) {
+    ds.FieldByName(name).setAsInteger(value);
+}
 
 // Whether the current row already holds these integer values.
 bool Igual(DataSet& ds, std::initializer_list<std::pair<const char*, int32_t>> values) {
@@ -58,7 +60,8 @@ void EscritaAula::recarregaPendentes() {
         dm_.Cds_Dados_Presenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre,
                                aula_.data);
     if (dm_.Cds_PresencaData.changeCount() > 0 || !dm_.Cds_PresencaData.active())
-        dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
+        dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria,
+                                   aula_.bimestre);
     if (dm_.Cds_Aulas.changeCount() > 0)
         dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, aula_.idTurma);
     if (dm_.Cds_AvaliacaoDistribuidaTurma.changeCount() > 0)
@@ -154,7 +157,8 @@ void EscritaAula::recontaAulas() {
     dm_.Cds_Dados_AgrupaPresenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
     const int32_t dadas = dm_.Cds_AgrupaPresenca.recordCount();
     DataSet& aulas = dm_.Cds_Aulas;
-    if (PeriodoSemestral(aula_.bimestre) || !aulas.active() || !aulas.locate("ID_MATERIA", {Value(aula_.idMateria)}))
+    if (PeriodoSemestral(aula_.bimestre) || !aulas.active() ||
+        !aulas.locate("ID_MATERIA", {Value(aula_.idMateria)}))
         return;
     const std::string campo = "AULASDADAS" + aula_.bimestre;
     if (Igual(aulas, {{campo.c_str(), dadas}}))
@@ -277,7 +281,8 @@ void EscritaAula::Muda(DateTime novaData) {
 
 void EscritaAula::SincronizaDatas() {
     const LoginContext& l = Login();
-    if (!dm_.Cds_Dados_AgrupaPresenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre))
+    if (!dm_.Cds_Dados_AgrupaPresenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria,
+                                      aula_.bimestre))
         return;
     dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
     DataSet& agrupa = dm_.Cds_AgrupaPresenca;

@@ -20,9 +20,9 @@ class TFrmMostraDataPresenca : public QDialog {
 public:
     TFrmMostraDataPresenca(TDM& dm, QWidget* owner);
 
-    DBGrid* DbGrade = nullptr;        // the lesson-date records
-    QLabel* LblTotal = nullptr;       // the number of records after "Total de Aulas:"
-    QPushButton* BitSair = nullptr;   // "F10-&Sair"
+    DBGrid* DbGrade = nullptr;      // the lesson-date records
+    QLabel* LblTotal = nullptr;     // the number of records after "Total de Aulas:"
+    QPushButton* BitSair = nullptr; // "F10-&Sair"
 
 private:
     DataSource* DataSource1 = nullptr; // over Cds_PresencaData

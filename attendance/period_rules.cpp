@@ -29,18 +29,24 @@ bool PeriodoBimestral(const std::string& codigo) {
     return codigo.size() == 1 && codigo[0] >= '1' && codigo[0] <= '4';
 }
 
-bool PeriodoSemestral(const std::string& codigo) { return codigo == "R" || codigo == "F"; }
+bool PeriodoSemestral(const std::string& codigo) {
+    return codigo == "R" || codigo == "F";
+}
 
 std::vector<std::string> ListaPeriodos(int quantBim, bool fechamentoSemestral) {
     switch (quantBim) {
-    case 1: return {"1º BIMESTRE"};
-    case 2: return {"1º BIMESTRE", "2º BIMESTRE"};
-    case 3: return {"1º TRIMESTRE", "2º TRIMESTRE", "3º TRIMESTRE"};
+    case 1:
+        return {"1º BIMESTRE"};
+    case 2:
+        return {"1º BIMESTRE", "2º BIMESTRE"};
+    case 3:
+        return {"1º TRIMESTRE", "2º TRIMESTRE", "3º TRIMESTRE"};
     case 4:
         if (fechamentoSemestral)
             return {"1º BIMESTRE", "2º BIMESTRE", "1º SEMESTRE", "3º BIMESTRE", "4º BIMESTRE", "2º SEMESTRE"};
         return {"1º BIMESTRE", "2º BIMESTRE", "3º BIMESTRE", "4º BIMESTRE"};
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -96,7 +102,7 @@ std::string TextoPeriodo(const Periodo& periodo) {
 }
 
 std::string DiaDaSemana(DateTime date) {
-    static const char* const nomes[] = {"Domingo",     "Segunda-Feira", "Terça-Feira", "Quarta-Feira",
+    static const char* const nomes[] = {"Domingo",      "Segunda-Feira", "Terça-Feira", "Quarta-Feira",
                                         "Quinta-Feira", "Sexta_Feira",   "Sábado"};
     return nomes[date.dayOfWeek() - 1];
 }
@@ -116,9 +122,12 @@ ChecagemData ChecaDataAula(const DataSet& config, const std::string& codigo, Dat
 
 std::string MensagemData(ChecagemData checagem) {
     switch (checagem) {
-    case ChecagemData::ForaDoBimestre: return "Atenção, Data não esta dentro do período do Bimestre !!!...";
-    case ChecagemData::DepoisDeHoje: return "Atenção, Bloqueado por data maior que a data do dia !!!...";
-    case ChecagemData::Aceita: break;
+    case ChecagemData::ForaDoBimestre:
+        return "Atenção, Data não esta dentro do período do Bimestre !!!...";
+    case ChecagemData::DepoisDeHoje:
+        return "Atenção, Bloqueado por data maior que a data do dia !!!...";
+    case ChecagemData::Aceita:
+        break;
     }
     return {};
 }

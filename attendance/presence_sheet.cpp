@@ -1,5 +1,5 @@
-#include "attendance/period_rules.h"
 #include "attendance/presence_sheet.h"
+#include "attendance/period_rules.h"
 
 #include "attendance/situation_text.h"
 #include "common/text_utils.h"
@@ -14,10 +14,14 @@ std::string PresenteTexto(const Value& code) {
     if (code.isNull())
         return "F";
     switch (code.asInteger()) {
-    case Presente::Falta: return "F";
-    case Presente::Presenca: return ".";
-    case Presente::FaltaJustificada: return "FJ";
-    default: return {};
+    case Presente::Falta:
+        return "F";
+    case Presente::Presenca:
+        return ".";
+    case Presente::FaltaJustificada:
+        return "FJ";
+    default:
+        return {};
     }
 }
 
@@ -34,8 +38,9 @@ Value PresenteDoTexto(const std::string& text) {
 std::string MontagemPresenca::aviso() const {
     if (ignoradas.empty())
         return {};
-    std::string text = "Atenção, a lista de chamada da turma tem número de chamada inválido ou fora de ordem; "
-                       "não foram listados:";
+    std::string text =
+        "Atenção, a lista de chamada da turma tem número de chamada inválido ou fora de ordem; "
+        "não foram listados:";
     for (const std::string& line : ignoradas)
         text += "\n" + line;
     return text + "\nAvise a secretaria da escola !!!...";
@@ -83,7 +88,8 @@ void AbreFolha(DataSet& sheet) {
 // A call number as the counter counts it: "01" to "99", else 0.
 int NumeroDaChamada(const std::string& chamada) {
     int n = 0;
-    if (chamada.size() != 2 || std::from_chars(chamada.data(), chamada.data() + 2, n).ptr != chamada.data() + 2)
+    if (chamada.size() != 2 ||
+        std::from_chars(chamada.data(), chamada.data() + 2, n).ptr != chamada.data() + 2)
         return 0;
     return n;
 }
@@ -110,9 +116,10 @@ Currency LimiteDoSemestre(TDM& dm, const std::string& bimestre) {
     DataSet& aulas = dm.Cds_Aulas;
     if (!aulas.active() || aulas.isEmpty())
         return Currency();
-    const Currency soma =
-        Currency::fromUnits(Pontos(aulas.FieldByName(first)).units() + Pontos(aulas.FieldByName(second)).units());
-    return Currency::fromDouble(dm.Cds_Configuracao.FieldByName("PERCAPR").asFloat() * soma.toDouble() / 100.0);
+    const Currency soma = Currency::fromUnits(Pontos(aulas.FieldByName(first)).units() +
+                                              Pontos(aulas.FieldByName(second)).units());
+    return Currency::fromDouble(dm.Cds_Configuracao.FieldByName("PERCAPR").asFloat() * soma.toDouble() /
+                                100.0);
 }
 
 // A movement date typed as "dd/mm" belongs to the school year.
@@ -150,7 +157,8 @@ public:
             } else {
                 // A call number the counter has passed or can never reach: it would
                 // stop the walk for good, so the row is left out and reported.
-                result.ignoradas.push_back("Chamada \"" + chamada + "\" " + e.FieldByName("NOMEALUNO").asString());
+                result.ignoradas.push_back("Chamada \"" + chamada + "\" " +
+                                           e.FieldByName("NOMEALUNO").asString());
                 e.next();
             }
         }
@@ -180,9 +188,10 @@ private:
             f.FieldByName("ID_MATERIA").setAsInteger(Selecao().idMateria);
             f.FieldByName("NOME").setValue(r.FieldByName("NOMEALUNO").value());
             f.FieldByName("MOVIMENTO").setAsString("REMANEJ.");
-            f.FieldByName("SITUACAO").setAsString(SituacaoDaVaga(r.FieldByName("RESULTADO").asString(),
-                                                                 r.FieldByName("DATAREM").asDateTime(),
-                                                                 r.FieldByName("SALA1").asString()));
+            f.FieldByName("SITUACAO")
+                .setAsString(SituacaoDaVaga(r.FieldByName("RESULTADO").asString(),
+                                            r.FieldByName("DATAREM").asDateTime(),
+                                            r.FieldByName("SALA1").asString()));
         }
         f.FieldByName("PRESENTE").setAsInteger(Presente::Presenca);
         f.post();
@@ -243,18 +252,19 @@ private:
         const std::string resultado = e.FieldByName("RESULTADO").asString();
         f.FieldByName("RESULTADO").setAsString(resultado);
         if (resultado != "TRANSFERIDO" && resultado != "DESISTENTE")
-            f.FieldByName("SITUACAO").setAsString(
-                SituacaoComResultado(s, resultado, e.FieldByName("RECLASSIFICADO").asInteger() == 1));
+            f.FieldByName("SITUACAO")
+                .setAsString(
+                    SituacaoComResultado(s, resultado, e.FieldByName("RECLASSIFICADO").asInteger() == 1));
         Adiciona_Presenca(dm_, aluno, germinada_, chamada, dataAula_);
         f.post();
     }
 
     TDM& dm_;
-    std::string bimestre_;     // period code of the sheet
-    DateTime dataAula_;        // lesson date
-    int32_t germinada_;        // lesson number of the day
-    DateTime limite_;          // last enrolment date listed
-    Currency limiteSemestre_;  // "R"/"F": points a listed student stays below
+    std::string bimestre_;    // period code of the sheet
+    DateTime dataAula_;       // lesson date
+    int32_t germinada_;       // lesson number of the day
+    DateTime limite_;         // last enrolment date listed
+    Currency limiteSemestre_; // "R"/"F": points a listed student stays below
 };
 
 // Holds the grid's notifications while the sheet is rebuilt, whatever happens.

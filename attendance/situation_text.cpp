@@ -15,7 +15,9 @@ std::string Trimmed(std::string_view text) {
 
 } // namespace
 
-std::string DiaMes(DateTime date) { return date.dateText().substr(0, 5); }
+std::string DiaMes(DateTime date) {
+    return date.dateText().substr(0, 5);
+}
 
 std::string SituacaoDaVaga(const std::string& resultado, DateTime dataRem, const std::string& sala1) {
     if (resultado == "TRANSFERIDO")

@@ -20,7 +20,9 @@ TFrmMateriaProfessorP::TFrmMateriaProfessorP(TDM& dm, QWidget* owner) : QDialog(
     DbGrade = new DBGrid(this);
     DbGrade->setObjectName("DbGrade");
     DbGrade->setDataSource(DataSource1);
-    std::vector<GridColumn> columns = {{"Turma", "ID_TURMA", 40}, {"Sala", "SALA", 40}, {"Cód.Mat.", "ID_MATERIA", 50},
+    std::vector<GridColumn> columns = {{"Turma", "ID_TURMA", 40},
+                                       {"Sala", "SALA", 40},
+                                       {"Cód.Mat.", "ID_MATERIA", 50},
                                        {"Nome da Matéria", "MATERIA", 200}};
     const char* titles[] = {"1º Fe", "1º L.", "2º Fe", "2º L.", "3º Fe.", "3º L.", "4º Fe.", "4º L."};
     std::vector<std::string> flags;
@@ -51,7 +53,7 @@ void TFrmMateriaProfessorP::escolhe() {
         return;
     Selecao() = ClassSelection{m.FieldByName("ID_TURMA").asInteger(), m.FieldByName("ID_MATERIA").asInteger(),
                                m.FieldByName("QUANTBIM").asInteger(), m.FieldByName("SERIE").asString(),
-                               m.FieldByName("CURSO").asString(),    m.FieldByName("MATERIA").asString()};
+                               m.FieldByName("CURSO").asString(),     m.FieldByName("MATERIA").asString()};
     accept();
 }
 

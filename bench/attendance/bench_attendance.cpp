@@ -39,8 +39,7 @@ struct Medida {
     double ms = 0;
 };
 
-template <typename F>
-Medida Mede(TDM& dm, F action) {
+template <typename F> Medida Mede(TDM& dm, F action) {
     const uint64_t before = dm.CONEXAO_CLIENT.roundTrips();
     Medida m;
     m.ms = bench::MedianMs(1, action);
@@ -64,13 +63,21 @@ int main(int argc, char** argv) {
     const std::string year = std::to_string(DataAtual().year());
     dm.Cds_Dados_VerificaSenha(101, "demo101");
     dm.Cds_Dados_Exercicio(1, year);
-    Login() = LoginContext{101, "ANA PAULA FERREIRA", 1, "ESCOLA ESTADUAL MODELO",
-                           dm.Cds_Exercicio.FieldByName("ID").asInteger(), year};
+    Login() = LoginContext{101,
+                           "ANA PAULA FERREIRA",
+                           1,
+                           "ESCOLA ESTADUAL MODELO",
+                           dm.Cds_Exercicio.FieldByName("ID").asInteger(),
+                           year};
     const LoginContext& l = Login();
     dm.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
     DataSet& m = dm.Cds_MateriaProfessorP;
-    Selecao() = ClassSelection{m.FieldByName("ID_TURMA").asInteger(), m.FieldByName("ID_MATERIA").asInteger(),
-                               m.FieldByName("QUANTBIM").asInteger(), "", "", ""};
+    Selecao() = ClassSelection{m.FieldByName("ID_TURMA").asInteger(),
+                               m.FieldByName("ID_MATERIA").asInteger(),
+                               m.FieldByName("QUANTBIM").asInteger(),
+                               "",
+                               "",
+                               ""};
     dm.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
     dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma);
     dm.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma);
@@ -83,7 +90,8 @@ int main(int argc, char** argv) {
     std::printf("%-52s %12s %10s\n", "ação", "idas-voltas", "ms");
 
     for (int32_t aula = 1; aula <= 2; ++aula) {
-        const PedidoAula pedido{std::to_string(Selecao().idTurma), bimestre, hoje.dateText(), std::to_string(aula)};
+        const PedidoAula pedido{std::to_string(Selecao().idTurma), bimestre, hoje.dateText(),
+                                std::to_string(aula)};
         AberturaAula aberta;
         Mostra(("F2 abre a aula " + std::to_string(aula) + " (nenhuma presença gravada)").c_str(),
                Mede(dm, [&] { aberta = AbreAula(dm, pedido); }));
@@ -93,7 +101,8 @@ int main(int argc, char** argv) {
         }
         EscritaAula escrita(dm, Aula{Selecao().idTurma, Selecao().idMateria, bimestre, hoje, aula, poncon});
         Gravacao g;
-        Mostra(("F3 grava a aula " + std::to_string(aula) + " (inclusões)").c_str(), Mede(dm, [&] { g = escrita.Grava(); }));
+        Mostra(("F3 grava a aula " + std::to_string(aula) + " (inclusões)").c_str(),
+               Mede(dm, [&] { g = escrita.Grava(); }));
         std::printf("%-52s %12zu\n", "  presenças gravadas", g.gravadas.size());
         Mostra(("F2 abre de novo a aula " + std::to_string(aula) + " (gravada)").c_str(),
                Mede(dm, [&] { AbreAula(dm, pedido); }));

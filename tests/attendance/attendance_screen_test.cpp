@@ -100,9 +100,7 @@ struct AttendanceScreen : AttendanceTest {
         QTest::keyClick(form.get(), Qt::Key_F2);
     }
 
-    QString Presente(int row) {
-        return form->Chamada->model()->index(row, 5).data().toString();
-    }
+    QString Presente(int row) { return form->Chamada->model()->index(row, 5).data().toString(); }
 
     void DuploClique(int row) {
         QWidget* viewport = form->Chamada->viewport();
@@ -112,7 +110,8 @@ struct AttendanceScreen : AttendanceTest {
     }
 
     int64_t Presencas(const std::string& where) {
-        return Conta("SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%' AND " + where);
+        return Conta(
+            "SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%' AND " + where);
     }
 };
 
@@ -186,12 +185,27 @@ TEST_F(AttendanceScreen, ALaunchedPeriodOpensButChangesNothing) {
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().text, "Atenção, Bimestre já FECHADO !!!...");
     QTest::keyClick(form.get(), Qt::Key_F10);
-    EXPECT_EQ(dialogs.shown().back().text, "Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
+    EXPECT_EQ(dialogs.shown().back().text,
+              "Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 21 AND BIMESTRE = '1'"), 0);
     QTest::keyClick(form.get(), Qt::Key_F4);
     QTest::keyClick(form.get(), Qt::Key_F10);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AttendanceScreen, PrintKeysKeepTheirRefusals) {
+    EscolheTurma(21, 4);
+    EscolhePeriodo("2º BIMESTRE");
+    Abre("04/05/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled());
+    QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown().back().text.contains("não está disponível"));
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    const int antes = dialogs.shown().size();
+    QTest::keyClick(form.get(), Qt::Key_F3, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.shown().size(), antes + 1);
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Fechar o lançamento para Imprimir o Diário !!!...");
 }
 
 TEST_F(AttendanceScreen, DatesAndPeriodsAsTyped) {
@@ -260,7 +274,8 @@ TEST_F(AttendanceScreen, ContentOfTheOpenLessonThroughF6) {
     QTest::keyClick(form.get(), Qt::Key_F6);
     EXPECT_TRUE(visto);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1002 AND CONTEUDO = 'Tecidos' "
-                    "AND OCORRENCIA = 'Exercicios 1 a 5'"), 1)
+                    "AND OCORRENCIA = 'Exercicios 1 a 5'"),
+              1)
         << "the first tab's text kept as loaded";
 }
 
@@ -276,7 +291,9 @@ TEST_F(AttendanceScreen, ContentFromTheMenuAsksForAttendanceFirst) {
 }
 
 TEST_F(AttendanceScreen, LeavingThePickerWithoutAClass) {
-    NoModal([](QWidget* picker) { QTest::mouseClick(picker->findChild<QPushButton*>("BotaoSair"), Qt::LeftButton); });
+    NoModal([](QWidget* picker) {
+        QTest::mouseClick(picker->findChild<QPushButton*>("BotaoSair"), Qt::LeftButton);
+    });
     QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier);
     Ativa();
     ASSERT_FALSE(dialogs.shown().empty());

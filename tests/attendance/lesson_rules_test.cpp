@@ -15,7 +15,8 @@ TEST(PeriodRules, ListsByTermsAndSemesterClosing) {
     EXPECT_EQ(ListaPeriodos(3, true), L({"1º TRIMESTRE", "2º TRIMESTRE", "3º TRIMESTRE"}));
     EXPECT_EQ(ListaPeriodos(4, false), L({"1º BIMESTRE", "2º BIMESTRE", "3º BIMESTRE", "4º BIMESTRE"}));
     const L semestral = ListaPeriodos(4, true);
-    EXPECT_EQ(semestral, L({"1º BIMESTRE", "2º BIMESTRE", "1º SEMESTRE", "3º BIMESTRE", "4º BIMESTRE", "2º SEMESTRE"}));
+    EXPECT_EQ(semestral,
+              L({"1º BIMESTRE", "2º BIMESTRE", "1º SEMESTRE", "3º BIMESTRE", "4º BIMESTRE", "2º SEMESTRE"}));
     EXPECT_TRUE(ListaPeriodos(5, false).empty());
     const char* codigos[] = {"1", "2", "R", "3", "4", "F"};
     for (int i = 0; i < 6; ++i) {
@@ -65,9 +66,12 @@ TEST_F(LessonRules, DateChecksOfTheBimester) {
         DateTime data;
         ChecagemData esperada;
     } casos[] = {
-        {"1", Day(2026, 4, 17), ChecagemData::Aceita},         {"1", Day(2026, 4, 18), ChecagemData::ForaDoBimestre},
-        {"1", Day(2026, 2, 1), ChecagemData::ForaDoBimestre},  {"2", Day(2026, 5, 10), ChecagemData::Aceita},
-        {"2", Day(2026, 5, 11), ChecagemData::DepoisDeHoje},   {"R", Day(2026, 12, 1), ChecagemData::Aceita},
+        {"1", Day(2026, 4, 17), ChecagemData::Aceita},
+        {"1", Day(2026, 4, 18), ChecagemData::ForaDoBimestre},
+        {"1", Day(2026, 2, 1), ChecagemData::ForaDoBimestre},
+        {"2", Day(2026, 5, 10), ChecagemData::Aceita},
+        {"2", Day(2026, 5, 11), ChecagemData::DepoisDeHoje},
+        {"R", Day(2026, 12, 1), ChecagemData::Aceita},
     };
     for (const auto& c : casos)
         EXPECT_EQ(ChecaDataAula(dm.Cds_Configuracao, c.bimestre, c.data), c.esperada) << c.data.dateText();
@@ -86,12 +90,14 @@ TEST_F(LessonRules, OpeningChecksInOrder) {
         const char* mensagem;
         CampoAula foco;
     } casos[] = {
-        {"aula 6", 20, 3, "1", "16/03/2026", "6", "Atenção, Aula Geminada Inválida !!!...", CampoAula::Germinada},
-        {"faltou sem substituto", 20, 3, "1", "10/03/2026", "1", "Atenção, Dia travado por FALTA e sem Substituto !!!...",
-         CampoAula::Turma},
+        {"aula 6", 20, 3, "1", "16/03/2026", "6", "Atenção, Aula Geminada Inválida !!!...",
+         CampoAula::Germinada},
+        {"faltou sem substituto", 20, 3, "1", "10/03/2026", "1",
+         "Atenção, Dia travado por FALTA e sem Substituto !!!...", CampoAula::Turma},
         {"data em branco", 20, 3, "1", "  /  /    ", "1", "Atenção, Campo em BRANCO !!!...", CampoAula::Data},
         {"sem aulas previstas", 20, 3, "2", "04/05/2026", "1",
-         "Atenção, Presença somente será lançada na Matéria Principal ou \nEncontrou Aulas Previstas Zerada !!!...",
+         "Atenção, Presença somente será lançada na Matéria Principal ou \nEncontrou Aulas Previstas Zerada "
+         "!!!...",
          CampoAula::Nenhum},
     };
     for (const auto& c : casos) {
@@ -130,8 +136,10 @@ TEST_F(LessonRules, SavingALessonOfThirtyWithTwoGaps) {
     EXPECT_EQ(g.gravadas.size(), 28u);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 1"), 28);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND PRESENTE = 0"), 2);
-    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"), 1);
-    EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 5) << "four stored lessons and this one";
+    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"),
+              1);
+    EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 5)
+        << "four stored lessons and this one";
     EXPECT_EQ(Conta("SELECT FECHADO FROM avaliacao_distribuida WHERE ID_TURMA = 20 AND BIMESTRE = '1'"), 1)
         << "attendance-only subject gets its distribution row";
 
@@ -148,9 +156,11 @@ TEST_F(LessonRules, CopyWritesTheNextLessonWithTheSameMarks) {
     const Gravacao copia = escrita.Copia();
     EXPECT_TRUE(copia.completa()) << copia.erro;
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 3"), 28);
-    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 3 AND PRESENTE = 0 AND CHAMADA = '05'"), 1);
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 3 AND PRESENTE = 0 AND CHAMADA = '05'"),
+              1);
     EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%' "
-                    "AND GEMINADA = 3"), 1);
+                    "AND GEMINADA = 3"),
+              1);
     EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 6);
 }
 
@@ -165,7 +175,8 @@ TEST_F(LessonRules, DeletingKeepsTheContentWhileAnotherLessonOfTheDateIsLeft) {
 
     ASSERT_TRUE(Abre(20, 3, "1", "06/03/2026", "1").aberta);
     EXPECT_EQ(EscritaAula(dm, Ciencias(Day(2026, 3, 6), 1)).Exclui(), Exclusao::Excluida);
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1003"), 0) << "the date's only lesson took its content";
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1003"), 0)
+        << "the date's only lesson took its content";
 
     ASSERT_TRUE(Abre(20, 3, "1", "04/03/2026", "1").aberta);
     EXPECT_EQ(EscritaAula(dm, Ciencias(Day(2026, 3, 4), 1)).Exclui(), Exclusao::RecusadaPorReposicao);
@@ -177,8 +188,10 @@ TEST_F(LessonRules, MovingTakesPresencesRecordAndContentToTheNewDate) {
     EscritaAula(dm, Ciencias(Day(2026, 3, 6), 1)).Muda(Day(2026, 3, 9));
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-06%'"), 0);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-09%'"), 1);
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%'"), 0);
-    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-09%'"), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%'"),
+              0);
+    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-09%'"),
+              1);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1003 AND DATAAULA LIKE '2026-03-09%'"), 1);
 }
 
@@ -186,7 +199,8 @@ TEST_F(LessonRules, SynchronisingGivesEveryStoredLessonARecord) {
     live.school().execute("DELETE FROM presenca_data WHERE ID = 1004;");
     Escolhe(20, 3);
     EscritaAula(dm, Ciencias(Day(2026, 3, 6), 1)).SincronizaDatas();
-    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%'"), 1);
+    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%'"),
+              1);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20"), 5) << "no record twice";
 }
 
@@ -201,7 +215,8 @@ TEST_F(LessonRules, ASaveThatFailsPartWayTellsWhatWasStoredAndARepeatCompletesIt
     EXPECT_EQ(falha.gravadas.size(), 10u) << "01 to 11 but the gap 07";
     EXPECT_EQ(falha.naoGravadas.front(), "12");
     EXPECT_EQ(falha.naoGravadas.size(), 18u);
-    EXPECT_NE(falha.mensagem().find("Chamadas NÃO gravadas: 12, 13, 14, 16"), std::string::npos) << falha.mensagem();
+    EXPECT_NE(falha.mensagem().find("Chamadas NÃO gravadas: 12, 13, 14, 16"), std::string::npos)
+        << falha.mensagem();
     EXPECT_NE(falha.mensagem().find("disco cheio"), std::string::npos);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 10);
     EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"), 0)
@@ -212,7 +227,8 @@ TEST_F(LessonRules, ASaveThatFailsPartWayTellsWhatWasStoredAndARepeatCompletesIt
     EXPECT_TRUE(completa.completa()) << completa.erro;
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 28) << "no presence stored twice";
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND PRESENTE = 0 AND CHAMADA = '20'"), 1);
-    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"), 1);
+    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"),
+              1);
 }
 
 } // namespace

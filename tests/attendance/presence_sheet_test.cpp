@@ -19,7 +19,8 @@ struct Linha {
 using Folha = std::map<std::string, Linha>; // by call number
 
 struct SheetTest : AttendanceTest {
-    Folha Monta(int32_t turma, int32_t materia, const std::string& bimestre, DateTime data, int32_t aula = 1) {
+    Folha Monta(int32_t turma, int32_t materia, const std::string& bimestre, DateTime data,
+                int32_t aula = 1) {
         Escolhe(turma, materia);
         if (bimestre == "R" || bimestre == "F") {
             dm.Cds_Dados_Notas(1, 1, turma, materia);
@@ -102,9 +103,10 @@ TEST_F(SheetTest, StudentCasesOfOneClass) {
 }
 
 TEST_F(SheetTest, DateLimitFallsBackToTheEndOfTheConfiguredYear) {
-    live.school().execute("UPDATE configuracao SET DATAFIN_1B = NULL, ANO = '2015' WHERE ID = 1;"
-                          "UPDATE enturmacao SET DATAMATRICULA = '2015-12-31T00:00:00.000' WHERE ID_ALUNO = 101;"
-                          "UPDATE enturmacao SET DATAMATRICULA = '2016-01-01T00:00:00.000' WHERE ID_ALUNO = 102;");
+    live.school().execute(
+        "UPDATE configuracao SET DATAFIN_1B = NULL, ANO = '2015' WHERE ID = 1;"
+        "UPDATE enturmacao SET DATAMATRICULA = '2015-12-31T00:00:00.000' WHERE ID_ALUNO = 101;"
+        "UPDATE enturmacao SET DATAMATRICULA = '2016-01-01T00:00:00.000' WHERE ID_ALUNO = 102;");
     const Folha folha = Monta(20, 3, "1", Day(2026, 3, 16));
     EXPECT_TRUE(folha.count("01")) << "enrolled on 31/12/2015";
     EXPECT_FALSE(folha.count("02")) << "enrolled after 31/12/2015";
@@ -119,7 +121,8 @@ TEST_F(SheetTest, StoredCodesAndTheirTexts) {
     const struct {
         Value code;
         const char* text;
-    } textos[] = {{Value(0), "F"}, {Value(1), "."}, {Value(2), "FJ"}, {Value(3), ""}, {Value(), "F"}, {Value(7), ""}};
+    } textos[] = {{Value(0), "F"}, {Value(1), "."}, {Value(2), "FJ"},
+                  {Value(3), ""},  {Value(), "F"},  {Value(7), ""}};
     for (const auto& t : textos)
         EXPECT_EQ(PresenteTexto(t.code), t.text);
     EXPECT_EQ(PresenteDoTexto("FJ").asInteger(), 2);
