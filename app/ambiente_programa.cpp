@@ -7,8 +7,7 @@
 
 namespace cadernal {
 
-AmbientePrograma AmbientePadrao()
-{
+AmbientePrograma AmbientePadrao() {
     return {QCoreApplication::applicationDirPath(), std::make_shared<QSettings>(),
             [] { return MachineIdentity(); }, [] { QCoreApplication::exit(0); }};
 }

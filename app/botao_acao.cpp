@@ -6,8 +6,8 @@
 
 namespace cadernal {
 
-QPushButton* BotaoDeAcao(QDialog* form, const char* nome, const char* acao, const QString& texto, Qt::Key tecla)
-{
+QPushButton* BotaoDeAcao(QDialog* form, const char* nome, const char* acao, const QString& texto,
+                         Qt::Key tecla) {
     auto* action = new QAction(texto, form);
     action->setObjectName(QLatin1String(acao));
     action->setShortcut(QKeySequence(tecla));

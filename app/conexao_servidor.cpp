@@ -18,27 +18,23 @@ const QString AutenticacaoPadrao = QStringLiteral("cadernal");
 
 } // namespace
 
-QString ArquivoConfiguracao(const QString& pasta)
-{
+QString ArquivoConfiguracao(const QString& pasta) {
     return QDir(pasta).filePath(QStringLiteral("CLIENTE.INI"));
 }
 
-ConfiguracaoConexao LeConfiguracao(const QString& pasta)
-{
+ConfiguracaoConexao LeConfiguracao(const QString& pasta) {
     const IniFile ini(ArquivoConfiguracao(pasta));
     return {ini.value(Secao, ChaveHost), ini.value(Secao, ChaveHost1), ini.value(Secao, ChavePorta)};
 }
 
-bool GravaConfiguracao(const QString& pasta, const ConfiguracaoConexao& configuracao)
-{
+bool GravaConfiguracao(const QString& pasta, const ConfiguracaoConexao& configuracao) {
     IniFile ini(ArquivoConfiguracao(pasta));
     ini.setValue(Secao, ChaveHost, configuracao.hostClient);
     ini.setValue(Secao, ChavePorta, configuracao.porta);
     return ini.save();
 }
 
-bool ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao, int escolha)
-{
+bool ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao, int escolha) {
     try {
         connection.close();
         if (escolha == HostPrimario)
@@ -53,12 +49,13 @@ bool ConectaServidor(Connection& connection, const ConfiguracaoConexao& configur
     }
 }
 
-void AplicaAutenticacao(Connection& connection, const QSettings& settings)
-{
-    connection.setParam("DSAuthenticationUser",
-                        settings.value(QStringLiteral("Servidor/Usuario"), AutenticacaoPadrao).toString().toStdString());
-    connection.setParam("DSAuthenticationPassword",
-                        settings.value(QStringLiteral("Servidor/Senha"), AutenticacaoPadrao).toString().toStdString());
+void AplicaAutenticacao(Connection& connection, const QSettings& settings) {
+    connection.setParam(
+        "DSAuthenticationUser",
+        settings.value(QStringLiteral("Servidor/Usuario"), AutenticacaoPadrao).toString().toStdString());
+    connection.setParam(
+        "DSAuthenticationPassword",
+        settings.value(QStringLiteral("Servidor/Senha"), AutenticacaoPadrao).toString().toStdString());
 }
 
 } // namespace cadernal

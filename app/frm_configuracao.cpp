@@ -21,8 +21,7 @@ const QString Titulo = QStringLiteral("Configuração Client");
 } // namespace
 
 TFrmConfiguracao::TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
-    : QDialog(owner), dm_(dm), ambiente_(std::move(ambiente))
-{
+    : QDialog(owner), dm_(dm), ambiente_(std::move(ambiente)) {
     setObjectName(QStringLiteral("FrmConfiguracao"));
     setWindowTitle(Titulo);
     auto* layout = new QGridLayout(this);
@@ -39,9 +38,11 @@ TFrmConfiguracao::TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* 
 
     BotaoTestar = BotaoDeAcao(this, "BotaoTestar", "ActTestar", QStringLiteral("Testar Conexão"), Qt::Key_F9);
     layout->addWidget(BotaoTestar, 1, 2);
-    indicador = IndicadorServidor::cria(this, QStringLiteral("Image_Verde"), QStringLiteral("Imagem_Vermelha"));
+    indicador =
+        IndicadorServidor::cria(this, QStringLiteral("Image_Verde"), QStringLiteral("Imagem_Vermelha"));
     layout->addLayout(indicador.emLinha(), 2, 0, 1, 4);
-    BotaoGravar = BotaoDeAcao(this, "BotaoGravar", "ActGravar", QStringLiteral("F2 - Gravar Ini"), Qt::Key_F2);
+    BotaoGravar =
+        BotaoDeAcao(this, "BotaoGravar", "ActGravar", QStringLiteral("F2 - Gravar Ini"), Qt::Key_F2);
     BitBtn1 = BotaoDeAcao(this, "BitBtn1", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
     layout->addWidget(BotaoGravar, 3, 2);
     layout->addWidget(BitBtn1, 3, 3);
@@ -54,8 +55,7 @@ TFrmConfiguracao::TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* 
 
 TFrmConfiguracao::~TFrmConfiguracao() = default;
 
-void TFrmConfiguracao::showEvent(QShowEvent* event)
-{
+void TFrmConfiguracao::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     indicador.mostra(false);
     const ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
@@ -65,8 +65,7 @@ void TFrmConfiguracao::showEvent(QShowEvent* event)
     EditMYHOST->setFocus();
 }
 
-void TFrmConfiguracao::ActTestarExecute()
-{
+void TFrmConfiguracao::ActTestarExecute() {
     Connection& connection = dm_.CONEXAO_CLIENT;
     AplicaAutenticacao(connection, *ambiente_.settings);
     const ConfiguracaoConexao testada{EditMYHOST->text(), {}, EditPORTA->text()};
@@ -78,14 +77,14 @@ void TFrmConfiguracao::ActTestarExecute()
         indicador.mostra(false, QStringLiteral("Servidor não conectado !!!..."));
 }
 
-void TFrmConfiguracao::ActGravarExecute()
-{
+void TFrmConfiguracao::ActGravarExecute() {
     ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
     configuracao.hostClient = EditMYHOST->text();
     configuracao.porta = EditPORTA->text();
     if (!GravaConfiguracao(ambiente_.pasta, configuracao)) {
         Dialogs::instance().error(Titulo, QStringLiteral("Atenção, não foi possível gravar o arquivo ") +
-                                              ArquivoConfiguracao(ambiente_.pasta) + QStringLiteral(" !!!..."));
+                                              ArquivoConfiguracao(ambiente_.pasta) +
+                                              QStringLiteral(" !!!..."));
         return;
     }
     accept();

@@ -22,12 +22,12 @@ public:
     TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* owner);
     ~TFrmConfiguracao() override;
 
-    TEdit* EditMYHOST;            // the primary host, 150 characters at most
-    TEdit* EditPORTA;             // the port, 6 characters at most
-    IndicadorServidor indicador;  // Image_Verde, Imagem_Vermelha, LblMensagem: the test's result
-    QPushButton* BotaoTestar;     // "Testar Conexão" (F9)
-    QPushButton* BotaoGravar;     // "F2 - Gravar Ini"
-    QPushButton* BitBtn1;         // "F10 - &Sair"
+    TEdit* EditMYHOST;           // the primary host, 150 characters at most
+    TEdit* EditPORTA;            // the port, 6 characters at most
+    IndicadorServidor indicador; // Image_Verde, Imagem_Vermelha, LblMensagem: the test's result
+    QPushButton* BotaoTestar;    // "Testar Conexão" (F9)
+    QPushButton* BotaoGravar;    // "F2 - Gravar Ini"
+    QPushButton* BitBtn1;        // "F10 - &Sair"
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,8 +36,8 @@ private:
     void ActTestarExecute();
     void ActGravarExecute();
 
-    TDM& dm_;                    // the data module whose connection the test points
-    AmbientePrograma ambiente_;  // the program's folder and settings
+    TDM& dm_;                   // the data module whose connection the test points
+    AmbientePrograma ambiente_; // the program's folder and settings
 };
 
 } // namespace cadernal

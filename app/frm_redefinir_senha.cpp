@@ -18,8 +18,7 @@ namespace {
 
 const QString Titulo = QStringLiteral("Mudança de Senha");
 
-TEdit* Senha(QWidget* parent, const char* nome)
-{
+TEdit* Senha(QWidget* parent, const char* nome) {
     auto* edit = new TEdit(parent);
     edit->setObjectName(QLatin1String(nome));
     edit->setMaxLength(6);
@@ -29,8 +28,7 @@ TEdit* Senha(QWidget* parent, const char* nome)
 
 } // namespace
 
-TFrmRedefinirSenha::TFrmRedefinirSenha(TDM& dm, QWidget* owner) : QDialog(owner), dm_(dm)
-{
+TFrmRedefinirSenha::TFrmRedefinirSenha(TDM& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
     setObjectName(QStringLiteral("FrmRedefinirSenha"));
     setWindowTitle(Titulo);
     auto* layout = new QFormLayout(this);
@@ -40,29 +38,29 @@ TFrmRedefinirSenha::TFrmRedefinirSenha(TDM& dm, QWidget* owner) : QDialog(owner)
     layout->addRow(QStringLiteral("Senha Atual:"), EditSENHA);
     layout->addRow(QStringLiteral("Nova Senha:"), EditSENHANOVA);
     layout->addRow(QStringLiteral("Confirma a Senha:"), EditSENHANOVA1);
-    BotaoConfirmar = BotaoDeAcao(this, "BotaoConfirmar", "ActConfirmar", QStringLiteral("F2 - &Confirmar"), Qt::Key_F2);
+    BotaoConfirmar =
+        BotaoDeAcao(this, "BotaoConfirmar", "ActConfirmar", QStringLiteral("F2 - &Confirmar"), Qt::Key_F2);
     BitSair = BotaoDeAcao(this, "BitSair", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(BotaoConfirmar);
     botoes->addWidget(BitSair);
     layout->addRow(botoes);
-    connect(findChild<QAction*>("ActConfirmar"), &QAction::triggered, this, &TFrmRedefinirSenha::ActConfirmarExecute);
+    connect(findChild<QAction*>("ActConfirmar"), &QAction::triggered, this,
+            &TFrmRedefinirSenha::ActConfirmarExecute);
     connect(findChild<QAction*>("ActSair"), &QAction::triggered, this, &QDialog::reject);
     ColoreFormulario(this);
 }
 
 TFrmRedefinirSenha::~TFrmRedefinirSenha() = default;
 
-void TFrmRedefinirSenha::showEvent(QShowEvent* event)
-{
+void TFrmRedefinirSenha::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     EditSENHA->setFocus();
 }
 
-void TFrmRedefinirSenha::ActConfirmarExecute()
-{
-    const ResultadoTrocaSenha resultado =
-        TrocaSenha(dm_, Login().idProfessor, EditSENHA->text(), EditSENHANOVA->text(), EditSENHANOVA1->text());
+void TFrmRedefinirSenha::ActConfirmarExecute() {
+    const ResultadoTrocaSenha resultado = TrocaSenha(dm_, Login().idProfessor, EditSENHA->text(),
+                                                     EditSENHANOVA->text(), EditSENHANOVA1->text());
     if (resultado == ResultadoTrocaSenha::Ignorada)
         return;
     if (resultado == ResultadoTrocaSenha::Alterada) {

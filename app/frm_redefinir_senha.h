@@ -16,9 +16,9 @@ public:
     TFrmRedefinirSenha(TDM& dm, QWidget* owner);
     ~TFrmRedefinirSenha() override;
 
-    TEdit* EditSENHA;          // the current password
-    TEdit* EditSENHANOVA;      // the new password
-    TEdit* EditSENHANOVA1;     // the new password again
+    TEdit* EditSENHA;            // the current password
+    TEdit* EditSENHANOVA;        // the new password
+    TEdit* EditSENHANOVA1;       // the new password again
     QPushButton* BotaoConfirmar; // "F2 - &Confirmar"
     QPushButton* BitSair;        // "F10 - &Sair"
 

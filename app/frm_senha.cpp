@@ -1,8 +1,8 @@
 #include "app/frm_senha.h"
 
 #include "app/conexao_servidor.h"
-#include "app/frm_configuracao.h"
 #include "app/cria_formulario.h"
+#include "app/frm_configuracao.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/dialogs.h"
@@ -26,8 +26,7 @@ namespace {
 
 const QString ChaveUsuario = QStringLiteral("Brivane/Usuario/");
 
-QLabel* Texto(const QString& texto, QWidget* parent, int pontos = 9, bool negrito = false)
-{
+QLabel* Texto(const QString& texto, QWidget* parent, int pontos = 9, bool negrito = false) {
     auto* label = new QLabel(texto, parent);
     label->setFont(QFont(QStringLiteral("Arial"), pontos, negrito ? QFont::Bold : QFont::Normal));
     return label;
@@ -36,8 +35,7 @@ QLabel* Texto(const QString& texto, QWidget* parent, int pontos = 9, bool negrit
 } // namespace
 
 TFrmSenha::TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), dm_(dm), ambiente_(std::move(ambiente))
-{
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), dm_(dm), ambiente_(std::move(ambiente)) {
     setObjectName(QStringLiteral("FrmSenha"));
     setFixedSize(481, 299);
     QPainterPath contorno;
@@ -54,8 +52,7 @@ TFrmSenha::TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
 
 TFrmSenha::~TFrmSenha() = default;
 
-void TFrmSenha::createControls()
-{
+void TFrmSenha::createControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 20, 36, 20);
     layout->addWidget(Texto(QStringLiteral("Seja bem-vindo"), this, 14, true));
@@ -97,7 +94,8 @@ void TFrmSenha::createControls()
     ChSalvarUsuario->installEventFilter(this);
     layout->addWidget(ChSalvarUsuario);
 
-    indicador = IndicadorServidor::cria(this, QStringLiteral("Imagem_Verde"), QStringLiteral("Imagem_Vermelha"));
+    indicador =
+        IndicadorServidor::cria(this, QStringLiteral("Imagem_Verde"), QStringLiteral("Imagem_Vermelha"));
     indicador.verde->hide();
     indicador.vermelha->hide();
     layout->addLayout(indicador.emLinha());
@@ -120,13 +118,13 @@ void TFrmSenha::createControls()
     addAction(ActConfiguracao);
     connect(ActConfiguracao, &QAction::triggered, this, &TFrmSenha::ActConfiguracaoExecute);
 
-    QWidget* ordem[] = {EditESCOLA, EditANO, EditLOGIN, EditSENHA, ComboREDE, ChSalvarUsuario, BitBtn1, BitBtn2};
+    QWidget* ordem[] = {EditESCOLA, EditANO,         EditLOGIN, EditSENHA,
+                        ComboREDE,  ChSalvarUsuario, BitBtn1,   BitBtn2};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
 
-void TFrmSenha::LeUsuarioSalvo()
-{
+void TFrmSenha::LeUsuarioSalvo() {
     QSettings& settings = *ambiente_.settings;
     if (settings.contains(ChaveUsuario + "UsuarioSalvar"))
         ChSalvarUsuario->setChecked(settings.value(ChaveUsuario + "UsuarioSalvar").toBool());
@@ -137,8 +135,7 @@ void TFrmSenha::LeUsuarioSalvo()
     EditLOGIN->setText(settings.value(ChaveUsuario + "Usuario1").toString());
 }
 
-void TFrmSenha::GravaUsuario()
-{
+void TFrmSenha::GravaUsuario() {
     const bool salvar = ChSalvarUsuario->isChecked();
     QSettings& settings = *ambiente_.settings;
     settings.setValue(ChaveUsuario + "UsuarioSalvar", salvar);
@@ -148,14 +145,12 @@ void TFrmSenha::GravaUsuario()
     settings.sync();
 }
 
-void TFrmSenha::showEvent(QShowEvent* event)
-{
+void TFrmSenha::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     sSerialHD = ambiente_.identidadeMaquina();
 }
 
-bool TFrmSenha::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFrmSenha::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ChSalvarUsuario && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -166,8 +161,7 @@ bool TFrmSenha::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool TFrmSenha::ConectaLogin()
-{
+bool TFrmSenha::ConectaLogin() {
     const ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
     if (configuracao.vazia()) {
         ActConfiguracaoExecute();
@@ -182,8 +176,7 @@ bool TFrmSenha::ConectaLogin()
     return true;
 }
 
-void TFrmSenha::BitBtn1Click()
-{
+void TFrmSenha::BitBtn1Click() {
     const DadosLogin dados{EditESCOLA->text(), EditANO->text(), EditLOGIN->text(), EditSENHA->text()};
     if (!CamposPreenchidos(dados)) {
         Recusa(ResultadoLogin::CamposVazios);
@@ -202,8 +195,7 @@ void TFrmSenha::BitBtn1Click()
     accept();
 }
 
-void TFrmSenha::Recusa(ResultadoLogin resultado)
-{
+void TFrmSenha::Recusa(ResultadoLogin resultado) {
     Dialogs::instance().warning(QStringLiteral("Cadernal"), MensagemLogin(resultado));
     switch (resultado) {
     case ResultadoLogin::UsuarioLogado:
@@ -225,20 +217,17 @@ void TFrmSenha::Recusa(ResultadoLogin resultado)
     }
 }
 
-void TFrmSenha::Encerra()
-{
+void TFrmSenha::Encerra() {
     sSairFrm = 1;
     ambiente_.encerraPrograma();
     reject();
 }
 
-void TFrmSenha::BitBtn2Click()
-{
+void TFrmSenha::BitBtn2Click() {
     Encerra();
 }
 
-void TFrmSenha::ActConfiguracaoExecute()
-{
+void TFrmSenha::ActConfiguracaoExecute() {
     {
         const auto configuracao = CriaFormulario<TFrmConfiguracao>(this, dm_, ambiente_);
         configuracao->exec();
@@ -246,16 +235,14 @@ void TFrmSenha::ActConfiguracaoExecute()
     Encerra();
 }
 
-void TFrmSenha::closeEvent(QCloseEvent* event)
-{
+void TFrmSenha::closeEvent(QCloseEvent* event) {
     if (sSairFrm == 0)
         event->ignore();
     else
         QDialog::closeEvent(event);
 }
 
-void TFrmSenha::done(int result)
-{
+void TFrmSenha::done(int result) {
     if (sSairFrm != 0)
         QDialog::done(result);
 }

@@ -26,18 +26,18 @@ public:
     TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner);
     ~TFrmSenha() override;
 
-    TEdit* EditESCOLA;          // school id
-    TEdit* EditANO;             // school year, 4 characters at most
-    TEdit* EditLOGIN;           // teacher id
-    TEdit* EditSENHA;           // password, 6 characters at most, never shown
-    TComboBox* ComboREDE;       // LOCAL (primary host) or REMOTO (secondary host)
-    QCheckBox* ChSalvarUsuario; // remember school, year and teacher on this computer
+    TEdit* EditESCOLA;           // school id
+    TEdit* EditANO;              // school year, 4 characters at most
+    TEdit* EditLOGIN;            // teacher id
+    TEdit* EditSENHA;            // password, 6 characters at most, never shown
+    TComboBox* ComboREDE;        // LOCAL (primary host) or REMOTO (secondary host)
+    QCheckBox* ChSalvarUsuario;  // remember school, year and teacher on this computer
     IndicadorServidor indicador; // Imagem_Verde, Imagem_Vermelha, LblMensagem
-    QPushButton* BitBtn1;       // "Conectar"
-    QPushButton* BitBtn2;       // "Sair"
-    QAction* ActConfiguracao;   // Ctrl+F10: the configuration screen, then the end of the program
+    QPushButton* BitBtn1;        // "Conectar"
+    QPushButton* BitBtn2;        // "Sair"
+    QAction* ActConfiguracao;    // Ctrl+F10: the configuration screen, then the end of the program
 
-    int pConfirmou = 0;         // 1 after a successful login; read by the menu
+    int pConfirmou = 0; // 1 after a successful login; read by the menu
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,10 +59,10 @@ private:
     void Recusa(ResultadoLogin resultado);
     void Encerra();
 
-    TDM& dm_;                    // the data module whose connection the login opens
-    AmbientePrograma ambiente_;  // settings store, program folder, machine identity, program end
-    int sSairFrm = 0;            // 1 once the window may close
-    QString sSerialHD;           // this machine's identity, read when shown
+    TDM& dm_;                   // the data module whose connection the login opens
+    AmbientePrograma ambiente_; // settings store, program folder, machine identity, program end
+    int sSairFrm = 0;           // 1 once the window may close
+    QString sSerialHD;          // this machine's identity, read when shown
 };
 
 } // namespace cadernal

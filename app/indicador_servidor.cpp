@@ -9,8 +9,7 @@ namespace cadernal {
 
 namespace {
 
-QLabel* Luz(QWidget* parent, const QString& nome, const QColor& cor)
-{
+QLabel* Luz(QWidget* parent, const QString& nome, const QColor& cor) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -27,15 +26,14 @@ QLabel* Luz(QWidget* parent, const QString& nome, const QColor& cor)
 
 } // namespace
 
-IndicadorServidor IndicadorServidor::cria(QWidget* parent, const QString& nomeVerde, const QString& nomeVermelha)
-{
+IndicadorServidor IndicadorServidor::cria(QWidget* parent, const QString& nomeVerde,
+                                          const QString& nomeVermelha) {
     auto* mensagem = new QLabel(parent);
     mensagem->setObjectName(QStringLiteral("LblMensagem"));
     return {Luz(parent, nomeVerde, Qt::darkGreen), Luz(parent, nomeVermelha, Qt::red), mensagem};
 }
 
-QHBoxLayout* IndicadorServidor::emLinha() const
-{
+QHBoxLayout* IndicadorServidor::emLinha() const {
     auto* linha = new QHBoxLayout;
     linha->addWidget(verde);
     linha->addWidget(vermelha);
@@ -43,8 +41,7 @@ QHBoxLayout* IndicadorServidor::emLinha() const
     return linha;
 }
 
-void IndicadorServidor::mostra(bool ativo, const QString& texto) const
-{
+void IndicadorServidor::mostra(bool ativo, const QString& texto) const {
     verde->setVisible(ativo);
     vermelha->setVisible(!ativo);
     if (texto.isEmpty())

@@ -9,8 +9,7 @@ namespace cadernal {
 namespace {
 
 // A whole number typed in a box; raised as a failure of the login when it is not one.
-int32_t Inteiro(const QString& texto)
-{
+int32_t Inteiro(const QString& texto) {
     bool ok = false;
     const int32_t valor = texto.toInt(&ok);
     if (!ok)
@@ -18,8 +17,7 @@ int32_t Inteiro(const QString& texto)
     return valor;
 }
 
-bool LogadoEmOutraMaquina(DataSet& logados, int32_t idProfessor, const QString& serialHD)
-{
+bool LogadoEmOutraMaquina(DataSet& logados, int32_t idProfessor, const QString& serialHD) {
     for (logados.first(); !logados.eof(); logados.next()) {
         if (logados.FieldByName("ID_PESSOA").asInteger() == idProfessor &&
             QString::fromStdString(logados.FieldByName("SERIALHD").asString()) != serialHD)
@@ -28,8 +26,7 @@ bool LogadoEmOutraMaquina(DataSet& logados, int32_t idProfessor, const QString& 
     return false;
 }
 
-void GravaCarimbo(TDM& dm, const QString& serialHD)
-{
+void GravaCarimbo(TDM& dm, const QString& serialHD) {
     DataSet& carimbo = dm.Cds_ProfessorLogadoporProf;
     carimbo.edit();
     carimbo.FieldByName("LOGADO").setAsInteger(1);
@@ -42,13 +39,13 @@ void GravaCarimbo(TDM& dm, const QString& serialHD)
 
 } // namespace
 
-bool CamposPreenchidos(const DadosLogin& dados)
-{
-    return !dados.escola.isEmpty() && !dados.ano.isEmpty() && !dados.usuario.isEmpty() && !dados.senha.isEmpty();
+bool CamposPreenchidos(const DadosLogin& dados) {
+    return !dados.escola.isEmpty() && !dados.ano.isEmpty() && !dados.usuario.isEmpty() &&
+           !dados.senha.isEmpty();
 }
 
-ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD, LoginContext& contexto)
-{
+ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD,
+                            LoginContext& contexto) {
     try {
         const int32_t idEmpresa = Inteiro(dados.escola);
         const int32_t idProfessor = Inteiro(dados.usuario);
@@ -73,8 +70,7 @@ ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& ser
     }
 }
 
-QString MensagemLogin(ResultadoLogin resultado)
-{
+QString MensagemLogin(ResultadoLogin resultado) {
     switch (resultado) {
     case ResultadoLogin::Confirmado:
         break;
@@ -93,8 +89,7 @@ QString MensagemLogin(ResultadoLogin resultado)
 }
 
 ResultadoTrocaSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, const QString& nova,
-                               const QString& confirmacao)
-{
+                               const QString& confirmacao) {
     if (atual.isEmpty())
         return ResultadoTrocaSenha::Ignorada;
     try {
@@ -116,8 +111,7 @@ ResultadoTrocaSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atua
     }
 }
 
-QString MensagemTrocaSenha(ResultadoTrocaSenha resultado)
-{
+QString MensagemTrocaSenha(ResultadoTrocaSenha resultado) {
     switch (resultado) {
     case ResultadoTrocaSenha::Ignorada:
         break;
@@ -135,8 +129,7 @@ QString MensagemTrocaSenha(ResultadoTrocaSenha resultado)
     return {};
 }
 
-void LimpaCarimbo(TDM& dm, int32_t idProfessor)
-{
+void LimpaCarimbo(TDM& dm, int32_t idProfessor) {
     DataSet& carimbo = dm.Cds_ProfessorLogadoporProf;
     // With no teacher logged (a login abandoned after a change of user) there is no stamp of ours.
     if (!carimbo.active() || idProfessor == 0 || !dm.Cds_Dados_ProfessorLogadoporProf(idProfessor))

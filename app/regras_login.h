@@ -35,17 +35,18 @@ bool CamposPreenchidos(const DadosLogin& dados);
 // teacher's single-login stamp for this machine (when the server has a stamp row) and
 // fills the login context. Any failure (a server error, a school or teacher id that is
 // not a whole number) answers ServidorDesconectado.
-ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD, LoginContext& contexto);
+ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD,
+                            LoginContext& contexto);
 
 // The message shown for a refusal (empty for Confirmado).
 QString MensagemLogin(ResultadoLogin resultado);
 
 // The outcome of a password change.
 enum class ResultadoTrocaSenha {
-    Ignorada,             // the current password box is empty, or the server has no password row
+    Ignorada, // the current password box is empty, or the server has no password row
     SenhaAtualErrada,
     SenhasDiferentes,
-    NovaSenhaVazia,       // the login could never accept an empty password
+    NovaSenhaVazia, // the login could never accept an empty password
     ServidorDesconectado,
     Alterada,
 };

@@ -7,8 +7,7 @@ namespace cadernal {
 
 namespace {
 
-QByteArray WithoutEnding(const QByteArray& line)
-{
+QByteArray WithoutEnding(const QByteArray& line) {
     QByteArray text = line;
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
@@ -16,24 +15,21 @@ QByteArray WithoutEnding(const QByteArray& line)
 }
 
 // The section named by a header line, or a null text when the line is no header.
-QString SectionOf(const QByteArray& line)
-{
+QString SectionOf(const QByteArray& line) {
     const QByteArray text = WithoutEnding(line).trimmed();
     if (!text.startsWith('[') || !text.endsWith(']'))
         return {};
     return QString::fromUtf8(text.mid(1, text.size() - 2)).trimmed();
 }
 
-bool IsComment(const QByteArray& text)
-{
+bool IsComment(const QByteArray& text) {
     const QByteArray t = text.trimmed();
     return t.startsWith(';') || t.startsWith('#');
 }
 
 } // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path))
-{
+IniFile::IniFile(QString path) : path_(std::move(path)) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -47,8 +43,7 @@ IniFile::IniFile(QString path) : path_(std::move(path))
     }
 }
 
-IniFile::Place IniFile::find(const QString& section, const QString& key) const
-{
+IniFile::Place IniFile::find(const QString& section, const QString& key) const {
     Place place;
     bool inSection = false;
     for (int i = 0; i < lines_.size(); ++i) {
@@ -72,8 +67,7 @@ IniFile::Place IniFile::find(const QString& section, const QString& key) const
     return place;
 }
 
-QString IniFile::value(const QString& section, const QString& key) const
-{
+QString IniFile::value(const QString& section, const QString& key) const {
     const Place place = find(section, key);
     if (place.line < 0)
         return {};
@@ -81,13 +75,11 @@ QString IniFile::value(const QString& section, const QString& key) const
     return QString::fromUtf8(text.mid(text.indexOf('=') + 1));
 }
 
-QByteArray IniFile::newline() const
-{
+QByteArray IniFile::newline() const {
     return !lines_.isEmpty() && lines_.first().endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
-{
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const Place place = find(section, key);
     if (place.line >= 0) {
         QByteArray& line = lines_[place.line];
@@ -109,8 +101,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     lines_.append(entry);
 }
 
-bool IniFile::save() const
-{
+bool IniFile::save() const {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -25,8 +25,8 @@ public:
 private:
     // Where the key lies: its line, or -1 with the line after which it would go.
     struct Place {
-        int line = -1;          // the key's line, -1 when missing
-        int sectionEnd = -1;    // the last line of the section, -1 when the section is missing
+        int line = -1;       // the key's line, -1 when missing
+        int sectionEnd = -1; // the last line of the section, -1 when the section is missing
     };
     Place find(const QString& section, const QString& key) const;
     QByteArray newline() const;

@@ -7,14 +7,13 @@
 
 namespace cadernal {
 
-QString ReduceToSerial(const QByteArray& identifier)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(identifier, QCryptographicHash::Sha256).left(4).toHex())
+QString ReduceToSerial(const QByteArray& identifier) {
+    return QString::fromLatin1(
+               QCryptographicHash::hash(identifier, QCryptographicHash::Sha256).left(4).toHex())
         .toUpper();
 }
 
-QString MachineIdentity(const MachineIdentitySources& sources)
-{
+QString MachineIdentity(const MachineIdentitySources& sources) {
     QFile file(sources.machineIdFile);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray id = file.readAll().trimmed();

@@ -9,7 +9,7 @@ namespace cadernal {
 // then the identity of the file system holding the root folder.
 struct MachineIdentitySources {
     QString machineIdFile = QStringLiteral("/etc/machine-id"); // one stable id a machine
-    QString rootFolder = QStringLiteral("/");                   // its file system's id is the fallback
+    QString rootFolder = QStringLiteral("/");                  // its file system's id is the fallback
 };
 
 // This machine's identity as 8 upper-case hexadecimal digits (the single-login

@@ -34,18 +34,18 @@ struct ConnectCase {
     std::string hostName; // the connection's host afterwards
 };
 
-TEST_F(ConnectionSettings, ConectaServidorPicksTheHostByChoiceAndTrimsOnlyWhenConnecting)
-{
+TEST_F(ConnectionSettings, ConectaServidorPicksTheHostByChoiceAndTrimsOnlyWhenConnecting) {
     const ConnectCase cases[] = {
-        {"secondary host only, REMOTO", "Host Client1=127.0.0.1\nPorta de Comunicacao=PORT\n", HostSecundario, true,
-         "127.0.0.1"},
-        {"secondary host only, LOCAL", "Host Client1=127.0.0.1\nPorta de Comunicacao=PORT\n", HostPrimario, false, ""},
-        {"blanks around host and port", "Host Client= 127.0.0.1  \nPorta de Comunicacao=  PORT \n", HostPrimario, true,
-         "127.0.0.1"},
+        {"secondary host only, REMOTO", "Host Client1=127.0.0.1\nPorta de Comunicacao=PORT\n", HostSecundario,
+         true, "127.0.0.1"},
+        {"secondary host only, LOCAL", "Host Client1=127.0.0.1\nPorta de Comunicacao=PORT\n", HostPrimario,
+         false, ""},
+        {"blanks around host and port", "Host Client= 127.0.0.1  \nPorta de Comunicacao=  PORT \n",
+         HostPrimario, true, "127.0.0.1"},
         {"no choice keeps the host in force", "Host Client=10.9.9.9\nPorta de Comunicacao=PORT\n", 0, true,
          "127.0.0.1"},
-        {"a port that is no number", "Host Client=127.0.0.1\nPorta de Comunicacao=duzentos\n", HostPrimario, false,
-         "127.0.0.1"},
+        {"a port that is no number", "Host Client=127.0.0.1\nPorta de Comunicacao=duzentos\n", HostPrimario,
+         false, "127.0.0.1"},
     };
     for (const ConnectCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,16 +64,14 @@ TEST_F(ConnectionSettings, ConectaServidorPicksTheHostByChoiceAndTrimsOnlyWhenCo
     EXPECT_EQ(typed.porta, "  " + port() + " ");
 }
 
-TEST_F(ConnectionSettings, ConectaServidorAnswersFalseForAServerThatIsGone)
-{
+TEST_F(ConnectionSettings, ConectaServidorAnswersFalseForAServerThatIsGone) {
     env.pointIniAt(live);
     live.stop();
     AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
     EXPECT_FALSE(ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario));
 }
 
-TEST_F(ConnectionSettings, TheAuthenticationPairComesFromTheSettingsWithTheDocumentedDefaults)
-{
+TEST_F(ConnectionSettings, TheAuthenticationPairComesFromTheSettingsWithTheDocumentedDefaults) {
     AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationUser"), "cadernal");
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationPassword"), "cadernal");
@@ -90,16 +88,14 @@ TEST_F(ConnectionSettings, TheAuthenticationPairComesFromTheSettingsWithTheDocum
 // The configuration screen shown over the temporary CLIENTE.INI.
 class ConfigurationScreen : public ConnectionSettings {
 protected:
-    std::unique_ptr<TFrmConfiguracao> open()
-    {
+    std::unique_ptr<TFrmConfiguracao> open() {
         auto form = std::make_unique<TFrmConfiguracao>(dm, env.ambiente(), nullptr);
         form->show();
         return form;
     }
 };
 
-TEST_F(ConfigurationScreen, ShowsThePrimaryHostAndTheDefaultPortWhenNoneIsStored)
-{
+TEST_F(ConfigurationScreen, ShowsThePrimaryHostAndTheDefaultPortWhenNoneIsStored) {
     env.writeIni("[Config]\nHost Client=servidor\nHost Client1=remoto\nPorta de Comunicacao=\n");
     const auto form = open();
     EXPECT_EQ(form->windowTitle(), "Configuração Client");
@@ -112,8 +108,7 @@ TEST_F(ConfigurationScreen, ShowsThePrimaryHostAndTheDefaultPortWhenNoneIsStored
     EXPECT_FALSE(form->indicador.vermelha->isHidden());
 }
 
-TEST_F(ConfigurationScreen, StoringWritesHostAndPortAndKeepsEveryOtherByte)
-{
+TEST_F(ConfigurationScreen, StoringWritesHostAndPortAndKeepsEveryOtherByte) {
     const QByteArray before = "; configuração da escola\r\n[Config]\r\nHost Client=antigo\r\n"
                               "Host Client1= remoto.escola \r\nPorta de Comunicacao=\r\nOutra=manter\r\n"
                               "[Extra]\r\nHost Client=nao mexer\r\n";
@@ -128,8 +123,7 @@ TEST_F(ConfigurationScreen, StoringWritesHostAndPortAndKeepsEveryOtherByte)
     EXPECT_EQ(env.readIni(), expected);
 }
 
-TEST_F(ConfigurationScreen, F10LeavesWithoutStoring)
-{
+TEST_F(ConfigurationScreen, F10LeavesWithoutStoring) {
     env.writeIni("[Config]\nHost Client=servidor\n");
     const auto form = open();
     form->EditMYHOST->setText("outro");
@@ -138,8 +132,7 @@ TEST_F(ConfigurationScreen, F10LeavesWithoutStoring)
     EXPECT_EQ(env.readIni(), "[Config]\nHost Client=servidor\n");
 }
 
-TEST_F(ConfigurationScreen, TheTestConnectsToTheTypedHostAndPortWithTheProgramsPair)
-{
+TEST_F(ConfigurationScreen, TheTestConnectsToTheTypedHostAndPortWithTheProgramsPair) {
     const auto form = open();
     form->EditMYHOST->setText(" 127.0.0.1 ");
     form->EditPORTA->setText(QString::number(live.port()));
@@ -153,8 +146,7 @@ TEST_F(ConfigurationScreen, TheTestConnectsToTheTypedHostAndPortWithTheProgramsP
     EXPECT_EQ(form->indicador.mensagem->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
 }
 
-TEST_F(ConfigurationScreen, TheTestOfAnUnreachableHostShowsTheBoxThenTheRedLabel)
-{
+TEST_F(ConfigurationScreen, TheTestOfAnUnreachableHostShowsTheBoxThenTheRedLabel) {
     const auto form = open();
     form->EditMYHOST->setText("127.0.0.1");
     form->EditPORTA->setText(QString::number(live.port()));

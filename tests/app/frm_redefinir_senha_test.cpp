@@ -14,8 +14,8 @@ namespace {
 // "Mudança de Senha" for teacher 101 (password "abc123") logged in on a live school.
 class PasswordChange : public DataModuleTest {
 protected:
-    std::unique_ptr<TFrmRedefinirSenha> open(const QString& atual, const QString& nova, const QString& confirma)
-    {
+    std::unique_ptr<TFrmRedefinirSenha> open(const QString& atual, const QString& nova,
+                                             const QString& confirma) {
         auto form = std::make_unique<TFrmRedefinirSenha>(dm, nullptr);
         form->show();
         form->EditSENHA->setText(atual);
@@ -37,16 +37,30 @@ struct Refusal {
     const char* focus;   // the box with the focus afterwards
 };
 
-TEST_F(PasswordChange, RefusalsKeepThePasswordAndClearTheirBoxes)
-{
+TEST_F(PasswordChange, RefusalsKeepThePasswordAndClearTheirBoxes) {
     const Refusal cases[] = {
         {"empty current password", "", "nova12", "nova12", "", {}, "EditSENHA"},
-        {"wrong current password", "errada", "nova12", "nova12", "Atenção, Senha Atual não confere !!!...",
-         {"EditSENHA"}, "EditSENHA"},
-        {"new passwords differ", "abc123", "nova12", "nova13", "Atenção, Senha não confere !!!...",
-         {"EditSENHANOVA", "EditSENHANOVA1"}, "EditSENHANOVA"},
-        {"empty new password", "abc123", "", "", "Atenção, a Nova Senha não pode ficar em branco !!!...",
-         {"EditSENHANOVA", "EditSENHANOVA1"}, "EditSENHANOVA"},
+        {"wrong current password",
+         "errada",
+         "nova12",
+         "nova12",
+         "Atenção, Senha Atual não confere !!!...",
+         {"EditSENHA"},
+         "EditSENHA"},
+        {"new passwords differ",
+         "abc123",
+         "nova12",
+         "nova13",
+         "Atenção, Senha não confere !!!...",
+         {"EditSENHANOVA", "EditSENHANOVA1"},
+         "EditSENHANOVA"},
+        {"empty new password",
+         "abc123",
+         "",
+         "",
+         "Atenção, a Nova Senha não pode ficar em branco !!!...",
+         {"EditSENHANOVA", "EditSENHANOVA1"},
+         "EditSENHANOVA"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,8 +80,7 @@ TEST_F(PasswordChange, RefusalsKeepThePasswordAndClearTheirBoxes)
     EXPECT_TRUE(accepts("abc123"));
 }
 
-TEST_F(PasswordChange, ConfirmedChangeReplacesThePasswordAndCloses)
-{
+TEST_F(PasswordChange, ConfirmedChangeReplacesThePasswordAndCloses) {
     const auto form = open("abc123", "nova12", "nova12");
     EXPECT_EQ(form->windowTitle(), "Mudança de Senha");
     EXPECT_EQ(form->EditSENHANOVA->maxLength(), 6);
@@ -79,8 +92,7 @@ TEST_F(PasswordChange, ConfirmedChangeReplacesThePasswordAndCloses)
     EXPECT_FALSE(accepts("abc123"));
 }
 
-TEST_F(PasswordChange, AServerThatIsGoneIsReportedAndTheScreenStays)
-{
+TEST_F(PasswordChange, AServerThatIsGoneIsReportedAndTheScreenStays) {
     const auto form = open("abc123", "nova12", "nova12");
     live.stop();
     confirm(*form);

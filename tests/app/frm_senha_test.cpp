@@ -20,27 +20,23 @@ namespace {
 // The login window over a live small school, with CLIENTE.INI pointing REMOTO at it.
 class LoginWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         env.pointIniAt(live);
         Clock::fix(DateTime(DateTime::fromDate(2026, 3, 9).days(), DateTime::fromTime(10, 30, 0).msecs()));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Clock::release();
         Login().reset();
     }
 
-    std::unique_ptr<TFrmSenha> open()
-    {
+    std::unique_ptr<TFrmSenha> open() {
         auto form = std::make_unique<TFrmSenha>(dm, env.ambiente(), nullptr);
         form->show();
         return form;
     }
 
     static void type(TFrmSenha& form, const QString& escola, const QString& ano, const QString& usuario,
-                     const QString& senha)
-    {
+                     const QString& senha) {
         form.EditESCOLA->setText(escola);
         form.EditANO->setText(ano);
         form.EditLOGIN->setText(usuario);
@@ -57,27 +53,63 @@ struct Refusal {
     const char* name;
     QString escola, ano, usuario, senha;
     QString message;
-    const char* focus;      // the box that gets the focus (empty: not moved)
-    QStringList emptied;    // boxes cleared by the refusal
+    const char* focus;   // the box that gets the focus (empty: not moved)
+    QStringList emptied; // boxes cleared by the refusal
 };
 
-TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpen)
-{
+TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpen) {
     const QString servidor = "Atenção, Servidor desconectado !!!...";
     const Refusal cases[] = {
-        {"empty password", "1", "2026", "101", "", "Atenção, Favor preencher todos os campos !!!...", "EditESCOLA", {}},
-        {"empty school", "", "2026", "101", "abc123", "Atenção, Favor preencher todos os campos !!!...", "EditESCOLA",
+        {"empty password",
+         "1",
+         "2026",
+         "101",
+         "",
+         "Atenção, Favor preencher todos os campos !!!...",
+         "EditESCOLA",
+         {}},
+        {"empty school",
+         "",
+         "2026",
+         "101",
+         "abc123",
+         "Atenção, Favor preencher todos os campos !!!...",
+         "EditESCOLA",
          {}},
         {"school id in letters", "UM", "2026", "101", "abc123", servidor, "", {}},
         {"teacher id in letters", "1", "2026", "ANA", "abc123", servidor, "", {}},
-        {"stamped on another machine", "1", "2026", "102", "xyz789", "Atenção, Usuário já LOGADO no DOCENTRA !!!...",
-         "EditESCOLA", {"EditLOGIN", "EditSENHA"}},
-        {"year of no school year", "1", "1999", "101", "abc123", "Atenção, Ano Letivo não Encontrado !!!...",
-         "EditANO", {"EditANO"}},
-        {"unknown teacher", "1", "2026", "999", "abc123", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
+        {"stamped on another machine",
+         "1",
+         "2026",
+         "102",
+         "xyz789",
+         "Atenção, Usuário já LOGADO no DOCENTRA !!!...",
+         "EditESCOLA",
+         {"EditLOGIN", "EditSENHA"}},
+        {"year of no school year",
+         "1",
+         "1999",
+         "101",
+         "abc123",
+         "Atenção, Ano Letivo não Encontrado !!!...",
+         "EditANO",
+         {"EditANO"}},
+        {"unknown teacher",
+         "1",
+         "2026",
+         "999",
+         "abc123",
+         "Atenção, Usuário não Encontrado !!!...",
+         "EditESCOLA",
          {"EditLOGIN", "EditSENHA"}},
         // Last: the server may slow this address down after a wrong password.
-        {"wrong password", "1", "2026", "101", "zzz999", "Atenção, Usuário não Encontrado !!!...", "EditESCOLA",
+        {"wrong password",
+         "1",
+         "2026",
+         "101",
+         "zzz999",
+         "Atenção, Usuário não Encontrado !!!...",
+         "EditESCOLA",
          {"EditLOGIN", "EditSENHA"}},
     };
     for (const Refusal& c : cases) {
@@ -89,8 +121,10 @@ TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpe
         form->BitBtn1->click();
         ASSERT_EQ(dialogs.shown().size(), shown + 1);
         EXPECT_EQ(dialogs.shown().last().text, c.message);
-        const std::pair<TEdit*, QString> typed[] = {
-            {form->EditESCOLA, c.escola}, {form->EditANO, c.ano}, {form->EditLOGIN, c.usuario}, {form->EditSENHA, c.senha}};
+        const std::pair<TEdit*, QString> typed[] = {{form->EditESCOLA, c.escola},
+                                                    {form->EditANO, c.ano},
+                                                    {form->EditLOGIN, c.usuario},
+                                                    {form->EditSENHA, c.senha}};
         for (const auto& [box, text] : typed)
             EXPECT_EQ(box->text(), c.emptied.contains(box->objectName()) ? QString() : text)
                 << box->objectName().toStdString();
@@ -103,8 +137,7 @@ TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpe
     EXPECT_EQ(env.ended, 0);
 }
 
-TEST_F(LoginWindow, UnreachableServerTurnsTheIndicatorRedAndReportsTheServerDisconnected)
-{
+TEST_F(LoginWindow, UnreachableServerTurnsTheIndicatorRedAndReportsTheServerDisconnected) {
     live.stop();
     const auto form = open();
     type(*form, "1", "2026", "101", "abc123");
@@ -116,8 +149,7 @@ TEST_F(LoginWindow, UnreachableServerTurnsTheIndicatorRedAndReportsTheServerDisc
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(LoginWindow, TheSameMachineLogsInAgainAndRenewsItsStamp)
-{
+TEST_F(LoginWindow, TheSameMachineLogsInAgainAndRenewsItsStamp) {
     const auto form = open();
     type(*form, "1", "2026", "101", "abc123");
     form->BitBtn1->click();
@@ -140,8 +172,7 @@ TEST_F(LoginWindow, TheSameMachineLogsInAgainAndRenewsItsStamp)
     EXPECT_EQ(stamp.serial, "FFEE0011");
 }
 
-TEST_F(LoginWindow, ATeacherNotLoggedAnywhereIsStampedWithThisMachine)
-{
+TEST_F(LoginWindow, ATeacherNotLoggedAnywhereIsStampedWithThisMachine) {
     env.identity = "12AB34CD";
     const auto form = open();
     type(*form, "1", "2025", "103", "qwe456");
@@ -154,8 +185,7 @@ TEST_F(LoginWindow, ATeacherNotLoggedAnywhereIsStampedWithThisMachine)
     EXPECT_EQ(StampOf(live.school().path(), 101).serial, "FFEE0011");
 }
 
-TEST_F(LoginWindow, TheLocalChoiceUsesThePrimaryHostAndAnUnknownChoiceKeepsTheHostInForce)
-{
+TEST_F(LoginWindow, TheLocalChoiceUsesThePrimaryHostAndAnUnknownChoiceKeepsTheHostInForce) {
     // Only the secondary host is configured: LOCAL applies the empty primary host.
     auto form = open();
     form->ComboREDE->setCurrentIndex(0);
@@ -173,8 +203,7 @@ TEST_F(LoginWindow, TheLocalChoiceUsesThePrimaryHostAndAnUnknownChoiceKeepsTheHo
     EXPECT_EQ(form->pConfirmou, 1);
 }
 
-TEST_F(LoginWindow, ARememberedUserFillsTheBoxesOnlyWhileSavingIsOn)
-{
+TEST_F(LoginWindow, ARememberedUserFillsTheBoxesOnlyWhileSavingIsOn) {
     env.settings->setValue("Brivane/Usuario/UsuarioSalvar", false);
     env.settings->setValue("Brivane/Usuario/Escola", "1");
     env.settings->setValue("Brivane/Usuario/Ano Letivo", "2026");
@@ -194,8 +223,7 @@ TEST_F(LoginWindow, ARememberedUserFillsTheBoxesOnlyWhileSavingIsOn)
     EXPECT_TRUE(form->EditSENHA->text().isEmpty());
 }
 
-TEST_F(LoginWindow, ALoginStoresTheUserWhenAskedAndEmptiesOtherwiseButNeverThePassword)
-{
+TEST_F(LoginWindow, ALoginStoresTheUserWhenAskedAndEmptiesOtherwiseButNeverThePassword) {
     for (const bool salvar : {true, false}) {
         SCOPED_TRACE(salvar);
         const auto form = open();
@@ -213,8 +241,7 @@ TEST_F(LoginWindow, ALoginStoresTheUserWhenAskedAndEmptiesOtherwiseButNeverThePa
     }
 }
 
-TEST_F(LoginWindow, ThePasswordTakesSixCharactersAtMostAndTheYearFour)
-{
+TEST_F(LoginWindow, ThePasswordTakesSixCharactersAtMostAndTheYearFour) {
     const auto form = open();
     QTest::keyClicks(form->EditSENHA, "abcdefg");
     EXPECT_EQ(form->EditSENHA->text(), "abcdef");
@@ -223,13 +250,13 @@ TEST_F(LoginWindow, ThePasswordTakesSixCharactersAtMostAndTheYearFour)
     EXPECT_EQ(form->EditANO->text(), "2026");
 }
 
-TEST_F(LoginWindow, EnterAndEscWalkTheTabOrderIncludingTheCheckBox)
-{
+TEST_F(LoginWindow, EnterAndEscWalkTheTabOrderIncludingTheCheckBox) {
     const auto form = open();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->EditESCOLA->setFocus();
-    const QStringList order = {"EditANO", "EditLOGIN", "EditSENHA", "ComboREDE", "ChSalvarUsuario", "BitBtn1"};
+    const QStringList order = {"EditANO",   "EditLOGIN",       "EditSENHA",
+                               "ComboREDE", "ChSalvarUsuario", "BitBtn1"};
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
@@ -241,8 +268,7 @@ TEST_F(LoginWindow, EnterAndEscWalkTheTabOrderIncludingTheCheckBox)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(LoginWindow, TheWindowRefusesToCloseUntilSairEndsTheProgram)
-{
+TEST_F(LoginWindow, TheWindowRefusesToCloseUntilSairEndsTheProgram) {
     const auto form = open();
     EXPECT_FALSE(form->close());
     form->reject();
@@ -253,8 +279,7 @@ TEST_F(LoginWindow, TheWindowRefusesToCloseUntilSairEndsTheProgram)
     EXPECT_EQ(form->pConfirmou, 0);
 }
 
-TEST_F(LoginWindow, CtrlF10OpensTheConfigurationThenEndsTheProgram)
-{
+TEST_F(LoginWindow, CtrlF10OpensTheConfigurationThenEndsTheProgram) {
     const auto form = open();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -271,8 +296,7 @@ TEST_F(LoginWindow, CtrlF10OpensTheConfigurationThenEndsTheProgram)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(LoginWindow, NothingConfiguredOpensTheConfigurationAndEndsTheProgram)
-{
+TEST_F(LoginWindow, NothingConfiguredOpensTheConfigurationAndEndsTheProgram) {
     QFile::remove(env.iniPath());
     const auto form = open();
     ModalScript script;

@@ -9,46 +9,39 @@
 
 namespace cadernal::testing {
 
-AmbientePrograma LoginEnvironment::ambiente()
-{
+AmbientePrograma LoginEnvironment::ambiente() {
     return {folder.path(), settings, [this] { return identity; }, [this] { ++ended; }};
 }
 
-void LoginEnvironment::writeIni(const QByteArray& content) const
-{
+void LoginEnvironment::writeIni(const QByteArray& content) const {
     QFile file(iniPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
 
-QByteArray LoginEnvironment::readIni() const
-{
+QByteArray LoginEnvironment::readIni() const {
     QFile file(iniPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void LoginEnvironment::pointIniAt(const LiveSchool& live) const
-{
+void LoginEnvironment::pointIniAt(const LiveSchool& live) const {
     writeIni("[Config]\r\nHost Client1=127.0.0.1\r\nPorta de Comunicacao=" + QByteArray::number(live.port()) +
              "\r\n");
 }
 
-ModalScript::ModalScript()
-{
+ModalScript::ModalScript() {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
 }
 
 ModalScript::~ModalScript() = default;
 
-void ModalScript::whenShown(const QString& objectName, std::function<void(QWidget*)> act)
-{
+void ModalScript::whenShown(const QString& objectName, std::function<void(QWidget*)> act) {
     steps_.push_back({objectName, std::move(act)});
     timer_.start();
 }
 
-void ModalScript::poll()
-{
+void ModalScript::poll() {
     if (steps_.empty()) {
         timer_.stop();
         return;
@@ -63,8 +56,7 @@ void ModalScript::poll()
     }
 }
 
-Stamp StampOf(const std::string& databasePath, int teacher)
-{
+Stamp StampOf(const std::string& databasePath, int teacher) {
     Stamp stamp;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -73,8 +65,9 @@ Stamp StampOf(const std::string& databasePath, int teacher)
         return stamp;
     }
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT LOGADO, DATALOGADO, HORALOGADO, SERIALHD FROM professor WHERE ID_PESSOA = ?", -1,
-                       &query, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT LOGADO, DATALOGADO, HORALOGADO, SERIALHD FROM professor WHERE ID_PESSOA = ?",
+                       -1, &query, nullptr);
     sqlite3_bind_int(query, 1, teacher);
     if (sqlite3_step(query) == SQLITE_ROW) {
         const auto text = [&](int column) -> std::optional<std::string> {

@@ -52,7 +52,7 @@ public:
 
 private:
     struct Step {
-        QString objectName;               // the window to wait for
+        QString objectName;                // the window to wait for
         std::function<void(QWidget*)> act; // what to do with it
     };
     void poll();
@@ -63,9 +63,9 @@ private:
 
 // The single-login stamp of a teacher as stored in the school database.
 struct Stamp {
-    std::optional<int> logado;        // LOGADO
-    std::optional<std::string> data;  // DATALOGADO
-    std::optional<std::string> hora;  // HORALOGADO
+    std::optional<int> logado;         // LOGADO
+    std::optional<std::string> data;   // DATALOGADO
+    std::optional<std::string> hora;   // HORALOGADO
     std::optional<std::string> serial; // SERIALHD
 };
 Stamp StampOf(const std::string& databasePath, int teacher);

@@ -32,17 +32,19 @@ protected:
     void SetUp() override { env.pointIniAt(live); }
     void TearDown() override { Login().reset(); }
 
-    std::unique_ptr<TMenuDigitacao> create()
-    {
+    std::unique_ptr<TMenuDigitacao> create() {
         MenuDigitacaoSetup setup;
         setup.display = std::make_unique<WideDisplay>();
         for (const char* action : {"ActCorreioProfessor", "ActEntregueProfessor"})
-            setup.screens.push_back({action, action, [this, action](QWidget* owner) {
+            setup.screens.push_back({action,
+                                     action,
+                                     [this, action](QWidget* owner) {
                                          opened << action;
                                          auto screen = std::make_unique<QDialog>(owner);
                                          QTimer::singleShot(0, screen.get(), &QDialog::accept);
                                          return screen;
-                                     }, {}});
+                                     },
+                                     {}});
         setup.dm = &dm;
         setup.ambiente = env.ambiente();
         auto window = std::make_unique<TMenuDigitacao>(std::move(setup));
@@ -51,8 +53,7 @@ protected:
     }
 
     // Answers the next login window with the teacher's id and password.
-    void logInAs(const QString& teacher, const QString& password)
-    {
+    void logInAs(const QString& teacher, const QString& password) {
         script.whenShown("FrmSenha", [=](QWidget* login) {
             login->findChild<TEdit*>("EditESCOLA")->setText("1");
             login->findChild<TEdit*>("EditANO")->setText("2026");
@@ -63,8 +64,7 @@ protected:
     }
 
     // Fires the start-up timer now and waits until the login's follow-up ran.
-    void startUp(TMenuDigitacao& window)
-    {
+    void startUp(TMenuDigitacao& window) {
         window.TimeCabeca->setInterval(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0 && !window.TimeCabeca->isActive(); }));
         QTest::qWait(20);
@@ -78,8 +78,7 @@ protected:
     QStringList opened;
 };
 
-TEST_F(MenuLogin, StartUpLogsInThenShowsTheTeacherTheSchoolPictureMessagesAndSubjects)
-{
+TEST_F(MenuLogin, StartUpLogsInThenShowsTheTeacherTheSchoolPictureMessagesAndSubjects) {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(env.folder.filePath("1.jpg")));
@@ -99,8 +98,7 @@ TEST_F(MenuLogin, StartUpLogsInThenShowsTheTeacherTheSchoolPictureMessagesAndSub
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
-TEST_F(MenuLogin, ChangeOfUserClearsTheStampAndLogsTheNextTeacherInWithoutTheStartUpScreens)
-{
+TEST_F(MenuLogin, ChangeOfUserClearsTheStampAndLogsTheNextTeacherInWithoutTheStartUpScreens) {
     const auto window = create();
     logInAs("101", "abc123");
     startUp(*window);
@@ -125,8 +123,7 @@ TEST_F(MenuLogin, ChangeOfUserClearsTheStampAndLogsTheNextTeacherInWithoutTheSta
     EXPECT_FALSE(cleared.serial);
 }
 
-TEST_F(MenuLogin, AShutdownThatCannotClearTheStampIsReportedAndTheWindowStays)
-{
+TEST_F(MenuLogin, AShutdownThatCannotClearTheStampIsReportedAndTheWindowStays) {
     const auto window = create();
     logInAs("101", "abc123");
     startUp(*window);
@@ -137,8 +134,7 @@ TEST_F(MenuLogin, AShutdownThatCannotClearTheStampIsReportedAndTheWindowStays)
     EXPECT_EQ(dialogs.shown().first().kind, DialogKind::Error);
 }
 
-TEST_F(MenuLogin, AbandoningTheLoginClosesTheWindowWithoutTouchingAnyStamp)
-{
+TEST_F(MenuLogin, AbandoningTheLoginClosesTheWindowWithoutTouchingAnyStamp) {
     const auto window = create();
     script.whenShown("FrmSenha", [](QWidget* login) { login->findChild<QPushButton*>("BitBtn2")->click(); });
     startUp(*window);
@@ -148,8 +144,7 @@ TEST_F(MenuLogin, AbandoningTheLoginClosesTheWindowWithoutTouchingAnyStamp)
     EXPECT_EQ(StampOf(live.school().path(), 101).serial, "FFEE0011");
 }
 
-TEST_F(MenuLogin, ChangeOfUserBeforeAnyLoginDoesNothing)
-{
+TEST_F(MenuLogin, ChangeOfUserBeforeAnyLoginDoesNothing) {
     const auto window = create();
     window->TimeCabeca->stop();
     bool loginShown = false;

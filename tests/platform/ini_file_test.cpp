@@ -12,15 +12,13 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    QString write(const QByteArray& content)
-    {
+    QString write(const QByteArray& content) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return path;
     }
-    QByteArray read() const
-    {
+    QByteArray read() const {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -42,8 +40,7 @@ const QByteArray Layout = "; written by hand\r\n"
                           "[Fim]\r\n"
                           "X=y";
 
-TEST_F(IniFileTest, ReadsValuesAsTypedWithSectionAndKeyInAnyCase)
-{
+TEST_F(IniFileTest, ReadsValuesAsTypedWithSectionAndKeyInAnyCase) {
     const IniFile ini(write(Layout));
     EXPECT_EQ(ini.value("Config", "host client"), "  servidor.escola  ");
     EXPECT_EQ(ini.value("CONFIG", "Host Client1"), "remoto.escola");
@@ -54,8 +51,7 @@ TEST_F(IniFileTest, ReadsValuesAsTypedWithSectionAndKeyInAnyCase)
     EXPECT_EQ(IniFile(dir.filePath("FALTA.INI")).value("Config", "Host Client"), "");
 }
 
-TEST_F(IniFileTest, WritingAKeyChangesOnlyItsValue)
-{
+TEST_F(IniFileTest, WritingAKeyChangesOnlyItsValue) {
     IniFile ini(write(Layout));
     ini.setValue("Config", "Host Client", "novo");
     ASSERT_TRUE(ini.save());
@@ -64,8 +60,7 @@ TEST_F(IniFileTest, WritingAKeyChangesOnlyItsValue)
     EXPECT_EQ(read(), expected);
 }
 
-TEST_F(IniFileTest, AMissingKeyGoesAfterTheSectionsLastKeyAndAMissingSectionAtTheEnd)
-{
+TEST_F(IniFileTest, AMissingKeyGoesAfterTheSectionsLastKeyAndAMissingSectionAtTheEnd) {
     IniFile ini(write(Layout));
     ini.setValue("Config", "Porta de Comunicacao", " 211 ");
     ini.setValue("Nova", "Chave", "v");
@@ -77,8 +72,7 @@ TEST_F(IniFileTest, AMissingKeyGoesAfterTheSectionsLastKeyAndAMissingSectionAtTh
     EXPECT_EQ(IniFile(path).value("config", "porta de comunicacao"), " 211 ");
 }
 
-TEST_F(IniFileTest, AMissingFileIsCreated)
-{
+TEST_F(IniFileTest, AMissingFileIsCreated) {
     IniFile ini(path);
     ini.setValue("Config", "Host Client", "h");
     ASSERT_TRUE(ini.save());
@@ -86,8 +80,7 @@ TEST_F(IniFileTest, AMissingFileIsCreated)
     EXPECT_FALSE(IniFile(dir.filePath("nao/existe/X.INI")).save());
 }
 
-TEST(MachineIdentity, IsEightUpperCaseHexDigitsStableForTheSameSource)
-{
+TEST(MachineIdentity, IsEightUpperCaseHexDigitsStableForTheSameSource) {
     QTemporaryDir dir;
     const auto identityOf = [&](const QByteArray& machineId) {
         QFile file(dir.filePath("machine-id"));
@@ -102,8 +95,7 @@ TEST(MachineIdentity, IsEightUpperCaseHexDigitsStableForTheSameSource)
     EXPECT_NE(identityOf("fedcba9876543210fedcba9876543210"), a);
 }
 
-TEST(MachineIdentity, FallsBackToTheRootFileSystemAndIsEmptyWithoutAnySource)
-{
+TEST(MachineIdentity, FallsBackToTheRootFileSystemAndIsEmptyWithoutAnySource) {
     const QString root = MachineIdentity({"/nao/existe", "/"});
     if (root.isEmpty())
         GTEST_SKIP() << "this machine's root file system reports no id";
