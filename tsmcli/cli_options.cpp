@@ -42,7 +42,8 @@ bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, st
         }
         out.password = value;
     }
-    if (!out.login.empty() && (out.login.size() > 9 || out.login.find_first_not_of("0123456789") != std::string::npos)) {
+    if (!out.login.empty() &&
+        (out.login.size() > 9 || out.login.find_first_not_of("0123456789") != std::string::npos)) {
         error = "professor inválido em --login: " + out.login;
         return false;
     }

@@ -12,11 +12,11 @@ struct CliOptions {
     std::string port = "211";
     std::string user = "cadernal";     // the connection's authentication user
     std::string password = "cadernal"; // its password (the server's default unless --auth-password-env)
-    std::string login;             // the teacher whose password check runs first; empty: none
-    std::string command;           // "call", "params" or "open"
-    std::string target;            // the method or provider
-    std::vector<std::string> args; // TYPE:VALUE (call) or NAME=TYPE:VALUE (open)
-    bool json = false;             // open: print JSON instead of tab-separated text
+    std::string login;                 // the teacher whose password check runs first; empty: none
+    std::string command;               // "call", "params" or "open"
+    std::string target;                // the method or provider
+    std::vector<std::string> args;     // TYPE:VALUE (call) or NAME=TYPE:VALUE (open)
+    bool json = false;                 // open: print JSON instead of tab-separated text
 
     // Reads the command line (without the program name); secrets never come from it:
     // --auth-password-env names the variable holding the connection's password.

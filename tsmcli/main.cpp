@@ -4,5 +4,6 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    return cadernal::runTsmcli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, std::cin);
+    return cadernal::runTsmcli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                               std::cin);
 }

@@ -30,7 +30,8 @@ bool AccessScope::bind(Storage& storage, int32_t teacher) {
     years_.clear();
     classes_.clear();
     pairs_.clear();
-    for (const Row& r : storage.query("SELECT ID FROM exercicio WHERE ID_EMPRESA = :e", {{"e", Value(school_)}}).rows)
+    for (const Row& r :
+         storage.query("SELECT ID FROM exercicio WHERE ID_EMPRESA = :e", {{"e", Value(school_)}}).rows)
         years_.insert(r[0].asInteger());
     const QueryResult taught = storage.query(
         "SELECT tm.ID_TURMA, tm.ID_MATERIA FROM turma_materia tm JOIN turma c ON c.ID = tm.ID_TURMA "
@@ -45,7 +46,8 @@ bool AccessScope::bind(Storage& storage, int32_t teacher) {
 
 void AccessScope::requireLogin(const std::string& what) const {
     if (!bound())
-        throw ServerError("EAccessError", "Acesso negado: faça o login do professor antes de usar " + what + ".");
+        throw ServerError("EAccessError",
+                          "Acesso negado: faça o login do professor antes de usar " + what + ".");
 }
 
 void AccessScope::admitOpen(const NamedValues& params, const std::string& what) const {
@@ -65,7 +67,8 @@ void AccessScope::admitRow(const NamedValues& columns, const std::string& what) 
         Refuse(what);
 }
 
-AccessScope::Owner AccessScope::check(const NamedValues& values, bool parameters, const std::string& what) const {
+AccessScope::Owner AccessScope::check(const NamedValues& values, bool parameters,
+                                      const std::string& what) const {
     // A null parameter matches no stored row, so it needs no check; a row must name its owner.
     auto given = [&](std::string column) -> const Value* {
         if (parameters)

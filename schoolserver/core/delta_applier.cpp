@@ -13,7 +13,7 @@ bool IsTextKind(ValueType t) {
 }
 
 // The columns that say whose a row is: school, year, class, subject, person, teacher.
-const char* const kScopeColumns[] = {"ID_EMPRESA", "ID_TURMA",   "ID_MATERIA",
+const char* const kScopeColumns[] = {"ID_EMPRESA",   "ID_TURMA",  "ID_MATERIA",
                                      "ID_EXERCICIO", "ID_PESSOA", "ID_PROFESSOR"};
 
 bool IsScopeColumn(const std::string& name) {
@@ -193,10 +193,9 @@ void DeltaApplier::admitStored(const NamedValues& key, const char* action, const
     std::string list;
     for (const std::string& c : scopeColumns())
         list += (list.empty() ? "" : ", ") + c;
-    const QueryResult stored =
-        storage_.query("SELECT " + (list.empty() ? std::string("1") : list) + " FROM " + decl_.table +
-                           " WHERE " + keyFilter(),
-                       key);
+    const QueryResult stored = storage_.query("SELECT " + (list.empty() ? std::string("1") : list) +
+                                                  " FROM " + decl_.table + " WHERE " + keyFilter(),
+                                              key);
     expectOneRow(static_cast<int64_t>(stored.rows.size()), key, action);
     NamedValues scope;
     for (size_t c = 0; c < stored.columns.size() && !list.empty(); ++c) {

@@ -19,8 +19,8 @@ void LoginThrottle::failed(int64_t teacher) {
         return;
     // Doubling stops at the cap long before the shift could overflow.
     const int doublings = std::min(over - 1, 30);
-    const auto lockFor = std::min<std::chrono::milliseconds>(policy_.firstLock * (int64_t{1} << doublings),
-                                                             policy_.maxLock);
+    const auto lockFor =
+        std::min<std::chrono::milliseconds>(policy_.firstLock * (int64_t{1} << doublings), policy_.maxLock);
     f.lockedUntil = policy_.now() + lockFor;
 }
 

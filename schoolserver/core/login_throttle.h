@@ -12,7 +12,7 @@ namespace cadernal {
 struct ThrottlePolicy {
     using Clock = std::chrono::steady_clock;
 
-    int freeFailures = 3;                                         // wrong passwords before the first lock
+    int freeFailures = 3;                                          // wrong passwords before the first lock
     std::chrono::milliseconds firstLock = std::chrono::seconds(2); // doubled at each further failure
     std::chrono::milliseconds maxLock = std::chrono::minutes(15);  // the longest lock
     std::function<Clock::time_point()> now = [] { return Clock::now(); }; // tests set the time
@@ -32,7 +32,7 @@ public:
 private:
     // One teacher's run of wrong passwords.
     struct Failures {
-        int count = 0;                               // consecutive wrong passwords
+        int count = 0;                                 // consecutive wrong passwords
         ThrottlePolicy::Clock::time_point lockedUntil; // no check before this time
     };
 

@@ -35,8 +35,7 @@ std::string PasswordHasher::hash(const std::string& password) const {
 
 bool PasswordHasher::verify(const std::string& stored, const std::string& password) {
     InitSodium();
-    return isHash(stored) &&
-           crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+    return isHash(stored) && crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 
 bool PasswordHasher::isHash(const std::string& stored) {

@@ -23,8 +23,8 @@ std::string HashNew(const PasswordHasher& hasher, const std::string& password) {
         throw ServerError("EUpdateError", "A nova senha não pode ficar em branco.");
     // The login's password box takes 6 characters: a longer password could never be typed.
     if (CharCount(password) > kMaxPasswordChars)
-        throw ServerError("EUpdateError", "A nova senha aceita no máximo " + std::to_string(kMaxPasswordChars) +
-                                              " caracteres.");
+        throw ServerError("EUpdateError", "A nova senha aceita no máximo " +
+                                              std::to_string(kMaxPasswordChars) + " caracteres.");
     return hasher.hash(password);
 }
 

@@ -10,12 +10,12 @@ namespace {
 // never delivered: SENHA always answers null.
 ProviderDecl SenhaProfConsulta() {
     ProviderDecl decl = Declare("Dsp_SenhaProfConsulta",
-                   "FROM pessoa t JOIN senha s ON s.ID_PESSOA = t.ID WHERE t.ID = :pIDPROFESSOR",
-                   [](const std::string& f) -> std::string {
-                       if (f == "ID_PESSOA")
-                           return "t.ID";
-                       return f == "SENHA" ? "NULL" : "";
-                   });
+                                "FROM pessoa t JOIN senha s ON s.ID_PESSOA = t.ID WHERE t.ID = :pIDPROFESSOR",
+                                [](const std::string& f) -> std::string {
+                                    if (f == "ID_PESSOA")
+                                        return "t.ID";
+                                    return f == "SENHA" ? "NULL" : "";
+                                });
     decl.access = ProviderAccess::PasswordCheck;
     return decl;
 }

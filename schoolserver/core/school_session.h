@@ -31,13 +31,13 @@ private:
     // The password check of Dsp_SenhaProfConsulta: on a match the session is bound to the teacher.
     bool logIn(const NamedValues& bound);
 
-    std::unique_ptr<Storage> storage_; // the session's connection
+    std::unique_ptr<Storage> storage_;             // the session's connection
     std::shared_ptr<const PasswordHasher> hasher_; // stores new passwords
     std::shared_ptr<LoginThrottle> throttle_;      // the school's count of wrong passwords
     AccessScope scope_;                            // what the session may reach
-    Preparations preparations_;        // what its Cds_Dados_* calls prepared
-    ProviderService providers_;        // providers over storage_
-    ServerMethods methods_;            // server methods over storage_ and preparations_
+    Preparations preparations_;                    // what its Cds_Dados_* calls prepared
+    ProviderService providers_;                    // providers over storage_
+    ServerMethods methods_;                        // server methods over storage_ and preparations_
 };
 
 } // namespace cadernal

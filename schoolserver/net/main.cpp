@@ -98,7 +98,8 @@ int serve(const std::string& db, ServerOptions options, bool initDemo) {
                 " (banco " + db + ")");
         int received = 0;
         sigwait(&signals, &received);
-        logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + " recebido: encerrando");
+        logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") +
+                " recebido: encerrando");
         server.stop();
         logLine("servidor encerrado");
         return 0;

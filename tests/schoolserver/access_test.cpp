@@ -58,7 +58,8 @@ bool Refused(SessionService& s, const Action& action) {
 }
 
 ResultSet CheckPassword(SessionService& s, int teacher, const std::string& password) {
-    return s.open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(password)}}));
+    return s.open("Dsp_SenhaProfConsulta",
+                  P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(password)}}));
 }
 
 TEST(Access, BeforeThePasswordCheckOnlyTheLoginIsServed) {
@@ -69,7 +70,8 @@ TEST(Access, BeforeThePasswordCheckOnlyTheLoginIsServed) {
         {"attendance", Open("Dsp_Presenca", Term(10, 1))},
         {"attendance written", Apply("Dsp_Presenca", {Kind::Delete, {}, {{"ID", Value(1)}}})},
         {"key generator", Call("GeradordeID", {Value("CE_PRESENCA")})},
-        {"launch", Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(1), Value("1")})},
+        {"launch",
+         Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(1), Value("1")})},
         {"concepts", Open("Dsp_Conceitos", SchoolYear(1, 1))},
     };
     for (const auto& [name, action] : refused)
@@ -99,49 +101,86 @@ TEST(Access, ALoggedTeacherReachesOnlyTheirSchoolClassesAndSubjects) {
     const DeltaRow ownAttendance{Kind::Modify, {{"PRESENTE", Value(0)}}, {{"ID", Value(1)}}};
     const DeltaRow attendanceMovedAway{Kind::Modify, {{"ID_MATERIA", Value(2)}}, {{"ID", Value(1)}}};
     const DeltaRow othersAttendance{Kind::Insert,
-                                    {{"ID", Value(900)},     {"ID_EMPRESA", Value(1)}, {"ID_EXERCICIO", Value(1)},
-                                     {"ID_TURMA", Value(10)}, {"ID_MATERIA", Value(2)}, {"ID_ALUNO", Value(1)},
-                                     {"CHAMADA", Value("01")}, {"BIMESTRE", Value("1")},
+                                    {{"ID", Value(900)},
+                                     {"ID_EMPRESA", Value(1)},
+                                     {"ID_EXERCICIO", Value(1)},
+                                     {"ID_TURMA", Value(10)},
+                                     {"ID_MATERIA", Value(2)},
+                                     {"ID_ALUNO", Value(1)},
+                                     {"CHAMADA", Value("01")},
+                                     {"BIMESTRE", Value("1")},
                                      {"DATAAULA", Value::date(DateTime::fromDate(2026, 3, 9))},
-                                     {"PRESENTE", Value(1)},  {"FECHADO", Value(0)},   {"LANCADO", Value(0)},
-                                     {"GERMINADA", Value(1)}, {"STATUS", Value(0)}},
+                                     {"PRESENTE", Value(1)},
+                                     {"FECHADO", Value(0)},
+                                     {"LANCADO", Value(0)},
+                                     {"GERMINADA", Value(1)},
+                                     {"STATUS", Value(0)}},
                                     {}};
     const std::vector<ScopeCase> cases = {
         {"own class-subject's attendance", Open("Dsp_Presenca", Term(10, 1)), true},
         {"own second class-subject's marks", Open("Dsp_NotasAvaliacao", Term(11, 2)), true},
         {"another teacher's subject in an own class", Open("Dsp_Presenca", Term(10, 2)), false},
         {"a subject nobody gave the teacher", Open("Dsp_NotasAvaliacao", Term(11, 1)), false},
-        {"an own class's students", Open("Dsp_EnturmacaoAluno", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}})), true},
-        {"an unknown class's students", Open("Dsp_EnturmacaoAluno", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(12)}})), false},
+        {"an own class's students",
+         Open("Dsp_EnturmacaoAluno",
+              P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}})),
+         true},
+        {"an unknown class's students",
+         Open("Dsp_EnturmacaoAluno",
+              P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(12)}})),
+         false},
         {"own school's concepts", Open("Dsp_Conceitos", SchoolYear(1, 1)), true},
         {"another school's concepts", Open("Dsp_Conceitos", SchoolYear(2, 1)), false},
         {"another school's configuration", Open("Dsp_Configuracao", SchoolYear(2, 3)), false},
-        {"another school's year", Open("Dsp_Exercicio", P({{"pIDEMPRESA", Value(2)}, {"pANO", Value("2026")}})), false},
+        {"another school's year",
+         Open("Dsp_Exercicio", P({{"pIDEMPRESA", Value(2)}, {"pANO", Value("2026")}})), false},
         {"own password row", Open("Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}})), true},
         {"another teacher's password row", Open("Dsp_Senha", P({{"pIDPROFESSOR", Value(102)}})), false},
-        {"another teacher's messages", Open("Dsp_MensagemProf", P({{"pIDEMPRESA", Value(1)}, {"pIDPROFESSOR", Value(102)}, {"pANO", Value("2026")}})), false},
-        {"another teacher's subjects", Open("Dsp_MateriaProfessor", P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDPROFESSOR", Value(102)}})), false},
-        {"own launch", Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(0), Value("1")}), true},
-        {"another teacher's launch", Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(2), Value(1), Value("1")}), false},
-        {"another teacher's grades deleted", Call("Deleta_NotasMateriaBimestre", {Value(1), Value(1), Value(10), Value(2), Value("1")}), false},
-        {"another teacher's timetable", Call("Cds_Dados_HorarioProfessor", {Value(1), Value(1), Value(102), Value("MATUTINO"), Value("M")}), false},
+        {"another teacher's messages",
+         Open("Dsp_MensagemProf",
+              P({{"pIDEMPRESA", Value(1)}, {"pIDPROFESSOR", Value(102)}, {"pANO", Value("2026")}})),
+         false},
+        {"another teacher's subjects",
+         Open("Dsp_MateriaProfessor",
+              P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDPROFESSOR", Value(102)}})),
+         false},
+        {"own launch",
+         Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(0), Value("1")}),
+         true},
+        {"another teacher's launch",
+         Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(2), Value(1), Value("1")}),
+         false},
+        {"another teacher's grades deleted",
+         Call("Deleta_NotasMateriaBimestre", {Value(1), Value(1), Value(10), Value(2), Value("1")}), false},
+        {"another teacher's timetable",
+         Call("Cds_Dados_HorarioProfessor", {Value(1), Value(1), Value(102), Value("MATUTINO"), Value("M")}),
+         false},
         {"another teacher's stamp prepared", Call("Cds_Dados_ProfessorLogadoporProf", {Value(102)}), false},
         {"a key after the login", Call("GeradordeID", {Value("CE_PRESENCA")}), true},
         {"own attendance written", Apply("Dsp_Presenca", ownAttendance), true},
-        {"own attendance moved to another teacher's subject", Apply("Dsp_Presenca", attendanceMovedAway), false},
+        {"own attendance moved to another teacher's subject", Apply("Dsp_Presenca", attendanceMovedAway),
+         false},
         {"attendance inserted in another teacher's subject", Apply("Dsp_Presenca", othersAttendance), false},
-        {"another teacher's lessons record", Apply("Dsp_Aulas", {Kind::Modify, {{"AULASDADAS1", Value(9)}}, {{"ID", Value(2)}}}), false},
-        {"another teacher's lessons record deleted", Apply("Dsp_Aulas", {Kind::Delete, {}, {{"ID", Value(2)}}}), false},
-        {"own stamp", Apply("Dsp_ProfessorLogadoporProf", {Kind::Modify, {{"LOGADO", Value(0)}}, {{"ID", Value(1)}}}), true},
-        {"another teacher's stamp", Apply("Dsp_ProfessorLogadoporProf", {Kind::Modify, {{"LOGADO", Value(0)}}, {{"ID", Value(2)}}}), false},
-        {"another teacher's password", Apply("Dsp_Senha", {Kind::Modify, {{"SENHA", Value("abc")}}, {{"ID", Value(2)}}}), false},
+        {"another teacher's lessons record",
+         Apply("Dsp_Aulas", {Kind::Modify, {{"AULASDADAS1", Value(9)}}, {{"ID", Value(2)}}}), false},
+        {"another teacher's lessons record deleted",
+         Apply("Dsp_Aulas", {Kind::Delete, {}, {{"ID", Value(2)}}}), false},
+        {"own stamp",
+         Apply("Dsp_ProfessorLogadoporProf", {Kind::Modify, {{"LOGADO", Value(0)}}, {{"ID", Value(1)}}}),
+         true},
+        {"another teacher's stamp",
+         Apply("Dsp_ProfessorLogadoporProf", {Kind::Modify, {{"LOGADO", Value(0)}}, {{"ID", Value(2)}}}),
+         false},
+        {"another teacher's password",
+         Apply("Dsp_Senha", {Kind::Modify, {{"SENHA", Value("abc")}}, {{"ID", Value(2)}}}), false},
     };
     for (const ScopeCase& c : cases) {
         auto s = db.session(101);
         EXPECT_EQ(Refused(*s, c.action), !c.allowed) << c.name;
     }
     const QueryResult stored = SqliteStorage::open(db.path())->query(
-        "SELECT (SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 10 AND ID_MATERIA = 2), (SELECT AULASDADAS1 FROM aulas WHERE ID = 2), "
+        "SELECT (SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 10 AND ID_MATERIA = 2), (SELECT AULASDADAS1 "
+        "FROM aulas WHERE ID = 2), "
         "(SELECT LOGADO FROM professor WHERE ID = 2)");
     EXPECT_EQ(stored.rows.at(0), (Row{Value(0), Value(0), Value(1)}));
 }
@@ -170,7 +209,8 @@ TEST(Passwords, StoredAsSaltedHashesNeverInClear) {
     TestSchool db;
     db.school().setPassword(102, "abc123");
     auto storage = SqliteStorage::open(db.path());
-    const QueryResult r = storage->query("SELECT SENHA FROM senha WHERE ID_PESSOA IN (101, 102) ORDER BY ID_PESSOA");
+    const QueryResult r =
+        storage->query("SELECT SENHA FROM senha WHERE ID_PESSOA IN (101, 102) ORDER BY ID_PESSOA");
     ASSERT_EQ(r.rows.size(), 2u);
     for (const Row& row : r.rows)
         EXPECT_EQ(row[0].asString().rfind("$argon2id$", 0), 0u) << row[0].asString();
@@ -179,14 +219,16 @@ TEST(Passwords, StoredAsSaltedHashesNeverInClear) {
     db.reopen();
     for (const char* suffix : {"", "-wal"})
         for (const char* password : {"abc123", "xyz789", "qwe456"})
-            EXPECT_EQ(FileBytes(db.path() + suffix).find(password), std::string::npos) << suffix << " " << password;
+            EXPECT_EQ(FileBytes(db.path() + suffix).find(password), std::string::npos)
+                << suffix << " " << password;
 }
 
 TEST(Passwords, ANewPasswordThroughDspSenhaReplacesTheOldAndAnEmptyOneIsRefused) {
     TestSchool db;
     auto s = db.session(101);
     const auto change = [&](const char* password) {
-        return s->applyUpdates("Dsp_Senha", Delta{{{Kind::Modify, {{"SENHA", Value(password)}}, {{"ID", Value(1)}}}}}, 0);
+        return s->applyUpdates("Dsp_Senha",
+                               Delta{{{Kind::Modify, {{"SENHA", Value(password)}}, {{"ID", Value(1)}}}}}, 0);
     };
     const auto refused = change("");
     ASSERT_EQ(refused.size(), 1u);

@@ -1,5 +1,5 @@
-#include "server/catalogue/catalogue.h"
 #include "schoolserver/core/sqlite_storage.h"
+#include "server/catalogue/catalogue.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
@@ -57,14 +57,15 @@ protected:
     // A teacher of the class.
     int teacherOf(int classId) const {
         return SqliteStorage::open(db_.path())
-            ->query("SELECT MIN(ID_PROFESSOR) FROM turma_materia WHERE ID_TURMA = :c", {{"c", Value(classId)}})
+            ->query("SELECT MIN(ID_PROFESSOR) FROM turma_materia WHERE ID_TURMA = :c",
+                    {{"c", Value(classId)}})
             .rows.at(0)
             .at(0)
             .asInteger();
     }
 
     TestSchool db_{false};
-    std::unique_ptr<SessionService> session_;                     // teacher 101's
+    std::unique_ptr<SessionService> session_;                 // teacher 101's
     std::map<int, std::unique_ptr<SessionService>> sessions_; // by teacher, for open()
 };
 

@@ -1,10 +1,10 @@
 // The client's pieces against the real school server over loopback, on the small fixture school.
-#include "tests/support/live_school.h"
-#include "schoolserver/net/connection_credentials.h"
 #include "dataset/data_set.h"
+#include "schoolserver/net/connection_credentials.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/provider_link.h"
 #include "server/remote/tsm_client.h"
+#include "tests/support/live_school.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,15 @@ struct SchoolOverTheWire : ::testing::Test {
 
     // A connection to the server with the default credentials, logged in as the teacher.
     void pointAndLogIn(Connection& c, int teacher = 101) {
-        c.setParam("Port", std::to_string(server->port()));
-        c.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
-        c.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
+        point(c);
         testing::LiveSchool::logIn(c, teacher);
+    }
+    // A connection to the server with that pair, not logged in.
+    void point(Connection& c, const char* user = ConnectionCredentials::kDefaultUser,
+               const char* password = ConnectionCredentials::kDefaultPassword) {
+        c.setParam("Port", std::to_string(server->port()));
+        c.setParam("DSAuthenticationUser", user);
+        c.setParam("DSAuthenticationPassword", password);
     }
 
     // The client's prepared fetch: prepare, fetch the parameter list, set the given names, open.
@@ -234,9 +239,7 @@ TEST_F(SchoolOverTheWire, AWrongConnectionPairIsRefusedBeforeAnySession) {
     for (const auto& [user, password] : pairs) {
         SCOPED_TRACE(user);
         Connection c;
-        c.setParam("Port", std::to_string(server->port()));
-        c.setParam("DSAuthenticationUser", user);
-        c.setParam("DSAuthenticationPassword", password);
+        point(c, user, password);
         try {
             c.open();
             ADD_FAILURE() << "accepted";
@@ -249,9 +252,7 @@ TEST_F(SchoolOverTheWire, AWrongConnectionPairIsRefusedBeforeAnySession) {
 
 TEST_F(SchoolOverTheWire, AConnectionWithoutThePasswordCheckCannotOpenMarksOrAttendance) {
     Connection c;
-    c.setParam("Port", std::to_string(server->port()));
-    c.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
-    c.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
+    point(c);
     for (const char* provider : {"Dsp_NotasAvaliacao", "Dsp_Presenca"}) {
         try {
             ProviderLink(c).open(provider, kFive);

@@ -17,7 +17,9 @@ LiveSchool::LiveSchool(bool withFixture) : school_(withFixture) {
     server_->start();
 }
 
-LiveSchool::~LiveSchool() { stop(); }
+LiveSchool::~LiveSchool() {
+    stop();
+}
 
 void LiveSchool::pointAt(Connection& connection) const {
     connection.setParam("HostName", "127.0.0.1");
@@ -27,12 +29,15 @@ void LiveSchool::pointAt(Connection& connection) const {
 }
 
 void LiveSchool::logIn(Connection& connection, int teacher) {
-    const ResultSet r = ProviderLink(connection).open(
-        "Dsp_SenhaProfConsulta",
-        P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(FixturePassword(teacher))}}));
+    const ResultSet r =
+        ProviderLink(connection)
+            .open("Dsp_SenhaProfConsulta",
+                  P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(FixturePassword(teacher))}}));
     EXPECT_EQ(r.rows.size(), 1u) << "login of teacher " << teacher << " refused";
 }
 
-void LiveSchool::stop() { server_->stop(); }
+void LiveSchool::stop() {
+    server_->stop();
+}
 
 } // namespace cadernal::testing

@@ -60,8 +60,8 @@ TestSchool::TestSchool(bool withFixture, SchoolOptions options) : path_(FreshPat
 std::unique_ptr<SessionService> TestSchool::session(int teacher, const std::string& password) {
     auto session = school_->newSession();
     const std::string typed = password.empty() ? FixturePassword(teacher) : password;
-    const ResultSet r =
-        session->open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(typed)}}));
+    const ResultSet r = session->open("Dsp_SenhaProfConsulta",
+                                      P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(typed)}}));
     EXPECT_EQ(r.rows.size(), 1u) << "login of teacher " << teacher << " refused";
     return session;
 }
@@ -83,7 +83,9 @@ void TestSchool::loadFixture(const std::string& fileName) {
     school_->hashClearPasswords();
 }
 
-void TestSchool::execute(const std::string& sql) { SqliteStorage::open(path_)->executeScript(sql); }
+void TestSchool::execute(const std::string& sql) {
+    SqliteStorage::open(path_)->executeScript(sql);
+}
 
 ParamList P(std::initializer_list<std::pair<const char*, Value>> values) {
     ParamList params;
