@@ -78,7 +78,7 @@ TEST_F(DataModuleTest, FailuresReachTheCallerWithTheProxyFreedAndTheDatasetClose
 }
 
 TEST_F(DataModuleTest, LaunchStampAnswersTrueWhateverTheServerSays) {
-    EXPECT_TRUE(dm.Grava_LancadoPresenca(1, 1, 999, 1, 1, "1")) << "no such class: the server answers false";
+    EXPECT_TRUE(dm.Grava_LancadoPresenca(1, 1, 10, 1, 1, "4")) << "no row of that period: the server answers false";
     EXPECT_TRUE(dm.Grava_LancadoNotasAvaliacao(1, 1, 10, 1, 1, "1"));
     ASSERT_TRUE(dm.Cds_Dados_AvalicaoDistribuidaTurma(1, 1, 10, "1"));
     ASSERT_TRUE(dm.Cds_AvaliacaoDistribuidaTurma.locate("ID_MATERIA", {Value(1)}));
