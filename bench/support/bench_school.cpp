@@ -2,6 +2,8 @@
 
 #include "schoolserver/core/sqlite_storage.h"
 
+#include "schoolserver/net/connection_credentials.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,9 @@ BenchSchool::BenchSchool(int rttMs, const std::string& netemProxy) : rttMs_(rttM
     school_->initDemo();
     ServerOptions options;
     options.port = 0;
+    options.credentialCheck = [](const std::string& user, const std::string& password) {
+        return ConnectionCredentials().accepts(user, password);
+    };
     server_ = std::make_unique<TcpServer>(options, [this] { return school_->newSession(); });
     server_->start();
     port_ = server_->port();
@@ -73,6 +78,8 @@ BenchSchool::~BenchSchool() {
 void BenchSchool::pointAt(Connection& connection) const {
     connection.setParam("HostName", "127.0.0.1");
     connection.setParam("Port", std::to_string(port_));
+    connection.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
+    connection.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
 }
 
 LatencyOptions LatencyOptions::parse(int argc, char** argv) {
