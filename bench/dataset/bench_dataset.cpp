@@ -4,6 +4,7 @@
 // and the heap bytes a row holds.
 
 #include "dataset/data_set.h"
+#include "bench/support/timing.h"
 
 #include "common/text_utils.h"
 
@@ -16,18 +17,13 @@
 #include <vector>
 
 using namespace cadernal;
+using namespace cadernal::bench;
 
 namespace {
 
 constexpr int kRows = 99;
 constexpr int kFields = 70;
 constexpr int kRuns = 200;
-
-using Timer = std::chrono::steady_clock;
-
-double msSince(Timer::time_point start) {
-    return std::chrono::duration<double, std::milli>(Timer::now() - start).count();
-}
 
 // Seven key and name fields, then grade, concept and absence fields, then the
 // situation and dates: 70 in all, as the grade sheet.
@@ -101,11 +97,6 @@ size_t renderAll(DataSet& ds) {
         for (size_t i = 0; i < ds.fieldCount(); ++i)
             characters += ds.textAt(recNo, ds.field(i)).size();
     return characters;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

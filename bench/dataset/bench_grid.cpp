@@ -11,6 +11,7 @@
 #include "ui/data/flag_colours.h"
 
 #include "dataset/data_set.h"
+#include "bench/support/timing.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -24,23 +25,13 @@
 #include <vector>
 
 using namespace cadernal;
+using namespace cadernal::bench;
 
 namespace {
 
 constexpr int kRows = 99;
 constexpr int kFields = 70;
 constexpr int kRuns = 20;
-
-using Timer = std::chrono::steady_clock;
-
-double msSince(Timer::time_point start) {
-    return std::chrono::duration<double, std::milli>(Timer::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The sheet's shape: call number, name and a launch flag, then marks (one
 // decimal), absences and concepts in turn up to 70 fields.

@@ -3,9 +3,8 @@
 #include "schoolserver/core/school.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
+#include "timing.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,19 +38,6 @@ private:
     pid_t proxy_ = 0;                   // netem-proxy child, 0 when none
     uint16_t port_ = 0;                 // where clients connect
 };
-
-// Runs an action `runs` times; answers the median wall time in milliseconds.
-template <typename F>
-double MedianMs(int runs, F action) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        action();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Reads "--rtt-ms N" and "--netem PATH" from the command line.
 struct LatencyOptions {
