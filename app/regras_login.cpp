@@ -49,11 +49,12 @@ ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& ser
     try {
         const int32_t idEmpresa = Inteiro(dados.escola);
         const int32_t idProfessor = Inteiro(dados.usuario);
+        if (!dm.Cds_Dados_VerificaSenha(idProfessor, dados.senha.toStdString()))
+            return ResultadoLogin::UsuarioNaoEncontrado;
+        // The server shows a teacher's stamp only to a session that passed that teacher's password.
         dm.Cds_Dados_ProfessorLogado(idEmpresa);
         if (LogadoEmOutraMaquina(dm.Cds_ProfessorLogado, idProfessor, serialHD))
             return ResultadoLogin::UsuarioLogado;
-        if (!dm.Cds_Dados_VerificaSenha(idProfessor, dados.senha.toStdString()))
-            return ResultadoLogin::UsuarioNaoEncontrado;
         if (!dm.Cds_Dados_Exercicio(idEmpresa, dados.ano.toStdString()))
             return ResultadoLogin::AnoNaoEncontrado;
         if (dm.Cds_Dados_ProfessorLogadoporProf(idProfessor))

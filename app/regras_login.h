@@ -30,8 +30,8 @@ enum class ResultadoLogin {
 // Whether school, year, user and password all hold something.
 bool CamposPreenchidos(const DadosLogin& dados);
 
-// The server's checks of "Conectar" in order, over a connected data module: the teacher
-// stamped on another machine, the password, the school year. On success writes the
+// The server's checks of "Conectar" in order, over a connected data module: the password,
+// the teacher stamped on another machine, the school year. On success writes the
 // teacher's single-login stamp for this machine (when the server has a stamp row) and
 // fills the login context. Any failure (a server error, a school or teacher id that is
 // not a whole number) answers ServidorDesconectado.

@@ -13,8 +13,11 @@ struct CborItem {
     enum class Kind : uint8_t { Integer, Bytes, Text, Array, Map, Tag, Boolean, Null, Float };
 
     Kind kind = Kind::Null;
-    int64_t integer = 0;         // Integer value, Tag number, Boolean as 0/1
-    double real = 0;             // Float value
+    // One or the other by kind: a payload of small items costs its decoder less memory.
+    union {
+        int64_t integer = 0; // Integer value, Tag number, Boolean as 0/1
+        double real;         // Float value
+    };
     std::string text;            // Bytes and Text content
     std::vector<CborItem> items; // Array elements, Map pairs, Tag content
 

@@ -9,6 +9,7 @@ DecodeStatus CborReader::decode(std::string_view input, CborItem& out, size_t& c
     in_ = input;
     pos_ = 0;
     nodes_ = 0;
+    pending_ = 0;
     out = CborItem();
     const DecodeStatus status = item(out, 0);
     consumed = status == DecodeStatus::Good ? pos_ : 0;
@@ -37,6 +38,23 @@ DecodeStatus CborReader::argument(uint8_t info, uint64_t& value) {
     value = 0;
     for (const char c : bytes)
         value = (value << 8) | static_cast<uint8_t>(c);
+    return DecodeStatus::Good;
+}
+
+DecodeStatus CborReader::children(CborItem& out, size_t count, size_t depth) {
+    // Every item takes at least one byte, and so does each one still announced around this
+    // one: a count beyond the bytes left for them can only be completed by more input, so
+    // nothing is reserved for it yet (nested headers cannot multiply what a buffer costs).
+    const size_t left = in_.size() - pos_;
+    if (pending_ > left || count > left - pending_)
+        return DecodeStatus::NeedMore;
+    out.items.resize(count);
+    pending_ += count;
+    for (auto& child : out.items) {
+        --pending_;
+        if (const auto s = item(child, depth + 1); s != DecodeStatus::Good)
+            return s;
+    }
     return DecodeStatus::Good;
 }
 
@@ -103,25 +121,15 @@ DecodeStatus CborReader::item(CborItem& out, size_t depth) {
     case 5: {
         if (arg > limits_.maxItems)
             return DecodeStatus::Bad;
-        const size_t count = static_cast<size_t>(arg) * (major == 5 ? 2 : 1);
-        // Every item takes at least one byte: a count beyond the bytes left can only
-        // be completed by more input, so nothing is reserved for it yet.
-        if (count > in_.size() - pos_)
-            return DecodeStatus::NeedMore;
         out.kind = major == 4 ? CborItem::Kind::Array : CborItem::Kind::Map;
-        out.items.resize(count);
-        for (auto& child : out.items)
-            if (const auto s = item(child, depth + 1); s != DecodeStatus::Good)
-                return s;
-        return DecodeStatus::Good;
+        return children(out, static_cast<size_t>(arg) * (major == 5 ? 2 : 1), depth);
     }
     case 6: {
         if (arg > maxSigned)
             return DecodeStatus::Bad;
         out.kind = CborItem::Kind::Tag;
         out.integer = static_cast<int64_t>(arg);
-        out.items.resize(1);
-        return item(out.items[0], depth + 1);
+        return children(out, 1, depth);
     }
     default:
         return DecodeStatus::Bad;

@@ -18,6 +18,9 @@ public:
     // Good: `payload` holds the next frame's payload. Bad: the announced length
     // passes the limit (the stream cannot be trusted any further). NeedMore: wait.
     DecodeStatus next(std::string& payload);
+    // Changes the largest payload accepted from the next frame on (a server raises it once the
+    // peer has opened its session).
+    void setMaxFrame(uint32_t maxFrame) { limits_.maxFrame = maxFrame; }
     // Whether part of a frame is waiting for the rest.
     bool pending() const { return buffer_.size() > offset_; }
 

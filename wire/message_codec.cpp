@@ -29,10 +29,14 @@ bool readList(const CborItem& item, std::vector<T>& out, size_t maxCount, const 
               std::string& error) {
     if (!item.is(CborItem::Kind::Array) || item.items.size() > maxCount)
         return fail(error, std::string(what) + ": lista inválida");
-    out.assign(item.items.size(), T{});
-    for (size_t i = 0; i < out.size(); ++i)
-        if (!read(item.items[i], out[i], error))
+    // Grown as elements prove valid: a list of junk costs nothing beyond its decoded items.
+    out.clear();
+    for (const CborItem& element : item.items) {
+        T value{};
+        if (!read(element, value, error))
             return false;
+        out.push_back(std::move(value));
+    }
     return true;
 }
 

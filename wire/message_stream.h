@@ -20,6 +20,8 @@ public:
     Status send(std::string_view payload, Deadline deadline);
     Status receive(std::string& payload, Deadline idleDeadline, std::chrono::milliseconds frameTimeout);
 
+    // The largest payload receive() accepts from now on.
+    void setMaxFrame(uint32_t maxFrame) { frames_.setMaxFrame(maxFrame); }
     Socket& socket() { return socket_; }
 
 private:

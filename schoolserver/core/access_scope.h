@@ -9,6 +9,10 @@
 
 namespace cadernal {
 
+// The placeholder through which the login's providers read the session's own teacher (null
+// before a password check passes).
+inline constexpr const char* kSessionTeacher = "SESSION_TEACHER";
+
 // What a session may reach: nothing but the login until a teacher's password check passes,
 // then that teacher's school, its school years, and the classes and subjects the teacher
 // teaches there. Every open, method call and written row is admitted here, by the values of
@@ -19,6 +23,7 @@ public:
     // Binds the session to the teacher; false (and unchanged) when the person is no teacher.
     bool bind(Storage& storage, int32_t teacher);
     bool bound() const { return teacher_ != 0; }
+    int32_t teacher() const { return teacher_; }
 
     // Only the login is open to a session that has not passed a password check.
     void requireLogin(const std::string& what) const;

@@ -2,7 +2,11 @@
 
 #include "argument_check.h"
 #include "common/text_utils.h"
+#include "storage_error.h"
 #include "transaction.h"
+
+#include <string_view>
+#include <unordered_set>
 
 namespace cadernal {
 
@@ -26,6 +30,16 @@ const Value* Find(const NamedValues& values, const std::string& name) {
     return it == values.end() ? nullptr : &it->second;
 }
 
+// A row naming a field twice is malformed: the access check and the storage must read one value.
+void RequireSingleNames(const NamedValues& values, const std::string& provider) {
+    std::unordered_set<std::string_view> seen;
+    for (const auto& [name, value] : values)
+        if (!seen.insert(name).second)
+            throw ServerError("EUpdateError", "O campo " + name +
+                                                  " aparece mais de uma vez no registro enviado para " +
+                                                  provider + ".");
+}
+
 } // namespace
 
 std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
@@ -36,6 +50,8 @@ std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
             applyRow(delta.rows[i]);
             tx.commit();
         } catch (const ServerError& e) {
+            if (const auto* failed = dynamic_cast<const StorageError*>(&e); failed && guard_.log)
+                guard_.log("linha " + std::to_string(i) + ": " + failed->detail());
             errors.push_back(ApplyError{i, e.what()});
             if (maxErrors >= 0 && errors.size() > static_cast<size_t>(maxErrors))
                 break;
@@ -45,6 +61,8 @@ std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
 }
 
 void DeltaApplier::applyRow(const DeltaRow& row) {
+    RequireSingleNames(row.values, decl_.dataset->provider);
+    RequireSingleNames(row.original, decl_.dataset->provider);
     switch (row.kind) {
     case DeltaRow::Kind::Insert:
         insert(row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "provider_decl.h"
+#include "school_log.h"
 #include "storage.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ struct RowGuard {
     std::function<void(const NamedValues& scope)> admit;
     // The value stored for the provider's secret field (a password hash) given the value sent.
     std::function<std::string(const std::string& sent)> secret;
+    // Receives the database's own text of a failed row, which the client is never sent.
+    SchoolLog log;
 };
 
 // Applies a delta to a written provider's table: each row in its own transaction, rows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <semaphore>
 #include <string>
 
 namespace cadernal {
@@ -9,20 +10,27 @@ namespace cadernal {
 enum class PasswordCost { Interactive, Minimum };
 
 // Makes and checks the salted slow hashes (Argon2id) that the school stores instead of passwords.
+// Each hash holds a lot of memory, so at most `parallel` run at once (0: one per core); the rest
+// wait for a place.
 class PasswordHasher {
 public:
-    explicit PasswordHasher(PasswordCost cost = PasswordCost::Interactive);
+    explicit PasswordHasher(PasswordCost cost = PasswordCost::Interactive, unsigned parallel = 0);
+    PasswordHasher(const PasswordHasher&) = delete;
+    PasswordHasher& operator=(const PasswordHasher&) = delete;
 
     // A new hash with a fresh salt; raises std::runtime_error when memory is short.
     std::string hash(const std::string& password) const;
-    // Whether the password matches a stored hash; false for anything that is not one.
-    static bool verify(const std::string& stored, const std::string& password);
+    // Whether the password matches a stored hash. Anything that is not one (no password, a
+    // person unknown) is checked against a hash of nothing instead, so that it takes the same time.
+    bool verify(const std::string& stored, const std::string& password) const;
     // Whether a stored value is already a hash (the rest are passwords kept from before hashing).
     static bool isHash(const std::string& stored);
 
 private:
-    unsigned long long opsLimit_; // passes over memory
-    size_t memLimit_;             // bytes of memory
+    unsigned long long opsLimit_;                 // passes over memory
+    size_t memLimit_;                             // bytes of memory
+    mutable std::counting_semaphore<1024> slots_; // places for hashes running at once
+    std::string standIn_;                         // the hash checked when there is none to check
 };
 
 } // namespace cadernal

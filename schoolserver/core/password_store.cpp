@@ -10,11 +10,11 @@ namespace {
 constexpr size_t kMaxPasswordChars = 6;
 }
 
-bool Matches(Storage& storage, int32_t person, const std::string& password) {
+bool Matches(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password) {
     const QueryResult r =
         storage.query("SELECT SENHA FROM senha WHERE ID_PESSOA = :p", {{"p", Value(person)}});
-    return !r.rows.empty() && !r.rows.front().front().isNull() &&
-           PasswordHasher::verify(r.rows.front().front().asString(), password);
+    const bool stored = !r.rows.empty() && !r.rows.front().front().isNull();
+    return hasher.verify(stored ? r.rows.front().front().asString() : std::string(), password);
 }
 
 std::string HashNew(const PasswordHasher& hasher, const std::string& password) {

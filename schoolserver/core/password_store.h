@@ -11,8 +11,9 @@ namespace cadernal {
 // The teachers' passwords in table senha, kept only as hashes.
 namespace password_store {
 
-// Whether the password is the person's; false when the person has no password.
-bool Matches(Storage& storage, int32_t person, const std::string& password);
+// Whether the password is the person's; false when the person has no password or is unknown,
+// after the same hashing work as for a known person.
+bool Matches(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password);
 // The hash to store for a new password; an empty one, or one longer than the login's 6
 // characters, is refused (ServerError "EUpdateError").
 std::string HashNew(const PasswordHasher& hasher, const std::string& password);

@@ -1,3 +1,4 @@
+#include "access_scope.h"
 #include "provider_decl.h"
 
 #include <string>
@@ -35,12 +36,15 @@ ProviderDecl Exercicio() {
                    [](const std::string& f) { return f == "ID" || f == "ANO" ? "x." + f : std::string(); });
 }
 
-// The school's teachers whose single-login stamp says logged in.
+// The login's check of a teacher stamped on another machine: the session's own teacher's stamp
+// when it says logged in, nobody's before the password check. Names, e-mails and machines of the
+// school's other teachers are never served.
 ProviderDecl ProfessorLogado() {
     ProviderDecl decl =
         Declare("Dsp_ProfessorLogado",
-                "FROM professor t JOIN pessoa p ON p.ID = t.ID_PESSOA "
-                "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.LOGADO = 1 ORDER BY p.NOME",
+                std::string("FROM professor t JOIN pessoa p ON p.ID = t.ID_PESSOA "
+                            "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.LOGADO = 1 AND t.ID_PESSOA = :") +
+                    kSessionTeacher + " ORDER BY p.NOME",
                 [](const std::string& f) { return f == "NOME" || f == "EMAIL" ? "p." + f : ""; });
     decl.preparedBy = "Cds_Dados_ProfessorLogado";
     decl.access = ProviderAccess::Login;

@@ -10,8 +10,9 @@
 namespace cadernal {
 
 School::School(std::string dbPath, SchoolOptions options)
-    : dbPath_(std::move(dbPath)), hasher_(std::make_shared<const PasswordHasher>(options.passwordCost)),
-      throttle_(std::make_shared<LoginThrottle>(std::move(options.throttle))) {}
+    : dbPath_(std::move(dbPath)),
+      hasher_(std::make_shared<const PasswordHasher>(options.passwordCost, options.parallelHashes)),
+      throttle_(std::make_shared<LoginThrottle>(std::move(options.throttle))), log_(std::move(options.log)) {}
 School::~School() = default;
 
 std::unique_ptr<School> School::open(const std::string& dbPath, SchoolOptions options) {
@@ -29,8 +30,8 @@ void School::initDemo() {
     DemoSchool(*storage, DataAtual(), *hasher_).build();
 }
 
-std::unique_ptr<SessionService> School::newSession() {
-    return std::make_unique<SchoolSession>(SqliteStorage::open(dbPath_), hasher_, throttle_);
+std::unique_ptr<SessionService> School::newSession(const std::string& address) {
+    return std::make_unique<SchoolSession>(SqliteStorage::open(dbPath_), hasher_, throttle_, log_, address);
 }
 
 void School::setPassword(int32_t person, const std::string& password) {

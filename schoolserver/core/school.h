@@ -2,6 +2,7 @@
 
 #include "login_throttle.h"
 #include "password_hasher.h"
+#include "school_log.h"
 #include "schoolserver/session_service.h"
 
 #include <memory>
@@ -9,10 +10,12 @@
 
 namespace cadernal {
 
-// How a school protects its logins.
+// How a school protects its logins and where it reports them.
 struct SchoolOptions {
     PasswordCost passwordCost = PasswordCost::Interactive; // of every hash the school makes
+    unsigned parallelHashes = 0;                           // password hashes at once (0: one per core)
     ThrottlePolicy throttle;                               // locks after repeated wrong passwords
+    SchoolLog log;                                         // failed logins, locks, database failures
 };
 
 // The school server's data: one per server process, shared by every session.
@@ -31,8 +34,9 @@ public:
     // Replaces the stored content by the deterministic demo school of today's date.
     void initDemo();
     // A new client session with its own database connection; used by one thread at a time.
-    // It serves only the login until a teacher's password check passes.
-    std::unique_ptr<SessionService> newSession();
+    // It serves only the login until a teacher's password check passes. `address` is the
+    // client's network address: wrong passwords lock a teacher's login from that address only.
+    std::unique_ptr<SessionService> newSession(const std::string& address = {});
     // The administrator's way to give a person a new password (ServerError when refused).
     void setPassword(int32_t person, const std::string& password);
     // Hashes every password still stored in clear; answers how many.
@@ -44,6 +48,7 @@ private:
     std::string dbPath_;                           // the database every connection of this school opens
     std::shared_ptr<const PasswordHasher> hasher_; // makes the stored hashes
     std::shared_ptr<LoginThrottle> throttle_;      // wrong passwords, shared by every session
+    SchoolLog log_;                                // the administrator's record
 };
 
 } // namespace cadernal

@@ -1,47 +1,56 @@
 #include "school_session.h"
 
 #include "password_store.h"
+#include "storage_error.h"
 
 #include <algorithm>
+#include <new>
 
 namespace cadernal {
 
-namespace {
-
-// Runs one request; a failure that is not already a ServerError becomes one, so the
-// connection answers an error reply instead of dropping the session.
-template <typename Work> auto Guarded(Work work) -> decltype(work()) {
+template <typename Work> auto SchoolSession::guarded(Work work) -> decltype(work()) {
     try {
         return work();
+    } catch (const StorageError& e) {
+        // The database's own text names tables and columns: it goes to the log, not to the client.
+        if (log_)
+            log_(address_ + ": erro no banco de dados: " + e.detail());
+        throw;
     } catch (const ServerError&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw; // the connection ends: nothing of this session can be trusted to continue
     } catch (const std::exception& e) {
-        throw ServerError("EServerError", std::string("Erro interno do servidor: ") + e.what());
+        if (log_)
+            log_(address_ + ": erro interno: " + e.what());
+        throw ServerError("EServerError", "Erro interno do servidor ao atender o pedido.");
     }
 }
 
-} // namespace
-
 SchoolSession::SchoolSession(std::unique_ptr<Storage> storage, std::shared_ptr<const PasswordHasher> hasher,
-                             std::shared_ptr<LoginThrottle> throttle)
+                             std::shared_ptr<LoginThrottle> throttle, SchoolLog log, std::string address)
     : storage_(std::move(storage)), hasher_(std::move(hasher)), throttle_(std::move(throttle)),
-      providers_(*storage_), methods_(*storage_, preparations_, scope_) {}
+      log_(std::move(log)), address_(std::move(address)), providers_(*storage_),
+      methods_(*storage_, preparations_, scope_) {}
 
 ParamList SchoolSession::parameters(const std::string& provider) {
-    return Guarded([&] { return providers_.parameters(provider); });
+    return guarded([&] { return providers_.parameters(provider); });
 }
 
 ResultSet SchoolSession::open(const std::string& provider, const ParamList& params) {
-    return Guarded([&] {
+    return guarded([&] {
         const ProviderDecl& decl = RequireProvider(provider);
         const std::optional<NamedValues> prepared = preparations_.take(provider);
-        const NamedValues bound = providers_.bind(decl, params, prepared ? &*prepared : nullptr);
+        NamedValues bound = providers_.bind(decl, params, prepared ? &*prepared : nullptr);
         bool answered = true;
         switch (decl.access) {
         case ProviderAccess::Scoped:
             scope_.admitOpen(bound, "TSM." + provider);
             break;
         case ProviderAccess::Login:
+            // What the login reads of others is limited to the session's own teacher: nobody before
+            // the password check.
+            bound.emplace_back(kSessionTeacher, scope_.bound() ? Value(scope_.teacher()) : Value());
             break;
         case ProviderAccess::PasswordCheck:
             answered = logIn(bound);
@@ -56,18 +65,22 @@ ResultSet SchoolSession::open(const std::string& provider, const ParamList& para
 
 std::vector<ApplyError> SchoolSession::applyUpdates(const std::string& provider, const Delta& delta,
                                                     int maxErrors) {
-    return Guarded([&] {
+    return guarded([&] {
         const ProviderDecl& decl = RequireProvider(provider);
         const std::string what = "TSM." + provider;
         scope_.requireLogin(what);
         RowGuard guard{[&](const NamedValues& scope) { scope_.admitRow(scope, "um registro de " + what); },
-                       [&](const std::string& sent) { return password_store::HashNew(*hasher_, sent); }};
+                       [&](const std::string& sent) { return password_store::HashNew(*hasher_, sent); },
+                       [&](const std::string& detail) {
+                           if (log_)
+                               log_(address_ + ": " + what + ": " + detail);
+                       }};
         return providers_.applyUpdates(decl, delta, maxErrors, guard);
     });
 }
 
 std::vector<Value> SchoolSession::call(const std::string& method, const std::vector<Value>& args) {
-    return Guarded([&] { return methods_.call(method, args); });
+    return guarded([&] { return methods_.call(method, args); });
 }
 
 bool SchoolSession::logIn(const NamedValues& bound) {
@@ -79,17 +92,30 @@ bool SchoolSession::logIn(const NamedValues& bound) {
     if (teacher.isNull())
         return false;
     const int32_t id = teacher.asInteger();
-    const Value password = value("pSENHA");
-    // A locked teacher is answered as a wrong password, without looking at the one sent.
-    if (throttle_->locked(id))
-        return false;
-    AccessScope scope;
-    if (!password_store::Matches(*storage_, id, password.isNull() ? std::string() : password.asString()) ||
-        !scope.bind(*storage_, id)) {
-        throttle_->failed(id);
+    const std::string who = "professor " + std::to_string(id) + " a partir de " + address_;
+    auto record = [&](const std::string& line) {
+        if (log_)
+            log_(line);
+    };
+    // Counted before the slow check, so that guesses sent in parallel meet the lock too.
+    const LoginThrottle::Admission admission = throttle_->begin(id, address_);
+    if (!admission.allowed) {
+        // A locked attempt is answered as a wrong password, without looking at the one sent.
+        record("login recusado (bloqueado): " + who);
         return false;
     }
-    throttle_->succeeded(id);
+    const Value password = value("pSENHA");
+    AccessScope scope;
+    if (!password_store::Matches(*storage_, *hasher_, id,
+                                 password.isNull() ? std::string() : password.asString()) ||
+        !scope.bind(*storage_, id)) {
+        record("login recusado (senha incorreta ou professor desconhecido): " + who);
+        if (admission.lock.count() > 0)
+            record("login bloqueado por " + std::to_string(admission.lock.count()) + " ms: " + who);
+        return false;
+    }
+    throttle_->succeeded(id, address_);
+    record("login aceito: " + who);
     scope_ = std::move(scope);
     return true;
 }

@@ -5,11 +5,13 @@
 #include "password_hasher.h"
 #include "preparations.h"
 #include "provider_service.h"
+#include "school_log.h"
 #include "schoolserver/session_service.h"
 #include "server_methods.h"
 #include "storage.h"
 
 #include <memory>
+#include <string>
 
 namespace cadernal {
 
@@ -19,7 +21,7 @@ namespace cadernal {
 class SchoolSession : public SessionService {
 public:
     SchoolSession(std::unique_ptr<Storage> storage, std::shared_ptr<const PasswordHasher> hasher,
-                  std::shared_ptr<LoginThrottle> throttle);
+                  std::shared_ptr<LoginThrottle> throttle, SchoolLog log, std::string address);
 
     ParamList parameters(const std::string& provider) override;
     ResultSet open(const std::string& provider, const ParamList& params) override;
@@ -30,10 +32,14 @@ public:
 private:
     // The password check of Dsp_SenhaProfConsulta: on a match the session is bound to the teacher.
     bool logIn(const NamedValues& bound);
+    // Runs one request; what is not already a client's ServerError is logged and becomes one.
+    template <typename Work> auto guarded(Work work) -> decltype(work());
 
     std::unique_ptr<Storage> storage_;             // the session's connection
     std::shared_ptr<const PasswordHasher> hasher_; // stores new passwords
     std::shared_ptr<LoginThrottle> throttle_;      // the school's count of wrong passwords
+    SchoolLog log_;                                // the school's record of logins and failures
+    std::string address_;                          // the client's network address
     AccessScope scope_;                            // what the session may reach
     Preparations preparations_;                    // what its Cds_Dados_* calls prepared
     ProviderService providers_;                    // providers over storage_

@@ -13,34 +13,48 @@ const int kBusyTimeoutMs = 5000;
 // ever new field lists cannot make a session grow without end.
 const size_t kMaxCachedStatements = 128;
 
-std::string Describe(int rc, const char* detail) {
+// What a client is told of a failure: never SQLite's own text, which names tables and columns.
+std::string Describe(int rc) {
     std::string text;
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        text = "Banco de dados ocupado por outra gravação; tente novamente";
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        text = "Já existe um registro com esses dados";
         break;
-    case SQLITE_CONSTRAINT:
-        text = "O registro viola uma regra do banco de dados";
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        text = "O registro se refere a um registro que não existe, ou outro registro depende dele";
         break;
-    case SQLITE_FULL:
-        text = "Disco cheio: o banco de dados não pode crescer";
-        break;
-    case SQLITE_CANTOPEN:
-        text = "Não foi possível abrir o arquivo do banco de dados";
-        break;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        text = "O arquivo não é um banco de dados válido";
-        break;
-    case SQLITE_READONLY:
-        text = "O banco de dados está aberto somente para leitura";
+    case SQLITE_CONSTRAINT_NOTNULL:
+        text = "Um campo obrigatório do registro ficou sem valor";
         break;
     default:
-        text = "Erro no banco de dados";
-        break;
+        switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            text = "Banco de dados ocupado por outra gravação; tente novamente";
+            break;
+        case SQLITE_CONSTRAINT:
+            text = "O registro viola uma regra do banco de dados";
+            break;
+        case SQLITE_FULL:
+            text = "Disco cheio: o banco de dados não pode crescer";
+            break;
+        case SQLITE_CANTOPEN:
+            text = "Não foi possível abrir o arquivo do banco de dados";
+            break;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            text = "O arquivo não é um banco de dados válido";
+            break;
+        case SQLITE_READONLY:
+            text = "O banco de dados está aberto somente para leitura";
+            break;
+        default:
+            text = "Erro no banco de dados";
+            break;
+        }
     }
-    return text + " (" + detail + ", código " + std::to_string(rc) + ").";
+    return text + " (código " + std::to_string(rc) + ").";
 }
 
 // Resets a statement taken from the cache when its use ends, however it ends.
@@ -89,9 +103,11 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
     if (rc != SQLITE_OK) {
         const std::string detail = db ? sqlite3_errmsg(db) : "sem memória";
         sqlite3_close(db);
-        throw StorageError(rc, Describe(rc, detail.c_str()));
+        throw StorageError(rc, Describe(rc), detail);
     }
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db));
+    // Extended codes tell a duplicate key from a missing reference in the client's message.
+    storage->check(sqlite3_extended_result_codes(db, 1));
     storage->check(sqlite3_busy_timeout(db, kBusyTimeoutMs));
     // A small page cache per connection: many sessions share the operating system's file cache.
     storage->executeScript(
@@ -113,7 +129,7 @@ void SqliteStorage::finalizeAll() noexcept {
 void SqliteStorage::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
-    throw StorageError(rc, Describe(rc, sqlite3_errmsg(db_)));
+    throw StorageError(rc, Describe(rc), sqlite3_errmsg(db_));
 }
 
 sqlite3_stmt* SqliteStorage::prepared(std::string_view sql) {
@@ -213,7 +229,7 @@ void SqliteStorage::executeScript(std::string_view sql) {
     if (rc != SQLITE_OK) {
         const std::string detail = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw StorageError(rc, Describe(rc, detail.c_str()));
+        throw StorageError(rc, Describe(rc), detail);
     }
 }
 

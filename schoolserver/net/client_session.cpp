@@ -3,13 +3,18 @@
 #include "server_log.h"
 #include "wire/message_codec.h"
 
+#include <new>
+
 namespace cadernal {
 
-ClientSession::ClientSession(Socket socket, std::string peer, const ServerOptions& options,
-                             Dispatcher::SessionFactory factory)
+ClientSession::ClientSession(Socket socket, std::string address, std::string peer,
+                             const ServerOptions& options, Dispatcher::AddressedSessionFactory factory)
     : options_(options), stream_(std::move(socket), options.limits),
-      dispatcher_(std::move(factory), options.credentialCheck, options.limits), peer_(std::move(peer)) {
-    dispatcher_.setPeer(peer_);
+      dispatcher_(std::move(factory), options.credentialCheck, options.limits), address_(std::move(address)),
+      peer_(std::move(peer)) {
+    dispatcher_.setPeer(address_, peer_);
+    // A stranger's frames are small until the connection's pair has opened the session.
+    stream_.setMaxFrame(options.maxOpeningFrame);
 }
 
 void ClientSession::stop() {
@@ -17,40 +22,57 @@ void ClientSession::stop() {
 }
 
 void ClientSession::run() {
+    std::string ending;
+    try {
+        ending = serve();
+    } catch (const std::bad_alloc&) {
+        ending = "memória esgotada";
+    } catch (const std::exception& e) {
+        ending = std::string("erro interno: ") + e.what();
+    }
+    logLine(peer_ + ": conexão encerrada (" + ending + ")");
+    stream_.socket().shutdown();
+    finished_ = true;
+}
+
+std::string ClientSession::serve() {
+    const Deadline openDeadline = std::chrono::steady_clock::now() + options_.openTimeout;
     std::string payload;
-    const char* ending = "cliente desconectou";
     for (;;) {
+        const bool open = dispatcher_.sessionOpen();
         const auto now = std::chrono::steady_clock::now();
-        const auto status = stream_.receive(payload, now + options_.idleTimeout, options_.frameTimeout);
+        const auto status =
+            stream_.receive(payload, open ? now + options_.idleTimeout : openDeadline, options_.frameTimeout);
         if (status == MessageStream::Status::Oversized) {
             // The length cannot be trusted, so neither can anything after it: answer and hang up.
             const Reply reply =
                 Reply::error(0, ProtocolErrorClass, "Mensagem maior que o limite do servidor.");
             stream_.send(message_codec::encode(reply), now + options_.sendTimeout);
-            ending = "quadro acima do limite";
-            break;
+            return "quadro acima do limite";
         }
-        if (status != MessageStream::Status::Ok) {
-            if (status == MessageStream::Status::Timeout)
-                ending = "tempo de espera esgotado";
-            else if (status == MessageStream::Status::Failed)
-                ending = "falha de rede";
+        switch (status) {
+        case MessageStream::Status::Ok:
+        case MessageStream::Status::Oversized:
             break;
+        case MessageStream::Status::Timeout:
+            return open ? "tempo de espera esgotado" : "sessão não aberta a tempo";
+        case MessageStream::Status::Failed:
+            return "falha de rede";
+        case MessageStream::Status::Closed:
+            return "cliente desconectou";
         }
         const std::string reply = dispatcher_.handlePayload(payload);
+        payload = std::string(); // a large request's memory goes back before the next wait
+        if (!open && dispatcher_.sessionOpen()) {
+            stream_.setMaxFrame(options_.limits.maxFrame);
+            opened_ = true;
+        }
         if (stream_.send(reply, std::chrono::steady_clock::now() + options_.sendTimeout) !=
-            MessageStream::Status::Ok) {
-            ending = "falha ao enviar resposta";
-            break;
-        }
-        if (dispatcher_.closing()) {
-            ending = "credenciais de conexão recusadas";
-            break;
-        }
+            MessageStream::Status::Ok)
+            return "falha ao enviar resposta";
+        if (dispatcher_.closing())
+            return dispatcher_.closingReason();
     }
-    logLine(peer_ + ": conexão encerrada (" + ending + ")");
-    stream_.socket().shutdown();
-    finished_ = true;
 }
 
 } // namespace cadernal

@@ -3,22 +3,41 @@
 #include "server_log.h"
 #include "wire/message_codec.h"
 
+#include <new>
+
 namespace cadernal {
 
 namespace {
 constexpr std::string_view serverClassPrefix = "TSM.";
 }
 
-Dispatcher::Dispatcher(SessionFactory factory, CredentialCheck credentialCheck, WireLimits limits)
+Dispatcher::Dispatcher(AddressedSessionFactory factory, CredentialCheck credentialCheck, WireLimits limits)
     : factory_(std::move(factory)), credentialCheck_(std::move(credentialCheck)), limits_(limits) {}
+
+void Dispatcher::setPeer(std::string address, std::string peer) {
+    address_ = std::move(address);
+    peer_ = std::move(peer);
+}
 
 std::string Dispatcher::handlePayload(std::string_view payload) {
     Request request;
     std::string error;
-    if (!message_codec::decode(payload, request, error, limits_))
-        return message_codec::encode(
-            Reply::error(request.id, ProtocolErrorClass, "Pedido inválido: " + error));
+    try {
+        if (!message_codec::decode(payload, request, error, limits_))
+            return message_codec::encode(
+                Reply::error(request.id, ProtocolErrorClass, "Pedido inválido: " + error));
+    } catch (const std::bad_alloc&) {
+        return message_codec::encode(outOfMemory(request.id));
+    }
     return message_codec::encode(handle(request));
+}
+
+Reply Dispatcher::outOfMemory(uint64_t id) {
+    // Whatever the session held may be half made: it ends, and the server serves the others.
+    closing_ = "memória esgotada";
+    session_.reset();
+    logLine(peer_ + ": memória esgotada ao atender o pedido; conexão encerrada");
+    return Reply::error(id, "EServerError", "Memória insuficiente no servidor: a conexão foi encerrada.");
 }
 
 Reply Dispatcher::handle(const Request& request) {
@@ -33,6 +52,8 @@ Reply Dispatcher::handle(const Request& request) {
         return reply;
     } catch (const ServerError& e) {
         return Reply::error(request.id, e.errorClass(), e.what());
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(request.id);
     } catch (const std::exception& e) {
         // The detail stays in the server's log; the client learns only that the request failed.
         logLine(peer_ + ": erro interno: " + e.what());
@@ -53,10 +74,10 @@ Reply Dispatcher::openSession(const Request& request) {
                                 "').");
     if (credentialCheck_ && !credentialCheck_(request.user, request.password)) {
         logLine(peer_ + ": conexão recusada: usuário ou senha de conexão inválidos");
-        closing_ = true;
+        closing_ = "credenciais de conexão recusadas";
         return Reply::error(request.id, "EAuthError", "Usuário ou senha de conexão inválidos.");
     }
-    session_ = factory_();
+    session_ = factory_(address_);
     Reply reply;
     reply.kind = ReplyKind::Session;
     reply.id = request.id;

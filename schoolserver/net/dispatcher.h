@@ -16,32 +16,43 @@ namespace cadernal {
 // on the session service it created. Every failure becomes an error reply.
 class Dispatcher {
 public:
+    // Makes a connection's session service.
     using SessionFactory = std::function<std::unique_ptr<SessionService>()>;
+    // The same, told the client's network address (the school locks wrong passwords per address).
+    using AddressedSessionFactory =
+        std::function<std::unique_ptr<SessionService>(const std::string& address)>;
     // Decides whether the connection's authentication user and password may open a session.
     using CredentialCheck = std::function<bool(const std::string& user, const std::string& password)>;
 
-    explicit Dispatcher(SessionFactory factory, CredentialCheck credentialCheck = {}, WireLimits limits = {});
+    explicit Dispatcher(AddressedSessionFactory factory, CredentialCheck credentialCheck = {},
+                        WireLimits limits = {});
 
     Reply handle(const Request& request);
     // Decodes a frame's payload, handles it and encodes the reply.
     std::string handlePayload(std::string_view payload);
 
     bool sessionOpen() const { return session_ != nullptr; }
-    // Set once the connection must end after the last reply (its credentials were refused).
-    bool closing() const { return closing_; }
-    // Describes the connection in the server's log.
-    void setPeer(std::string peer) { peer_ = std::move(peer); }
+    // Set once the connection must end after the last reply: its credentials were refused, or
+    // the server ran out of memory serving it.
+    bool closing() const { return !closing_.empty(); }
+    // Why, for the log.
+    const std::string& closingReason() const { return closing_; }
+    // The client's network address (given to the session) and its text with the port, for the log.
+    void setPeer(std::string address, std::string peer);
 
 private:
     Reply openSession(const Request& request);
     Reply serve(const Request& request);
+    // The reply when memory ran out: the connection is closed after it.
+    Reply outOfMemory(uint64_t id);
 
-    SessionFactory factory_;                  // makes the session service at the opening
+    AddressedSessionFactory factory_;         // makes the session service at the opening
     CredentialCheck credentialCheck_;         // empty: every connection user is accepted
     WireLimits limits_;                       // bounds of decoded requests
     std::unique_ptr<SessionService> session_; // the open session, none before the opening
-    std::string peer_;                        // the client's address, for the log
-    bool closing_ = false;                    // the connection ends after this reply
+    std::string address_;                     // the client's address
+    std::string peer_;                        // the client's address and port, for the log
+    std::string closing_;                     // why the connection ends after this reply; empty: it goes on
 };
 
 } // namespace cadernal

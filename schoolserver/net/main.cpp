@@ -2,6 +2,7 @@
 // until SIGTERM or SIGINT; or, with --set-password, gives a teacher a new password.
 #include "connection_credentials.h"
 #include "schoolserver/core/school.h"
+#include "schoolserver/core/storage_error.h"
 #include "server_log.h"
 #include "tcp_server.h"
 
@@ -31,6 +32,13 @@ int usage(const std::string& problem) {
                  "senão é a padrão.\n",
                  problem.c_str(), kAuthPasswordVariable);
     return 2;
+}
+
+// A failure's message, with the database's own text when there is one (the log is the administrator's).
+std::string Described(const std::exception& e) {
+    const auto* storage = dynamic_cast<const StorageError*>(&e);
+    return storage && !storage->detail().empty() ? std::string(e.what()) + " [" + storage->detail() + "]"
+                                                 : std::string(e.what());
 }
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
@@ -73,7 +81,7 @@ int setPassword(const std::string& db, long teacher) {
         logLine("senha do professor " + std::to_string(teacher) + " alterada em " + db);
         return 0;
     } catch (const std::exception& e) {
-        logLine(std::string("senha não alterada: ") + e.what());
+        logLine("senha não alterada: " + Described(e));
         return 1;
     }
 }
@@ -87,12 +95,15 @@ int serve(const std::string& db, ServerOptions options, bool initDemo) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
-        auto school = School::open(db);
+        SchoolOptions schoolOptions;
+        schoolOptions.log = [](const std::string& line) { logLine(line); };
+        auto school = School::open(db, std::move(schoolOptions));
         if (initDemo) {
             school->initDemo();
             logLine("escola de demonstração criada em " + db);
         }
-        TcpServer server(options, [&school] { return school->newSession(); });
+        TcpServer server(options,
+                         [&school](const std::string& address) { return school->newSession(address); });
         server.start();
         logLine("servidor escutando em " + options.listenAddress + ":" + std::to_string(server.port()) +
                 " (banco " + db + ")");
@@ -104,7 +115,7 @@ int serve(const std::string& db, ServerOptions options, bool initDemo) {
         logLine("servidor encerrado");
         return 0;
     } catch (const std::exception& e) {
-        logLine(std::string("erro fatal: ") + e.what());
+        logLine("erro fatal: " + Described(e));
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 #include "server_log.h"
 #include "wire/message_codec.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -11,13 +12,13 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
-#include <system_error>
 
 namespace cadernal {
 
 namespace {
 
-std::string addressText(const sockaddr_storage& a) {
+// A client's address without the port (what the limits count) and with it (for the log).
+std::pair<std::string, std::string> addressTexts(const sockaddr_storage& a) {
     char host[INET6_ADDRSTRLEN] = "?";
     uint16_t port = 0;
     if (a.ss_family == AF_INET) {
@@ -29,13 +30,17 @@ std::string addressText(const sockaddr_storage& a) {
         inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
         port = ntohs(v6.sin6_port);
     }
-    return std::string(host) + ":" + std::to_string(port);
+    return {host, std::string(host) + ":" + std::to_string(port)};
 }
 
 } // namespace
 
-TcpServer::TcpServer(ServerOptions options, Dispatcher::SessionFactory factory)
+TcpServer::TcpServer(ServerOptions options, Dispatcher::AddressedSessionFactory factory)
     : options_(std::move(options)), factory_(std::move(factory)) {}
+
+TcpServer::TcpServer(ServerOptions options, Dispatcher::SessionFactory factory)
+    : TcpServer(std::move(options),
+                [factory = std::move(factory)](const std::string&) { return factory(); }) {}
 
 TcpServer::~TcpServer() {
     stop();
@@ -89,14 +94,13 @@ void TcpServer::acceptLoop() {
         }
         const int on = 1;
         ::setsockopt(client.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        const std::string peerText = addressText(peer);
+        const auto [address, peerText] = addressTexts(peer);
         reapFinished();
         const std::lock_guard lock(mutex_);
         if (stopping_)
             break;
-        if (served_.size() >= options_.maxSessions) {
-            logLine(peerText + ": conexão recusada (limite de " + std::to_string(options_.maxSessions) +
-                    " sessões)");
+        if (const char* why = refusal(address)) {
+            logLine(peerText + ": conexão recusada (" + why + ")");
             const Reply busy =
                 Reply::error(0, "EServerBusy", "Servidor ocupado: tente novamente em instantes.");
             MessageStream(std::move(client))
@@ -104,16 +108,47 @@ void TcpServer::acceptLoop() {
                       std::chrono::steady_clock::now() + std::chrono::seconds(1));
             continue;
         }
-        auto session = std::make_unique<ClientSession>(std::move(client), peerText, options_, factory_);
         try {
-            std::thread thread([s = session.get()] { s->run(); });
-            served_.push_back(Served{std::move(session), std::move(thread)});
+            auto session =
+                std::make_unique<ClientSession>(std::move(client), address, peerText, options_, factory_);
+            ClientSession* const served = session.get();
+            served_.push_back(Served{std::move(session), std::thread()});
+            try {
+                served_.back().thread = std::thread([served] { served->run(); });
+            } catch (...) {
+                served_.pop_back();
+                throw;
+            }
             logLine(peerText + ": conexão aceita");
-        } catch (const std::system_error& e) {
-            // The session (and its socket) goes away unserved; the client sees the link close.
+        } catch (const std::exception& e) {
+            // Out of threads or memory: the connection goes away unserved (the client sees the link
+            // close) and the server goes on with the others.
             logLine(peerText + ": conexão recusada (sem recursos para uma nova sessão: " + e.what() + ")");
         }
     }
+}
+
+const char* TcpServer::refusal(const std::string& address) {
+    size_t live = 0, fromAddress = 0;
+    for (const Served& s : served_) {
+        if (s.evicted)
+            continue;
+        ++live;
+        fromAddress += s.session->address() == address;
+    }
+    if (fromAddress >= options_.maxSessionsPerAddress)
+        return "limite de sessões do endereço";
+    if (live < options_.maxSessions)
+        return nullptr;
+    // served_ is in order of arrival: the first stranger found is the oldest.
+    auto stranger = std::find_if(served_.begin(), served_.end(),
+                                 [](const Served& s) { return !s.evicted && !s.session->opened(); });
+    if (stranger == served_.end())
+        return "limite de sessões do servidor";
+    stranger->evicted = true;
+    stranger->session->stop();
+    logLine(stranger->session->address() + ": a conexão sem sessão mais antiga dá lugar a outra");
+    return nullptr;
 }
 
 void TcpServer::reapFinished() {

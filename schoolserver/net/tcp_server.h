@@ -13,8 +13,13 @@ namespace cadernal {
 
 // Listens for clients and serves each connection on its own thread with its own
 // session service; stop() closes the listener, ends every session and joins them.
+// Connections past the limits, in all or from one address, are told the server is busy;
+// when every place is taken, the oldest stranger (a connection that has not opened its
+// session) makes room for the newcomer, so silent connections cannot lock everyone out.
 class TcpServer {
 public:
+    TcpServer(ServerOptions options, Dispatcher::AddressedSessionFactory factory);
+    // For session services that need not know the client's address.
     TcpServer(ServerOptions options, Dispatcher::SessionFactory factory);
     ~TcpServer();
     TcpServer(const TcpServer&) = delete;
@@ -32,19 +37,23 @@ private:
     struct Served {
         std::unique_ptr<ClientSession> session; // the connection's state
         std::thread thread;                     // runs session->run()
+        bool evicted = false;                   // stopped to make room; ends on its own
     };
 
     void acceptLoop();
     void reapFinished();
+    // Why a new connection from that address cannot be served now; nullptr when it can
+    // (possibly after evicting the oldest stranger).
+    const char* refusal(const std::string& address);
 
-    ServerOptions options_;              // listening address, limits and timeouts
-    Dispatcher::SessionFactory factory_; // makes each session's service
-    Socket listener_;                    // the listening socket
-    uint16_t port_ = 0;                  // bound port
-    std::atomic<bool> stopping_{false};  // set once by stop()
-    std::thread acceptThread_;           // runs acceptLoop()
-    std::mutex mutex_;                   // guards served_
-    std::list<Served> served_;           // live and finished, not yet joined, connections
+    ServerOptions options_;                       // listening address, limits and timeouts
+    Dispatcher::AddressedSessionFactory factory_; // makes each session's service
+    Socket listener_;                             // the listening socket
+    uint16_t port_ = 0;                           // bound port
+    std::atomic<bool> stopping_{false};           // set once by stop()
+    std::thread acceptThread_;                    // runs acceptLoop()
+    std::mutex mutex_;                            // guards served_
+    std::list<Served> served_;                    // live and finished, not yet joined, connections
 };
 
 } // namespace cadernal

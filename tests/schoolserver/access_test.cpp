@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace cadernal::testing {
 namespace {
@@ -77,8 +80,9 @@ TEST(Access, BeforeThePasswordCheckOnlyTheLoginIsServed) {
     for (const auto& [name, action] : refused)
         EXPECT_TRUE(Refused(*s, action)) << name;
 
+    // Teachers 101 and 102 are stamped logged in: a stranger learns nothing of them.
     s->call("Cds_Dados_ProfessorLogado", {Value(1)});
-    EXPECT_EQ(s->open("Dsp_ProfessorLogado", {}).rows.size(), 2u);
+    EXPECT_TRUE(s->open("Dsp_ProfessorLogado", {}).rows.empty());
     EXPECT_TRUE(CheckPassword(*s, 101, "xyz789").rows.empty());
     EXPECT_TRUE(Refused(*s, Open("Dsp_Presenca", Term(10, 1))));
 
@@ -86,6 +90,11 @@ TEST(Access, BeforeThePasswordCheckOnlyTheLoginIsServed) {
     ASSERT_EQ(me.rows.size(), 1u);
     EXPECT_TRUE(me.rows[0][Column(me, "SENHA")].isNull());
     EXPECT_FALSE(s->open("Dsp_Presenca", Term(10, 1)).rows.empty());
+    // The login's check of a stamp elsewhere reads the checked teacher's stamp, nobody else's.
+    s->call("Cds_Dados_ProfessorLogado", {Value(1)});
+    const ResultSet stamps = s->open("Dsp_ProfessorLogado", {});
+    ASSERT_EQ(stamps.rows.size(), 1u);
+    EXPECT_EQ(stamps.rows[0][Column(stamps, "ID_PESSOA")], Value(101));
 }
 
 struct ScopeCase {
@@ -272,6 +281,85 @@ TEST(Passwords, RepeatedWrongPasswordsLockTheTeacherForAGrowingWhile) {
     EXPECT_TRUE(logsIn(101));
     EXPECT_TRUE(CheckPassword(*s, 101, "errada").rows.empty());
     EXPECT_TRUE(logsIn(101)) << "a login clears the count";
+}
+
+// What the school writes to its administrator's log, kept for a test to read.
+struct LogLines {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+
+    SchoolLog sink() {
+        return [this](const std::string& line) {
+            const std::lock_guard lock(mutex);
+            lines.push_back(line);
+        };
+    }
+    size_t count(const std::string& part) {
+        const std::lock_guard lock(mutex);
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+};
+
+SchoolOptions LongLocks(LogLines& log) {
+    SchoolOptions options = TestSchool::FastHashing();
+    options.throttle.freeFailures = 3;
+    options.throttle.firstLock = std::chrono::minutes(10);
+    options.log = log.sink();
+    return options;
+}
+
+TEST(Passwords, AStrangersWrongPasswordsLockOnlyTheirOwnAddress) {
+    LogLines log;
+    TestSchool db(true, LongLocks(log));
+    auto stranger = db.school().newSession("203.0.113.9");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(CheckPassword(*stranger, 101, "zzz999").rows.empty());
+    EXPECT_TRUE(CheckPassword(*stranger, 101, "abc123").rows.empty()) << "the guessing address is locked";
+    auto teacher = db.school().newSession("198.51.100.4");
+    EXPECT_EQ(CheckPassword(*teacher, 101, "abc123").rows.size(), 1u) << "the teacher's own address is not";
+    EXPECT_EQ(
+        log.count("login recusado (senha incorreta ou professor desconhecido): professor 101 a partir de "
+                  "203.0.113.9"),
+        4u);
+    EXPECT_EQ(log.count("login bloqueado por 600000 ms: professor 101 a partir de 203.0.113.9"), 1u);
+    EXPECT_EQ(log.count("login recusado (bloqueado): professor 101 a partir de 203.0.113.9"), 1u);
+    EXPECT_EQ(log.count("login aceito: professor 101 a partir de 198.51.100.4"), 1u);
+    EXPECT_EQ(log.count("zzz999") + log.count("abc123"), 0u) << "a password never reaches the log";
+}
+
+TEST(Passwords, GuessesSentInParallelMeetTheLockBeforeTheirHashing) {
+    LogLines log;
+    TestSchool db(true, LongLocks(log));
+    constexpr int guesses = 24;
+    std::vector<std::unique_ptr<SessionService>> sessions;
+    for (int i = 0; i < guesses; ++i)
+        sessions.push_back(db.school().newSession("203.0.113.9"));
+    std::vector<std::thread> threads;
+    for (auto& s : sessions)
+        threads.emplace_back([&s] { EXPECT_TRUE(CheckPassword(*s, 102, "zzz999").rows.empty()); });
+    for (auto& t : threads)
+        t.join();
+    // Three free failures and the one that starts the lock are checked; the rest never are.
+    EXPECT_EQ(log.count("(senha incorreta ou professor desconhecido)"), 4u);
+    EXPECT_EQ(log.count("login recusado (bloqueado)"), guesses - 4u);
+}
+
+TEST(LoginThrottle, RemembersABoundedNumberOfPairsForgettingTheLeastRecentFirst) {
+    ThrottlePolicy policy;
+    policy.freeFailures = 0;
+    policy.firstLock = std::chrono::hours(1);
+    policy.maxTracked = 100;
+    LoginThrottle throttle(policy);
+    EXPECT_TRUE(throttle.begin(101, "10.0.0.1").allowed);
+    for (int id = 1; id <= 1000; ++id) {
+        throttle.begin(100000 + id, "10.0.0.2"); // ids that are no teacher count as well
+        if (id % 50 == 0) {
+            EXPECT_FALSE(throttle.begin(101, "10.0.0.1").allowed) << "a pair tried again stays remembered";
+        }
+    }
+    EXPECT_EQ(throttle.tracked(), 100u);
+    EXPECT_TRUE(throttle.begin(100001, "10.0.0.2").allowed) << "the least recent pair was forgotten";
 }
 
 } // namespace

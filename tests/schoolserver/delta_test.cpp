@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace cadernal::testing {
 namespace {
 
@@ -160,7 +162,7 @@ TEST(Delta, RowErrorsInPortuguese) {
          "Dsp_Presenca",
          {Kind::Modify, {{"PRESENTE", Value("F")}}, {{"ID", Value(1)}}},
          "PRESENTE"},
-        {"DuplicateKey", "Dsp_Presenca", {Kind::Insert, NewPresence(1), {}}, "regra do banco"},
+        {"DuplicateKey", "Dsp_Presenca", {Kind::Insert, NewPresence(1), {}}, "Já existe um registro"},
     };
     for (const auto& c : cases) {
         const auto errors = s->applyUpdates(c.provider, Delta{{c.row}}, 0);
@@ -170,6 +172,61 @@ TEST(Delta, RowErrorsInPortuguese) {
             << c.name << ": " << errors[0].message;
     }
     EXPECT_EQ(s->open("Dsp_Presenca", kTermOne).rows.size(), 11u);
+}
+
+// Teacher 101 teaches class 10 subject 1; teacher 102 class 10 subject 2.
+TEST(Delta, ARowNamingAFieldTwiceIsRefusedWithoutWritingAnything) {
+    TestSchool db;
+    auto s = db.session(101);
+    NamedValues intoOthersSubject = NewPresence(900);
+    intoOthersSubject.emplace_back("ID_MATERIA", Value(2));
+    const struct {
+        const char* name;
+        const char* provider;
+        DeltaRow row;
+    } cases[] = {
+        {"presence inserted with a second subject", "Dsp_Presenca", {Kind::Insert, intoOthersSubject, {}}},
+        {"presence moved by a second subject",
+         "Dsp_Presenca",
+         {Kind::Modify, {{"ID_MATERIA", Value(1)}, {"ID_MATERIA", Value(2)}}, {{"ID", Value(1)}}}},
+        {"message handed to a second teacher",
+         "Dsp_MensagemProf",
+         {Kind::Modify, {{"ID_PROFESSOR", Value(101)}, {"ID_PROFESSOR", Value(102)}}, {{"ID", Value(2)}}}},
+        {"a key sent twice", "Dsp_Presenca", {Kind::Delete, {}, {{"ID", Value(1)}, {"ID", Value(2)}}}},
+    };
+    for (const auto& c : cases) {
+        const auto errors = s->applyUpdates(c.provider, Delta{{c.row}}, 0);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].message.find("mais de uma vez"), std::string::npos)
+            << c.name << ": " << errors[0].message;
+    }
+    const QueryResult stored =
+        SqliteStorage::open(db.path())->query("SELECT (SELECT COUNT(*) FROM presenca WHERE ID_MATERIA = 2), "
+                                              "(SELECT ID_MATERIA FROM presenca WHERE ID = "
+                                              "1), (SELECT ID_PROFESSOR FROM mensagem WHERE ID = 2), (SELECT "
+                                              "COUNT(*) FROM presenca WHERE ID IN (1, 2))");
+    EXPECT_EQ(stored.rows.at(0), (Row{Value(0), Value(1), Value(101), Value(2)}));
+}
+
+TEST(Delta, ADatabaseRefusalReachesTheClientInPortugueseAndItsDetailTheLog) {
+    std::mutex mutex;
+    std::vector<std::string> log;
+    SchoolOptions options = TestSchool::FastHashing();
+    options.log = [&](const std::string& line) {
+        const std::lock_guard lock(mutex);
+        log.push_back(line);
+    };
+    TestSchool db(true, options);
+    const auto errors =
+        db.session()->applyUpdates("Dsp_Presenca", Delta{{{Kind::Insert, NewPresence(1), {}}}}, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message.rfind("Já existe um registro com esses dados", 0), 0u) << errors[0].message;
+    for (const char* internal : {"UNIQUE", "constraint", "presenca"})
+        EXPECT_EQ(errors[0].message.find(internal), std::string::npos) << errors[0].message;
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("UNIQUE constraint failed: presenca.ID") != std::string::npos;
+    })) << "the detail is the administrator's";
 }
 
 TEST(Delta, StopsAfterMoreThanMaxErrorsAndKeepsTheRowsApplied) {

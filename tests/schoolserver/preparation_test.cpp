@@ -49,9 +49,9 @@ TEST(Preparation, IsConsumedByTheOpen) {
     auto s = db.session();
     s->call("Cds_Dados_ProfessorLogado", {Value(1)});
     const ResultSet logged = s->open("Dsp_ProfessorLogado", {});
-    ASSERT_EQ(logged.rows.size(), 2u); // 103's stamp says logged out
+    ASSERT_EQ(logged.rows.size(), 1u); // the session's own teacher's stamp only
     EXPECT_EQ(logged.rows[0][Column(logged, "ID_PESSOA")], Value(101));
-    EXPECT_EQ(logged.rows[1][Column(logged, "SERIALHD")], Value("0A1B2C3D"));
+    EXPECT_EQ(logged.rows[0][Column(logged, "SERIALHD")], Value("FFEE0011"));
     try {
         s->open("Dsp_ProfessorLogado", {});
         FAIL() << "opened without a preparation";
@@ -73,7 +73,7 @@ TEST(Preparation, ASessionNeverSeesAnothersPreparation) {
     EXPECT_THROW(first->open("Dsp_ProfessorLogado", {}), ServerError);
     second->call("Cds_Dados_ProfessorLogado", {Value(1)});
     EXPECT_THROW(first->open("Dsp_ProfessorLogado", {}), ServerError);
-    EXPECT_EQ(second->open("Dsp_ProfessorLogado", {}).rows.size(), 2u);
+    EXPECT_EQ(second->open("Dsp_ProfessorLogado", {}).rows.size(), 1u);
 }
 
 } // namespace

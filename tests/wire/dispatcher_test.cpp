@@ -10,7 +10,7 @@ namespace {
 // A dispatcher over TestService sessions, with a connection check that accepts only "cadernal".
 struct DispatcherFixture : ::testing::Test {
     std::shared_ptr<test::ServiceLog> log = std::make_shared<test::ServiceLog>();
-    Dispatcher dispatcher{[this] { return std::make_unique<test::TestService>(log); },
+    Dispatcher dispatcher{[this](const std::string&) { return std::make_unique<test::TestService>(log); },
                           [](const std::string& user, const std::string&) { return user == "cadernal"; }};
 
     static Request opening(uint32_t version = ProtocolVersion, std::string context = DatasnapContext,

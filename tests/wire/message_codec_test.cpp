@@ -214,6 +214,31 @@ TEST(MessageCodec, MalformedRequestsAreRefusedWithTheirIdKept) {
     }
 }
 
+TEST(MessageCodec, ADeltaRowNamingAFieldTwiceIsMalformed) {
+    // One reader of the row would take the first copy, another the last.
+    const std::vector<std::pair<const char*, DeltaRow>> cases = {
+        {"a value twice",
+         {DeltaRow::Kind::Insert,
+          {{"ID_MATERIA", Value(1)}, {"PRESENTE", Value(1)}, {"ID_MATERIA", Value(2)}},
+          {}}},
+        {"an original twice",
+         {DeltaRow::Kind::Modify, {{"PRESENTE", Value(0)}}, {{"ID", Value(1)}, {"ID", Value(2)}}}},
+    };
+    for (const auto& [name, row] : cases) {
+        SCOPED_TRACE(name);
+        Request sent;
+        sent.kind = RequestKind::ApplyDelta;
+        sent.id = 12;
+        sent.name = "TSM.Dsp_Presenca";
+        sent.delta.rows = {row};
+        Request r;
+        std::string error;
+        EXPECT_FALSE(message_codec::decode(message_codec::encode(sent), r, error));
+        EXPECT_EQ(r.id, 12u);
+        EXPECT_NE(error.find("repetido"), std::string::npos) << error;
+    }
+}
+
 TEST(MessageCodec, ParamsTakeTheirDeclaredTypeFromCompatibleValuesOnly) {
     const DateTime lesson(DateTime::fromDate(2026, 4, 1).days(), 8 * 3600000);
     struct Case {

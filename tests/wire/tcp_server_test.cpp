@@ -1,3 +1,4 @@
+#include "loopback_client.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
 #include "server/remote/transport_error.h"
@@ -32,6 +33,11 @@ struct ServerFixture : ::testing::Test {
     }
     void SetUp() override { start(); }
 
+    MessageStream streamFrom(const char* source) {
+        Socket s = test::ConnectFrom(source, server->port());
+        EXPECT_TRUE(s.valid()) << source;
+        return MessageStream(std::move(s));
+    }
     MessageStream rawStream() {
         std::string error;
         Socket s = Socket::connectTo("127.0.0.1", std::to_string(server->port()), 2s, error);
@@ -146,6 +152,88 @@ TEST_F(ServerFixture, ConnectionsBeyondTheLimitAreToldTheServerIsBusy) {
     for (int i = 0; i < 100 && server->sessionCount() > 0; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_NO_THROW(second.open());
+}
+
+TEST_F(ServerFixture, AStrangerGetsOnlySmallFramesAndAShortWhileToOpenItsSession) {
+    server.reset();
+    options.openTimeout = 300ms;
+    options.maxOpeningFrame = 64;
+    start();
+    std::string payload;
+    const std::string large = echo(2, Value(std::string(200, 'x')));
+
+    MessageStream silent = rawStream();
+    EXPECT_EQ(silent.receive(payload, soon(), 5s), MessageStream::Status::Closed)
+        << "kept past the open deadline";
+
+    MessageStream eager = rawStream();
+    ASSERT_EQ(eager.send(large, soon()), MessageStream::Status::Ok);
+    EXPECT_EQ(receive(eager).errorClass, ProtocolErrorClass);
+    EXPECT_EQ(eager.receive(payload, soon(), 5s), MessageStream::Status::Closed);
+
+    // Once open, the session takes the frames of its limits and outlives the open deadline.
+    MessageStream opened = rawStream();
+    ASSERT_EQ(opened.send(opening(), soon()), MessageStream::Status::Ok);
+    EXPECT_EQ(receive(opened).kind, ReplyKind::Session);
+    std::this_thread::sleep_for(options.openTimeout + 200ms);
+    ASSERT_EQ(opened.send(large, soon()), MessageStream::Status::Ok);
+    EXPECT_EQ(receive(opened).values, std::vector<Value>{Value(std::string(200, 'x'))});
+}
+
+TEST_F(ServerFixture, OneAddressCannotTakeEveryPlace) {
+    server.reset();
+    options.maxSessionsPerAddress = 2;
+    start();
+    MessageStream first = streamFrom("127.0.0.2");
+    MessageStream second = streamFrom("127.0.0.2");
+    MessageStream third = streamFrom("127.0.0.2");
+    EXPECT_EQ(receive(third).errorClass, "EServerBusy");
+    Connection elsewhere; // from 127.0.0.1
+    EXPECT_NO_THROW(connect(elsewhere));
+    EXPECT_TRUE(elsewhere.connected());
+}
+
+TEST_F(ServerFixture, SilentStrangersMakeRoomForANewcomerWhenEveryPlaceIsTaken) {
+    server.reset();
+    options.maxSessions = 2;
+    start();
+    MessageStream oldest = streamFrom("127.0.0.2");
+    MessageStream newer = streamFrom("127.0.0.3");
+    for (int i = 0; i < 100 && server->sessionCount() < 2; ++i)
+        std::this_thread::sleep_for(10ms);
+    Connection honest; // from 127.0.0.1
+    EXPECT_NO_THROW(connect(honest));
+    EXPECT_TRUE(honest.connected());
+    std::string payload;
+    EXPECT_EQ(oldest.receive(payload, soon(), 5s), MessageStream::Status::Closed);
+    // An open session is never evicted: with both places held by sessions, a newcomer is refused.
+    MessageStream opened = streamFrom("127.0.0.3");
+    ASSERT_EQ(opened.send(opening(), soon()), MessageStream::Status::Ok);
+    EXPECT_EQ(receive(opened).kind, ReplyKind::Session);
+    MessageStream refused = streamFrom("127.0.0.4");
+    EXPECT_EQ(receive(refused).errorClass, "EServerBusy");
+}
+
+TEST_F(ServerFixture, ASessionOutOfMemoryIsClosedAndTheServerGoesOn) {
+    MessageStream stream = rawStream();
+    ASSERT_EQ(stream.send(opening(), soon()), MessageStream::Status::Ok);
+    receive(stream);
+    Request exhaust;
+    exhaust.kind = RequestKind::CallMethod;
+    exhaust.id = 2;
+    exhaust.name = "TSM.Exhaust";
+    ASSERT_EQ(stream.send(message_codec::encode(exhaust), soon()), MessageStream::Status::Ok);
+    const Reply r = receive(stream);
+    EXPECT_EQ(r.id, 2u);
+    EXPECT_EQ(r.errorClass, "EServerError");
+    std::string payload;
+    EXPECT_EQ(stream.receive(payload, soon(), 5s), MessageStream::Status::Closed);
+
+    MessageStream other = rawStream();
+    ASSERT_EQ(other.send(opening(), soon()), MessageStream::Status::Ok);
+    receive(other);
+    ASSERT_EQ(other.send(echo(3, Value(7)), soon()), MessageStream::Status::Ok);
+    EXPECT_EQ(receive(other).values, std::vector<Value>{Value(7)});
 }
 
 } // namespace

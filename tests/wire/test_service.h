@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -24,8 +25,8 @@ struct ServiceLog {
 // A small session service for exercising the protocol without the school's database:
 // "Dsp_Rows" answers `pCOUNT` rows; "Echo" and "EchoString" return their arguments,
 // "ReverseString" reverses its text, "GeradordeID" counts (and fails for "FALHA"),
-// "Deleta_NotasMateriaBimestre" answers false, "Fail" and "Crash" throw, "Sleep"
-// waits; everything else records the call and answers true.
+// "Deleta_NotasMateriaBimestre" answers false, "Fail" and "Crash" throw, "Exhaust" runs
+// out of memory, "Sleep" waits; everything else records the call and answers true.
 class TestService : public SessionService {
 public:
     explicit TestService(std::shared_ptr<ServiceLog> log) : log_(std::move(log)) {
@@ -87,6 +88,8 @@ public:
             throw ServerError("EDatabaseError", "Falha simulada na gravação");
         if (method == "Crash")
             throw std::runtime_error("detalhe interno que não deve sair do servidor");
+        if (method == "Exhaust")
+            throw std::bad_alloc();
         if (method == "Sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(args.at(0).asInteger()));
             return {};
