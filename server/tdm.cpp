@@ -10,15 +10,39 @@
 namespace cadernal {
 
 TDM::TDM() : prvcon_ESCOLA(CONEXAO_CLIENT, "TSM") {
-    for (DataSet* ds : {&Cds_SenhaProfConsulta, &Cds_Senha, &Cds_Exercicio, &Cds_ProfessorLogado,
-                        &Cds_ProfessorLogadoporProf, &Cds_Conceitos, &Cds_Configuracao, &Cds_MateriaProfessor,
-                        &Cds_MateriaProfessorP, &Cds_MateriaProfessorA, &Cds_EnturmacaoAluno, &Cds_Remanejamento,
-                        &Cds_AlunoMateria, &Cds_Aulas, &Cds_AvaliacaoDistribuidaTurma, &Cds_AgrupaPresenca,
-                        &Cds_AgrupaPresenca1, &Cds_PresencaData, &Cds_Presenca, &Cds_Conteudo,
-                        &Cds_NotasAvaliacao, &Cds_FaltasBimestre, &Cds_Notas, &Cds_NotaFaltas,
-                        &Cds_DigitacaoNotas, &Cds_Entregue, &Cds_EntregueProfessor, &Cds_ConsultaHorario,
-                        &Cds_MensagemProf, &Cds_MensagemNaoVista, &Cds_DigitacaoPresenca,
-                        &Cds_DigitacaoNotaAvaliacao, &Cds_DigitacaoNota})
+    for (DataSet* ds : {&Cds_SenhaProfConsulta,
+                        &Cds_Senha,
+                        &Cds_Exercicio,
+                        &Cds_ProfessorLogado,
+                        &Cds_ProfessorLogadoporProf,
+                        &Cds_Conceitos,
+                        &Cds_Configuracao,
+                        &Cds_MateriaProfessor,
+                        &Cds_MateriaProfessorP,
+                        &Cds_MateriaProfessorA,
+                        &Cds_EnturmacaoAluno,
+                        &Cds_Remanejamento,
+                        &Cds_AlunoMateria,
+                        &Cds_Aulas,
+                        &Cds_AvaliacaoDistribuidaTurma,
+                        &Cds_AgrupaPresenca,
+                        &Cds_AgrupaPresenca1,
+                        &Cds_PresencaData,
+                        &Cds_Presenca,
+                        &Cds_Conteudo,
+                        &Cds_NotasAvaliacao,
+                        &Cds_FaltasBimestre,
+                        &Cds_Notas,
+                        &Cds_NotaFaltas,
+                        &Cds_DigitacaoNotas,
+                        &Cds_Entregue,
+                        &Cds_EntregueProfessor,
+                        &Cds_ConsultaHorario,
+                        &Cds_MensagemProf,
+                        &Cds_MensagemNaoVista,
+                        &Cds_DigitacaoPresenca,
+                        &Cds_DigitacaoNotaAvaliacao,
+                        &Cds_DigitacaoNota})
         byName_[ds->name()] = ds;
     declareRemoteDatasets();
     declareNewRecordDefaults();
@@ -52,7 +76,7 @@ void TDM::declareRemoteDatasets() {
 }
 
 int32_t TDM::newId(const char* generator) {
-    return callServer([&](TSMClient& proxy) { return proxy.GeradordeID(generator); });
+    return callServer<TSM::GeradordeID>(generator);
 }
 
 void TDM::declareNewRecordDefaults() {
@@ -64,12 +88,16 @@ void TDM::declareNewRecordDefaults() {
         for (const char* name : fields)
             ds.FieldByName(name).setAsInteger(0);
     };
-    Cds_Presenca.onNewRecord = [this](DataSet& ds) { ds.FieldByName("ID").setAsInteger(newId("CE_PRESENCA")); };
+    Cds_Presenca.onNewRecord = [this](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_PRESENCA"));
+    };
     Cds_PresencaData.onNewRecord = [this, withSchoolYear](DataSet& ds) {
         ds.FieldByName("ID").setAsInteger(newId("CE_PRESENCADATA"));
         withSchoolYear(ds);
     };
-    Cds_Conteudo.onNewRecord = [this](DataSet& ds) { ds.FieldByName("ID").setAsInteger(newId("CE_CONTEUDO")); };
+    Cds_Conteudo.onNewRecord = [this](DataSet& ds) {
+        ds.FieldByName("ID").setAsInteger(newId("CE_CONTEUDO"));
+    };
     Cds_AvaliacaoDistribuidaTurma.onNewRecord = [this, setZero](DataSet& ds) {
         ds.FieldByName("ID").setAsInteger(newId("CE_AVALIACAODISTR"));
         setZero(ds, {"FECHADO", "LANCADO", "STATUS"});

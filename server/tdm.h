@@ -86,27 +86,28 @@ public:
     bool Cds_Dados_AulasTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA);
     bool Cds_Dados_AvalicaoDistribuidaTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                             const std::string& fBIMESTRE);
-    bool Cds_Dados_AgrupaPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                  const std::string& fBIMESTRE);
-    bool Cds_Dados_AgrupaPresenca1(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                   const std::string& fBIMESTRE);
-    bool Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                const std::string& fBIMESTRE);
+    bool Cds_Dados_AgrupaPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                  int32_t fIDMATERIA, const std::string& fBIMESTRE);
+    bool Cds_Dados_AgrupaPresenca1(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                   int32_t fIDMATERIA, const std::string& fBIMESTRE);
+    bool Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                int32_t fIDMATERIA, const std::string& fBIMESTRE);
     bool Cds_Dados_Presenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
                             const std::string& fBIMESTRE, DateTime fDATAAULA);
-    bool Cds_Dados_PresencaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                    const std::string& fBIMESTRE);
+    bool Cds_Dados_PresencaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                    int32_t fIDMATERIA, const std::string& fBIMESTRE);
     bool Cds_Dados_Conteudo(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
                             const std::string& fBIMESTRE, DateTime fDATAAULA);
-    bool Cds_Dados_ConteudoBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                    const std::string& fBIMESTRE);
-    bool Cds_Dados_NotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                  const std::string& fBIMESTRE);
-    bool Cds_Dados_FaltasBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                  const std::string& fBIMESTRE);
+    bool Cds_Dados_ConteudoBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                    int32_t fIDMATERIA, const std::string& fBIMESTRE);
+    bool Cds_Dados_NotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                  int32_t fIDMATERIA, const std::string& fBIMESTRE);
+    bool Cds_Dados_FaltasBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                  int32_t fIDMATERIA, const std::string& fBIMESTRE);
     bool Cds_Dados_Notas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA);
     bool Cds_Dados_NotaFaltas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA);
-    bool Cds_Dados_DigitacaoNotas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA);
+    bool Cds_Dados_DigitacaoNotas(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                  int32_t fIDMATERIA);
     bool Cds_Dados_Entregue(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA);
     bool Cds_Dados_EntregueProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
                                      const std::string& fANO);
@@ -121,8 +122,8 @@ public:
                                int32_t fLANC, const std::string& fBIMESTRE);
     bool Grava_LancadoNotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                      int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE);
-    void Deleta_NotasMateriaBimstre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
-                                    const std::string& fBIMESTRE);
+    void Deleta_NotasMateriaBimstre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                    int32_t fIDMATERIA, const std::string& fBIMESTRE);
 
     // Sends a dataset's change log with no tolerated error; raises the first
     // refusal as ServerError (the refused rows stay in the log for another try).
@@ -132,17 +133,15 @@ public:
     using NamedParams = std::vector<std::pair<std::string, Value>>;
 
 private:
-
     void declareRemoteDatasets();
     void declareNewRecordDefaults();
-    // Runs one server call through a fresh proxy held in SC, freed afterwards.
-    template <typename Call>
-    auto callServer(Call call) -> decltype(call(std::declval<TSMClient&>()));
+    // Runs server method M through a fresh proxy held in SC, freed afterwards.
+    template <typename M, typename... Given> typename M::Result callServer(const Given&... args);
     bool plainFetch(DataSet& dataSet, NamedParams params);
-    // Close, clear the params, prepare on the server, fetch the param list
-    // (when asked), set the params, open.
-    template <typename Prepare>
-    bool preparedFetch(DataSet& dataSet, Prepare prepare, bool fetchParamList, NamedParams params);
+    // The fetch of the dataset whose provider M prepares: close, clear the params, run M, fetch
+    // the param list, set each argument as its parameter, open. A dataset without parameters
+    // takes everything from the preparation: no list, nothing set.
+    template <typename M, typename... Given> bool preparedFetch(const Given&... args);
     bool openWith(DataSet& dataSet, NamedParams params);
     int32_t newId(const char* generator);
 

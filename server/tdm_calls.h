@@ -4,36 +4,38 @@
 
 #include "tdm.h"
 
-#include <type_traits>
+#include "server/catalogue/catalogue.h"
 
 namespace cadernal {
 
-template <typename Call>
-auto TDM::callServer(Call call) -> decltype(call(std::declval<TSMClient&>())) {
+template <typename M, typename... Given> typename M::Result TDM::callServer(const Given&... args) {
     SC = std::make_unique<TSMClient>(CONEXAO_CLIENT);
     try {
-        if constexpr (std::is_void_v<decltype(call(*SC))>) {
-            call(*SC);
-            SC.reset();
-        } else {
-            auto result = call(*SC);
-            SC.reset();
-            return result;
-        }
+        auto result = SC->call<M>(args...);
+        SC.reset();
+        return result;
     } catch (...) {
         SC.reset();
         throw;
     }
 }
 
-template <typename Prepare>
-bool TDM::preparedFetch(DataSet& dataSet, Prepare prepare, bool fetchParamList, NamedParams params) {
-    dataSet.close();
-    dataSet.clearParams();
-    callServer(prepare);
-    if (fetchParamList)
-        dataSet.fetchParams();
-    return openWith(dataSet, params);
+template <typename M, typename... Given> bool TDM::preparedFetch(const Given&... args) {
+    static_assert(IsPreparation<M>, "a prepared fetch runs one of the Cds_Dados_* preparations");
+    const RemoteDataset& remote = RemoteDatasetOf(M::provider);
+    DataSet& prepared = dataSet(remote.name);
+    prepared.close();
+    prepared.clearParams();
+    callServer<M>(args...);
+    if (remote.params.empty())
+        return openWith(prepared, {});
+    prepared.fetchParams();
+    const ParamList declared = Describe<M>().args;
+    const std::vector<Value> values = ArgumentValues<M>(args...);
+    NamedParams params;
+    for (size_t i = 0; i < values.size(); ++i)
+        params.emplace_back(ParameterName(declared[i].name), values[i]);
+    return openWith(prepared, std::move(params));
 }
 
 } // namespace cadernal

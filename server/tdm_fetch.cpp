@@ -25,10 +25,6 @@ TDM::NamedParams ClassSubjectTerm(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int3
     return With(ClassSubject(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA), "pBIMESTRE", fBIMESTRE);
 }
 
-TDM::NamedParams WithDate(TDM::NamedParams params, DateTime fDATAAULA) {
-    return With(std::move(params), "pDATAAULA", Value(fDATAAULA));
-}
-
 } // namespace
 
 bool TDM::Cds_Dados_VerificaSenha(int32_t fLOGIN, const std::string& fSENHA) {
@@ -44,14 +40,11 @@ bool TDM::Cds_Dados_Exercicio(int32_t fIDEMPRESA, const std::string& fANO) {
 }
 
 bool TDM::Cds_Dados_ProfessorLogado(int32_t fIDEMPRESA) {
-    return preparedFetch(Cds_ProfessorLogado,
-                         [&](TSMClient& proxy) { proxy.Cds_Dados_ProfessorLogado(fIDEMPRESA); }, false, {});
+    return preparedFetch<TSM::Cds_Dados_ProfessorLogado>(fIDEMPRESA);
 }
 
 bool TDM::Cds_Dados_ProfessorLogadoporProf(int32_t fIDPROFESSOR) {
-    return preparedFetch(Cds_ProfessorLogadoporProf,
-                         [&](TSMClient& proxy) { proxy.Cds_Dados_ProfessorLogadoporProf(fIDPROFESSOR); },
-                         true, {{"pIDPROFESSOR", fIDPROFESSOR}});
+    return preparedFetch<TSM::Cds_Dados_ProfessorLogadoporProf>(fIDPROFESSOR);
 }
 
 bool TDM::Cds_Dados_Conceitos(int32_t fIDEMPRESA, int32_t fIDEXERCICIO) {
@@ -118,54 +111,32 @@ bool TDM::Cds_Dados_AgrupaPresenca1(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, in
 
 bool TDM::Cds_Dados_PresencaData(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                  int32_t fIDMATERIA, const std::string& fBIMESTRE) {
-    return preparedFetch(
-        Cds_PresencaData,
-        [&](TSMClient& proxy) {
-            proxy.Cds_Dados_PresencaData(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE);
-        },
-        true, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
+    return preparedFetch<TSM::Cds_Dados_PresencaData>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA,
+                                                      fBIMESTRE);
 }
 
 bool TDM::Cds_Dados_Presenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
                              const std::string& fBIMESTRE, DateTime fDATAAULA) {
-    return preparedFetch(
-        Cds_Presenca,
-        [&](TSMClient& proxy) {
-            proxy.Cds_Dados_Presenca(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE, fDATAAULA);
-        },
-        true,
-        WithDate(ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fDATAAULA));
+    return preparedFetch<TSM::Cds_Dados_Presenca>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE,
+                                                  fDATAAULA);
 }
 
 bool TDM::Cds_Dados_PresencaBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                      int32_t fIDMATERIA, const std::string& fBIMESTRE) {
-    return preparedFetch(
-        Cds_Presenca,
-        [&](TSMClient& proxy) {
-            proxy.Cds_Dados_PresencaBimestre(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE);
-        },
-        true, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
+    return preparedFetch<TSM::Cds_Dados_PresencaBimestre>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA,
+                                                          fBIMESTRE);
 }
 
 bool TDM::Cds_Dados_Conteudo(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA,
                              const std::string& fBIMESTRE, DateTime fDATAAULA) {
-    return preparedFetch(
-        Cds_Conteudo,
-        [&](TSMClient& proxy) {
-            proxy.Cds_Dados_Conteudos(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE, fDATAAULA);
-        },
-        true,
-        WithDate(ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fDATAAULA));
+    return preparedFetch<TSM::Cds_Dados_Conteudos>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE,
+                                                   fDATAAULA);
 }
 
 bool TDM::Cds_Dados_ConteudoBimestre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                      int32_t fIDMATERIA, const std::string& fBIMESTRE) {
-    return preparedFetch(
-        Cds_Conteudo,
-        [&](TSMClient& proxy) {
-            proxy.Cds_Dados_ConteudosBimestre(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE);
-        },
-        true, ClassSubjectTerm(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
+    return preparedFetch<TSM::Cds_Dados_ConteudosBimestre>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA,
+                                                           fBIMESTRE);
 }
 
 bool TDM::Cds_Dados_NotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
@@ -206,14 +177,8 @@ bool TDM::Cds_Dados_EntregueProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, 
 
 bool TDM::Cds_Dados_HorarioProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
                                      const std::string& fTURNO, const std::string& fTURNO1) {
-    return preparedFetch(
-        Cds_ConsultaHorario,
-        [&](TSMClient& proxy) {
-            proxy.Cds_Dados_HorarioProfessor(fIDEMPRESA, fIDEXERCICIO, fIDPROFESSOR, fTURNO, fTURNO1);
-        },
-        true,
-        With(With(With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDPROFESSOR", fIDPROFESSOR), "pTURNO", fTURNO),
-             "pTURNO1", fTURNO1));
+    return preparedFetch<TSM::Cds_Dados_HorarioProfessor>(fIDEMPRESA, fIDEXERCICIO, fIDPROFESSOR, fTURNO,
+                                                          fTURNO1);
 }
 
 bool TDM::Cds_Dados_MensagemProf(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO) {
@@ -229,26 +194,20 @@ bool TDM::Cds_Dados_MensagemNaoVista(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, c
 
 bool TDM::Grava_LancadoPresenca(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                 int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE) {
-    callServer([&](TSMClient& proxy) {
-        return proxy.Grava_LancadoPresenca(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC, fBIMESTRE);
-    });
+    callServer<TSM::Grava_LancadoPresenca>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC, fBIMESTRE);
     return true;
 }
 
 bool TDM::Grava_LancadoNotasAvaliacao(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                       int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE) {
-    callServer([&](TSMClient& proxy) {
-        return proxy.Grava_LancadoNotasAvaliacao(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC,
+    callServer<TSM::Grava_LancadoNotasAvaliacao>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC,
                                                  fBIMESTRE);
-    });
     return true;
 }
 
 void TDM::Deleta_NotasMateriaBimstre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                      int32_t fIDMATERIA, const std::string& fBIMESTRE) {
-    callServer([&](TSMClient& proxy) {
-        return proxy.Deleta_NotasMateriaBimestre(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE);
-    });
+    callServer<TSM::Deleta_NotasMateriaBimestre>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE);
 }
 
 } // namespace cadernal

@@ -1,6 +1,7 @@
 #include "provider_decl.h"
 
 #include "server/catalogue/catalogue.h"
+#include "server/catalogue/tsm_methods.h"
 
 #include "dataset/provider.h"
 
@@ -32,28 +33,34 @@ std::string SelectList(const RemoteDataset& dataset,
     return list;
 }
 
-const RemoteDataset& Dataset(const char* provider) {
-    const RemoteDataset* d = FindRemoteDatasetByProvider(provider);
-    // A provider declared without its catalogue entry is a fault of this build.
-    if (!d)
-        throw std::logic_error(std::string("provider without catalogue entry: ") + provider);
-    return *d;
-}
-
-ProviderDecl Declare(const char* provider, const std::string& rest,
+ProviderDecl Declare(ProviderName provider, const std::string& rest,
                      const std::function<std::string(const std::string& field)>& expression) {
-    const RemoteDataset& d = Dataset(provider);
+    const RemoteDataset& d = RemoteDatasetOf(provider);
     ProviderDecl decl;
     decl.dataset = &d;
     decl.sql = "SELECT " + SelectList(d, expression) + " " + rest;
     return decl;
 }
 
-ProviderDecl DeclareWritten(const char* provider, const char* table, const std::string& rest) {
+ProviderDecl DeclareWritten(ProviderName provider, const char* table, const std::string& rest) {
     ProviderDecl decl = Declare(provider, std::string("FROM ") + table + " t " + rest);
     decl.table = table;
     return decl;
 }
+
+namespace {
+
+// A provider that must be prepared names a declared preparation of itself; a fault of this build otherwise.
+void CheckPreparedBy(const ProviderDecl& decl) {
+    if (decl.preparedBy.empty())
+        return;
+    const MethodInfo* method = TSM::FindDeclaredMethod(decl.preparedBy);
+    if (!method || method->prepares != decl.dataset->provider)
+        throw std::logic_error(decl.dataset->provider + " names " + decl.preparedBy +
+                               ", which is not a declared preparation of it");
+}
+
+} // namespace
 
 } // namespace providers
 
@@ -63,6 +70,8 @@ const std::vector<ProviderDecl>& Providers() {
         providers::AppendLoginProviders(decls);
         providers::AppendClassProviders(decls);
         providers::AppendRecordProviders(decls);
+        for (const ProviderDecl& decl : decls)
+            providers::CheckPreparedBy(decl);
         return decls;
     }();
     return all;

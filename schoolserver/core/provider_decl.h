@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/catalogue/provider_names.h"
 #include "server/catalogue/remote_dataset.h"
 
 #include <functional>
@@ -22,8 +23,10 @@ struct ProviderDecl {
     const RemoteDataset* dataset = nullptr;
     // Selects the catalogue's fields in order; ":p..." placeholders take the parameters.
     std::string sql;
-    std::string table;      // empty for a provider that is only read
-    std::string preparedBy; // the Cds_Dados_* method that must prepare it before an open; empty: none
+    std::string table; // empty for a provider that is only read
+    // The Cds_Dados_* method that must prepare it before an open (a declared preparation of this
+    // provider, checked when the providers are built); empty: none.
+    std::string preparedBy;
     ProviderAccess access = ProviderAccess::Scoped;
     std::string secretField; // a written field stored as a password hash; empty: none
 };
@@ -40,13 +43,11 @@ namespace providers {
 // defaults to the column of the same name in table alias t.
 std::string SelectList(const RemoteDataset& dataset,
                        const std::function<std::string(const std::string& field)>& expression = {});
-// The dataset of that provider name, which the catalogue must declare.
-const RemoteDataset& Dataset(const char* provider);
 // "SELECT <select list> " + rest (FROM, WHERE, ORDER BY) for that provider.
-ProviderDecl Declare(const char* provider, const std::string& rest,
+ProviderDecl Declare(ProviderName provider, const std::string& rest,
                      const std::function<std::string(const std::string& field)>& expression = {});
 // The same, written back to table.
-ProviderDecl DeclareWritten(const char* provider, const char* table, const std::string& rest);
+ProviderDecl DeclareWritten(ProviderName provider, const char* table, const std::string& rest);
 
 // The filters shared by many queries, on table alias t.
 extern const char* const kSchoolYear;       // school and school year

@@ -30,7 +30,7 @@ std::string SubjectListExpression(const std::string& f) {
     return "";
 }
 
-ProviderDecl SubjectList(const char* provider) {
+ProviderDecl SubjectList(ProviderName provider) {
     return Declare(
         provider,
         "FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA JOIN materia m ON m.ID = t.ID_MATERIA "

@@ -9,8 +9,9 @@
 
 namespace cadernal {
 
-// The server methods of class TSM that this school serves, over one session's connection and
-// preparations: typed ordinal arguments checked against each method's declaration.
+// The server methods of class TSM that this school serves (declared in server/catalogue/tsm_methods.h,
+// handled in server_method_handlers.cpp), over one session's connection and preparations: typed
+// ordinal arguments checked against each method's declaration.
 class ServerMethods {
 public:
     ServerMethods(Storage& storage, Preparations& preparations, const AccessScope& scope)

@@ -3,6 +3,7 @@
 #include "field_builder.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace cadernal {
 
@@ -87,12 +88,31 @@ ParamList ClassSubjectTermParams() {
 
 } // namespace catalogue
 
+namespace {
+
+// Each listed provider has exactly one dataset, so every dataset's provider is listed once: names
+// written in the program, checked against the list when compiled, always find their dataset.
+void CheckOneDatasetPerProvider(const std::vector<RemoteDataset>& all) {
+    for (std::string_view provider : kProviderNames) {
+        const auto count = std::count_if(all.begin(), all.end(),
+                                         [&](const RemoteDataset& d) { return d.provider == provider; });
+        if (count != 1)
+            throw std::logic_error("the catalogue has " + std::to_string(count) + " datasets of provider " +
+                                   std::string(provider));
+    }
+    if (all.size() != kProviderNames.size())
+        throw std::logic_error("the catalogue has a dataset of a provider that is not listed");
+}
+
+} // namespace
+
 const std::vector<RemoteDataset>& RemoteDatasets() {
     static const std::vector<RemoteDataset> datasets = [] {
         std::vector<RemoteDataset> all;
         catalogue::AppendLoginDatasets(all);
         catalogue::AppendClassDatasets(all);
         catalogue::AppendRecordDatasets(all);
+        CheckOneDatasetPerProvider(all);
         return all;
     }();
     return datasets;
@@ -110,6 +130,11 @@ const RemoteDataset* FindRemoteDatasetByProvider(std::string_view providerName) 
     auto it = std::find_if(all.begin(), all.end(),
                            [&](const RemoteDataset& d) { return d.provider == providerName; });
     return it == all.end() ? nullptr : &*it;
+}
+
+const RemoteDataset& RemoteDatasetOf(ProviderName provider) {
+    // Cannot fail: RemoteDatasets() checked that every listed provider has its dataset.
+    return *FindRemoteDatasetByProvider(provider.view());
 }
 
 } // namespace cadernal

@@ -59,7 +59,7 @@ Field Poncon() {
 }
 
 RemoteDataset MateriaProfessor() {
-    RemoteDataset d{"Cds_MateriaProfessor", "Dsp_MateriaProfessor", TeacherParams(), {}, false};
+    RemoteDataset d{"Cds_MateriaProfessor", ProviderName("Dsp_MateriaProfessor"), TeacherParams(), {}, false};
     AppendClassSubject(d.fields, false);
     AppendLockAndDelivery(d.fields, 1, 4);
     AppendTerms(d.fields);
@@ -70,7 +70,8 @@ RemoteDataset MateriaProfessor() {
 }
 
 RemoteDataset MateriaProfessorP() {
-    RemoteDataset d{"Cds_MateriaProfessorP", "Dsp_MateriaProfessorP", TeacherParams(), {}, false};
+    RemoteDataset d{
+        "Cds_MateriaProfessorP", ProviderName("Dsp_MateriaProfessorP"), TeacherParams(), {}, false};
     AppendClassSubject(d.fields, true);
     AppendLockAndDelivery(d.fields, 1, 4);
     AppendTerms(d.fields);
@@ -87,7 +88,8 @@ RemoteDataset MateriaProfessorP() {
 }
 
 RemoteDataset MateriaProfessorA() {
-    RemoteDataset d{"Cds_MateriaProfessorA", "Dsp_MateriaProfessorA", TeacherParams(), {}, false};
+    RemoteDataset d{
+        "Cds_MateriaProfessorA", ProviderName("Dsp_MateriaProfessorA"), TeacherParams(), {}, false};
     AppendClassSubject(d.fields, true);
     AppendTerms(d.fields);
     AppendLockAndDelivery(d.fields, 1, 2);
@@ -102,7 +104,7 @@ RemoteDataset MateriaProfessorA() {
 
 RemoteDataset EnturmacaoAluno() {
     return {"Cds_EnturmacaoAluno",
-            "Dsp_EnturmacaoAluno",
+            ProviderName("Dsp_EnturmacaoAluno"),
             ClassParams(),
             {Text("CHAMADA", 2).notWritten(),
              Joined("ID_ALUNOS"),
@@ -130,7 +132,7 @@ RemoteDataset EnturmacaoAluno() {
 
 RemoteDataset Remanejamento() {
     return {"Cds_Remanejamento",
-            "Dsp_Remanejamento",
+            ProviderName("Dsp_Remanejamento"),
             SchoolYearParams(),
             {Text("RESULTADO", 11).required(), Text("NOMEALUNO", 100).required(),
              Integer("ID_ALUNO").required(), Integer("ID_TURMA").required(), Text("SALA", 5).required(),
@@ -141,7 +143,7 @@ RemoteDataset Remanejamento() {
 
 RemoteDataset AlunoMateria() {
     return {"Cds_AlunoMateria",
-            "Dsp_AlunoMateria",
+            ProviderName("Dsp_AlunoMateria"),
             With(With(ClassParams(), IntParam("pIDALUNO")), IntParam("pIDMATERIA")),
             {Integer("ID").key().required(), Integer("ID_EMPRESA").required(),
              Integer("ID_EXERCICIO").required(), Integer("ID_TURMA").required(),
@@ -152,7 +154,7 @@ RemoteDataset AlunoMateria() {
 
 RemoteDataset Aulas() {
     RemoteDataset d{"Cds_Aulas",
-                    "Dsp_Aulas",
+                    ProviderName("Dsp_Aulas"),
                     ClassParams(),
                     {Integer("ID").key().required().readOnly(), Integer("ID_EMPRESA").required(),
                      Integer("ID_EXERCICIO").required(), Integer("ID_TURMA").required(),
@@ -171,7 +173,7 @@ RemoteDataset Aulas() {
 
 RemoteDataset AvaliacaoDistribuidaTurma() {
     RemoteDataset d{"Cds_AvaliacaoDistribuidaTurma",
-                    "Dsp_AvaliacaoDistribuidaTurma",
+                    ProviderName("Dsp_AvaliacaoDistribuidaTurma"),
                     With(ClassParams(), TextParam("pBIMESTRE")),
                     {Integer("ID").key().required(), Integer("ID_EMPRESA").required(),
                      Integer("ID_EXERCICIO").required(), Integer("ID_TURMA").required(),
@@ -188,9 +190,9 @@ RemoteDataset AvaliacaoDistribuidaTurma() {
     return d;
 }
 
-RemoteDataset AgrupaPresenca(std::string name, std::string provider, Field last) {
+RemoteDataset AgrupaPresenca(std::string name, ProviderName provider, Field last) {
     return {std::move(name),
-            std::move(provider),
+            provider,
             ClassSubjectTermParams(),
             {Joined("ID_EMPRESA"), Joined("ID_EXERCICIO"), Joined("ID_TURMA"), Joined("ID_MATERIA"),
              Timestamp("DATAAULA").notWritten().required(), last},

@@ -6,7 +6,7 @@ namespace {
 
 RemoteDataset SenhaProfConsulta() {
     return {"Cds_SenhaProfConsulta",
-            "Dsp_SenhaProfConsulta",
+            ProviderName("Dsp_SenhaProfConsulta"),
             {IntParam("pIDPROFESSOR"), TextParam("pSENHA")},
             {Integer("ID_PESSOA").key().required(), Text("NOME", 100).required(), Text("EMAIL", 100),
              Text("SENHA", 6)},
@@ -15,7 +15,7 @@ RemoteDataset SenhaProfConsulta() {
 
 RemoteDataset Senha() {
     return {"Cds_Senha",
-            "Dsp_Senha",
+            ProviderName("Dsp_Senha"),
             {IntParam("pIDPROFESSOR")},
             {Integer("ID").key().required(), Integer("ID_PESSOA").required(), Text("SENHA", 6)},
             true};
@@ -23,7 +23,7 @@ RemoteDataset Senha() {
 
 RemoteDataset Exercicio() {
     return {"Cds_Exercicio",
-            "Dsp_Exercicio",
+            ProviderName("Dsp_Exercicio"),
             {IntParam("pIDEMPRESA"), TextParam("pANO")},
             {Integer("ID").key().required(), Text("ANO", 4).required(), Text("NOMEESCOLA", 50).required(),
              Text("NOMEFISCAL", 100).required(), Text("ENDERECO", 100), Text("NUMERO", 5).required(),
@@ -43,7 +43,7 @@ void AppendStamp(std::vector<CatalogueField>& fields) {
 
 RemoteDataset ProfessorLogado() {
     RemoteDataset d{"Cds_ProfessorLogado",
-                    "Dsp_ProfessorLogado",
+                    ProviderName("Dsp_ProfessorLogado"),
                     {},
                     {Integer("ID").key().required(), Integer("ID_PESSOA").required(),
                      Text("NOME", 100).required(), Text("EMAIL", 100)},
@@ -54,7 +54,7 @@ RemoteDataset ProfessorLogado() {
 
 RemoteDataset ProfessorLogadoporProf() {
     RemoteDataset d{"Cds_ProfessorLogadoporProf",
-                    "Dsp_ProfessorLogadoporProf",
+                    ProviderName("Dsp_ProfessorLogadoporProf"),
                     {IntParam("pIDPROFESSOR")},
                     {Integer("ID").key().required(), Integer("ID_PESSOA").required()},
                     true};
@@ -64,7 +64,7 @@ RemoteDataset ProfessorLogadoporProf() {
 
 RemoteDataset Conceitos() {
     return {"Cds_Conceitos",
-            "Dsp_Conceitos",
+            ProviderName("Dsp_Conceitos"),
             SchoolYearParams(),
             {Integer("ID_EMPRESA").key().required(), Integer("ID_EXERCICIO").required(),
              Text("LETCON", 2).required(), Text("TIPO", 1).required().textBy(kConceptTypeText),
@@ -74,7 +74,7 @@ RemoteDataset Conceitos() {
 
 RemoteDataset Configuracao() {
     RemoteDataset d{"Cds_Configuracao",
-                    "Dsp_Configuracao",
+                    ProviderName("Dsp_Configuracao"),
                     SchoolYearParams(),
                     {Integer("ID").key().required(), Float("PERCAPR").required(),
                      Float("PERCFMIN").required(), Float("PERCFMAX").required()},

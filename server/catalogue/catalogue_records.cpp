@@ -27,8 +27,8 @@ Field Mark(std::string name, const char* edit = "0.0") {
 }
 
 RemoteDataset PresencaData() {
-    RemoteDataset d{"Cds_PresencaData", "Dsp_PresencaData", ClassSubjectTermParams(), ClassSubjectRecord(),
-                    true};
+    RemoteDataset d{"Cds_PresencaData", ProviderName("Dsp_PresencaData"), ClassSubjectTermParams(),
+                    ClassSubjectRecord(), true};
     d.fields.push_back(Text("BIMESTRE", 1).required());
     d.fields.push_back(Timestamp("DATAAULA").required());
     d.fields.push_back(Req("GEMINADA"));
@@ -40,7 +40,7 @@ RemoteDataset PresencaData() {
 }
 
 RemoteDataset Presenca() {
-    RemoteDataset d{"Cds_Presenca", "Dsp_Presenca", LessonParams(), ClassSubjectRecord(), true};
+    RemoteDataset d{"Cds_Presenca", ProviderName("Dsp_Presenca"), LessonParams(), ClassSubjectRecord(), true};
     d.fields.push_back(Req("ID_ALUNO"));
     d.fields.push_back(Text("CHAMADA", 2).required());
     d.fields.push_back(Text("BIMESTRE", 1).required());
@@ -51,7 +51,7 @@ RemoteDataset Presenca() {
 }
 
 RemoteDataset Conteudo() {
-    RemoteDataset d{"Cds_Conteudo", "Dsp_Conteudo", LessonParams(), ClassSubjectRecord(), true};
+    RemoteDataset d{"Cds_Conteudo", ProviderName("Dsp_Conteudo"), LessonParams(), ClassSubjectRecord(), true};
     d.fields.push_back(Text("BIMESTRE", 1).required());
     d.fields.push_back(Timestamp("DATAAULA").required());
     d.fields.push_back(Memo("CONTEUDO").required());
@@ -63,7 +63,7 @@ RemoteDataset Conteudo() {
 }
 
 RemoteDataset NotasAvaliacao() {
-    RemoteDataset d{"Cds_NotasAvaliacao", "Dsp_NotasAvaliacao", ClassSubjectTermParams(),
+    RemoteDataset d{"Cds_NotasAvaliacao", ProviderName("Dsp_NotasAvaliacao"), ClassSubjectTermParams(),
                     ClassSubjectRecord(), true};
     d.fields.push_back(Req("ID_ALUNO"));
     d.fields.push_back(Text("CHAMADA", 2).required());
@@ -80,7 +80,7 @@ RemoteDataset NotasAvaliacao() {
 
 RemoteDataset FaltasBimestre() {
     return {"Cds_FaltasBimestre",
-            "Dsp_FaltasBimestre",
+            ProviderName("Dsp_FaltasBimestre"),
             ClassSubjectTermParams(),
             {Req("ID_ALUNO"), Req("TF")},
             false};
@@ -102,7 +102,7 @@ void AppendGrades(std::vector<CatalogueField>& fields, bool formatted) {
 }
 
 RemoteDataset Notas() {
-    RemoteDataset d{"Cds_Notas", "Dsp_Notas", ClassSubjectParams(), ClassSubjectRecord(), true};
+    RemoteDataset d{"Cds_Notas", ProviderName("Dsp_Notas"), ClassSubjectParams(), ClassSubjectRecord(), true};
     d.fields.push_back(Req("ID_ALUNO"));
     d.fields.push_back(Text("CHAMADA", 2).required());
     d.fields.push_back(Text("BIMESTRE", 1).required());
@@ -117,7 +117,7 @@ RemoteDataset Notas() {
 
 RemoteDataset NotaFaltas() {
     return {"Cds_NotaFaltas",
-            "Dsp_NotaFaltas",
+            ProviderName("Dsp_NotaFaltas"),
             ClassParams(),
             {Integer("ID").key().required(), Req("ID_EMPRESA"), Req("ID_EXERCICIO"), Req("ID_TURMA"),
              Req("ID_ALUNO"), Text("CHAMADA", 2).required(), Text("BIMESTRE", 1).required(),
@@ -127,7 +127,7 @@ RemoteDataset NotaFaltas() {
 
 RemoteDataset DigitacaoNotas() {
     RemoteDataset d{"Cds_DigitacaoNotas",
-                    "Dsp_DigitacaoNotas",
+                    ProviderName("Dsp_DigitacaoNotas"),
                     ClassSubjectParams(),
                     {Req("ID_TURMA"), Text("CHAMADA", 2).required(), Req("ID_ALUNO"),
                      Text("NOME", 100).required(), Text("BIMESTRE", 1).required()},
@@ -138,7 +138,8 @@ RemoteDataset DigitacaoNotas() {
 }
 
 RemoteDataset Entregue() {
-    RemoteDataset d{"Cds_Entregue", "Dsp_Entregue", ClassSubjectParams(), ClassSubjectRecord(), true};
+    RemoteDataset d{"Cds_Entregue", ProviderName("Dsp_Entregue"), ClassSubjectParams(), ClassSubjectRecord(),
+                    true};
     AppendNumbered(d.fields, "BIMESTRE", 1, 4, [](std::string n) { return Req(n); });
     AppendNumbered(d.fields, "TRAVADO", 1, 4, [](std::string n) { return Integer(n); });
     d.fields.push_back(Req("STATUS"));
@@ -148,7 +149,7 @@ RemoteDataset Entregue() {
 RemoteDataset EntregueProfessor() {
     RemoteDataset d{
         "Cds_EntregueProfessor",
-        "Dsp_EntregueProfessor",
+        ProviderName("Dsp_EntregueProfessor"),
         {TextParam("pANO"), IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO"), IntParam("pIDPROFESSOR")},
         {Text("SALA", 5).required(), Req("QUANTBIM"), Text("MATERIA", 50).required()},
         false};
@@ -164,7 +165,7 @@ RemoteDataset EntregueProfessor() {
 
 RemoteDataset ConsultaHorario() {
     return {"Cds_ConsultaHorario",
-            "Dsp_ConsultaHorario",
+            ProviderName("Dsp_ConsultaHorario"),
             {TextParam("pTURNO"), TextParam("pTURNO1"), IntParam("pIDEMPRESA"), IntParam("pIDEXERCICIO"),
              IntParam("pIDPROFESSOR")},
             {Req("ID"), Req("ID_EMPRESA"), Req("ID_EXERCICIO"), Req("ID_PROFESSOR"), Req("ID_TURMA"),
@@ -176,7 +177,7 @@ RemoteDataset ConsultaHorario() {
 
 RemoteDataset MensagemProf() {
     RemoteDataset d{"Cds_MensagemProf",
-                    "Dsp_MensagemProf",
+                    ProviderName("Dsp_MensagemProf"),
                     MessageParams(),
                     {Integer("ID").key().required(), Req("ID_EMPRESA"), Req("ID_PROFESSOR"),
                      Text("ANO", 4).required(), Timestamp("DATA").required(), TimeOfDay("HORA").required(),
@@ -188,7 +189,8 @@ RemoteDataset MensagemProf() {
 }
 
 RemoteDataset MensagemNaoVista() {
-    return {"Cds_MensagemNaoVista", "Dsp_MensagemNaoVista", MessageParams(), {Req("TOTAL")}, false};
+    return {
+        "Cds_MensagemNaoVista", ProviderName("Dsp_MensagemNaoVista"), MessageParams(), {Req("TOTAL")}, false};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "provider_names.h"
 #include "remote_dataset.h"
 
 #include <string>

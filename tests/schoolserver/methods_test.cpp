@@ -1,7 +1,10 @@
 #include "tests/support/test_school.h"
 
+#include "server/catalogue/tsm_methods.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -131,6 +134,30 @@ TEST(ServerMethods, EchoAndReverseByCharacters) {
     auto s = db.session();
     EXPECT_EQ(s->call("EchoString", {Value("")}), std::vector<Value>{Value("")});
     EXPECT_EQ(s->call("ReverseString", {Value("ação")}), std::vector<Value>{Value("oãça")});
+}
+
+// Called as the proxy calls them, with values of the declared types, every method TSM declares is
+// served and answers one value of its declared result type.
+TEST(ServerMethods, EveryDeclaredMethodAnswersWithItsDeclaredTypes) {
+    TestSchool db;
+    auto s = db.session();
+    // Within teacher 101's class-subjects; other arguments take their type's sample.
+    const std::map<std::string, Value> byName = {{"fIDTURMA", Value(10)},
+                                                 {"fIDPROFESSOR", Value(101)},
+                                                 {"fLANC", Value(0)},
+                                                 {"TableName", Value("CE_NOTAS")}};
+    const std::map<ValueType, Value> byType = {{ValueType::Integer, Value(1)},
+                                               {ValueType::Text, Value("1")},
+                                               {ValueType::DateTime, Value(DateTime::fromDate(2026, 3, 2))}};
+    for (const MethodInfo& m : TSM::DeclaredMethods()) {
+        const std::string name(m.name);
+        std::vector<Value> args;
+        for (const Param& p : m.args)
+            args.push_back(byName.count(p.name) ? byName.at(p.name) : byType.at(p.type));
+        const std::vector<Value> answer = s->call(name, args);
+        ASSERT_EQ(answer.size(), 1u) << name;
+        EXPECT_EQ(answer[0].type(), m.result) << name;
+    }
 }
 
 TEST(ServerMethods, RefusedCallsSayWhy) {

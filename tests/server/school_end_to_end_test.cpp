@@ -77,7 +77,7 @@ TEST_F(SchoolOverTheWire, ThePreparedFetchCostsThreeRoundTripsAndUsesThePrepared
     const ResultSet r = preparedOpen(
         CONEXAO_CLIENT,
         [](TSMClient& SC) {
-            EXPECT_TRUE(SC.Cds_Dados_Presenca(1, 1, 10, 1, "1", DateTime::fromDate(2026, 3, 4)));
+            EXPECT_TRUE(SC.call<TSM::Cds_Dados_Presenca>(1, 1, 10, 1, "1", DateTime::fromDate(2026, 3, 4)));
         },
         "Dsp_Presenca", kFive);
     EXPECT_EQ(CONEXAO_CLIENT.roundTrips() - before, 3u);
@@ -92,8 +92,8 @@ TEST_F(SchoolOverTheWire, AConnectionNeverSeesAnothersPreparation) {
     // Prepared on both before either opens: each open takes its own connection's preparation.
     {
         TSMClient mineSC(CONEXAO_CLIENT), theirsSC(other);
-        mineSC.Cds_Dados_ProfessorLogadoporProf(101);
-        theirsSC.Cds_Dados_ProfessorLogadoporProf(102);
+        mineSC.call<TSM::Cds_Dados_ProfessorLogadoporProf>(101);
+        theirsSC.call<TSM::Cds_Dados_ProfessorLogadoporProf>(102);
     }
     const ResultSet mine = prvcon_ESCOLA.open("Dsp_ProfessorLogadoporProf", {});
     const ResultSet theirs = ProviderLink(other).open("Dsp_ProfessorLogadoporProf", {});
@@ -103,7 +103,7 @@ TEST_F(SchoolOverTheWire, AConnectionNeverSeesAnothersPreparation) {
     EXPECT_EQ(theirs.rows[0][Column(theirs, "ID_PESSOA")], Value(102));
     {
         TSMClient SC(other);
-        SC.Cds_Dados_ProfessorLogado(1);
+        SC.call<TSM::Cds_Dados_ProfessorLogado>(1);
     }
     try {
         prvcon_ESCOLA.open("Dsp_ProfessorLogado", {});
@@ -153,7 +153,7 @@ TEST_F(SchoolOverTheWire, ARemoteDataSetFetchesEditsAndAppliesThroughTheProvider
         Cds_Presenca.clearParams();
         {
             TSMClient SC(CONEXAO_CLIENT);
-            SC.Cds_Dados_Presenca(1, 1, 10, 1, "1", DateTime::fromDate(2026, 3, 2));
+            SC.call<TSM::Cds_Dados_Presenca>(1, 1, 10, 1, "1", DateTime::fromDate(2026, 3, 2));
         }
         Cds_Presenca.fetchParams();
         for (const Param& p : kFive)
@@ -188,14 +188,14 @@ TEST_F(SchoolOverTheWire, GeradordeIDNeverRepeatsAcrossAServerRestart) {
     {
         TSMClient SC(CONEXAO_CLIENT);
         for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(seen.insert(SC.GeradordeID("CE_NOTAS")).second);
+            EXPECT_TRUE(seen.insert(SC.call<TSM::GeradordeID>("CE_NOTAS")).second);
     }
     server->stop();
     db.reopen();
     serve();
     TSMClient SC(CONEXAO_CLIENT);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(seen.insert(SC.GeradordeID("CE_NOTAS")).second);
+        EXPECT_TRUE(seen.insert(SC.call<TSM::GeradordeID>("CE_NOTAS")).second);
 }
 
 TEST_F(SchoolOverTheWire, RefusalsArriveAsServerErrorsAndTheConnectionStays) {
@@ -227,7 +227,7 @@ TEST_F(SchoolOverTheWire, RefusalsArriveAsServerErrorsAndTheConnectionStays) {
         }
         EXPECT_TRUE(CONEXAO_CLIENT.connected());
     }
-    EXPECT_EQ(SC.ReverseString("ação"), "oãça");
+    EXPECT_EQ(SC.call<TSM::ReverseString>("ação"), "oãça");
 }
 
 TEST_F(SchoolOverTheWire, AWrongConnectionPairIsRefusedBeforeAnySession) {
