@@ -59,8 +59,7 @@ public:
     }
 
     constexpr std::string_view view() const { return name_; }
-    std::string str() const { return std::string(name_); }
-    operator std::string() const { return str(); }
+    operator std::string() const { return std::string(name_); }
 
 private:
     std::string_view name_; // points into a literal or into kProviderNames
