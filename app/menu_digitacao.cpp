@@ -53,9 +53,9 @@ TMenuDigitacao::TMenuDigitacao(MenuDigitacaoSetup setup, QWidget* parent)
     setObjectName(QStringLiteral("MenuDigitacao"));
     setWindowTitle(QStringLiteral("CADERNAL - BRIVANE"));
     setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-    createActions();
-    createRibbon();
-    createBody();
+    criaAcoes();
+    criaRibbon();
+    criaCorpo();
 
     TimeCabeca = new QTimer(this);
     TimeCabeca->setObjectName(QStringLiteral("TimeCabeca"));
@@ -213,7 +213,7 @@ void TMenuDigitacao::AbreTela(const ScreenAction& screen)
     closeDatasets();
 }
 
-void TMenuDigitacao::createActions()
+void TMenuDigitacao::criaAcoes()
 {
     auto* large = new QObject(this);
     large->setObjectName(QStringLiteral("LargeButtonActions"));
@@ -236,7 +236,7 @@ void TMenuDigitacao::createActions()
     }
 }
 
-void TMenuDigitacao::createRibbon()
+void TMenuDigitacao::criaRibbon()
 {
     RbMenuPrincipal = new Ribbon(this);
     RbMenuPrincipal->setObjectName(QStringLiteral("RbMenuPrincipal"));
@@ -271,7 +271,7 @@ void TMenuDigitacao::createRibbon()
     setMenuWidget(RbMenuPrincipal);
 }
 
-void TMenuDigitacao::createBody()
+void TMenuDigitacao::criaCorpo()
 {
     auto* body = new QWidget(this);
     auto* layout = new QGridLayout(body);

@@ -80,9 +80,9 @@ private:
     void trigger(const char* action);
     void ActHelpExecute();
     void AbreTela(const ScreenAction& screen);
-    void createActions();
-    void createRibbon();
-    void createBody();
+    void criaAcoes();
+    void criaRibbon();
+    void criaCorpo();
 
     std::unique_ptr<DisplayResolution> display_;  // the display whose resolution may be switched
     std::vector<ScreenAction> screens_;           // what each screen-opening action opens

@@ -2,8 +2,8 @@
 
 #include "app/cria_formulario.h"
 #include "app/frm_redefinir_senha.h"
-#include "attendance/attendance_screen.h"
-#include "attendance/content_screen.h"
+#include "attendance/frm_digitacao_presenca.h"
+#include "attendance/frm_conteudo.h"
 #include "info/frm_conceitos.h"
 #include "info/frm_entrega_professor.h"
 #include "info/frm_horario_professor.h"

@@ -1,9 +1,8 @@
 #include "attendance/lesson_opening.h"
 
 #include "attendance/lesson_writer.h"
-#include "attendance/period_rules.h"
+#include "classroom/period_rules.h"
 #include "attendance/presence_sheet.h"
-#include "server/login_context.h"
 
 namespace cadernal {
 
@@ -27,15 +26,15 @@ AberturaAula Recusa(std::string mensagem, CampoAula foco) {
 // The typed lesson's own record decides, not whichever record the period's list was
 // left on; a lesson without a record has not been missed.
 bool DiaTravado(TDM& dm, DateTime data, int32_t germinada) {
-    if (!EscritaAula::LocalizaData(dm, data, germinada))
+    if (!LessonWriter::LocateLessonRecord(dm, data, germinada))
         return false;
     const DataSet& pd = dm.Cds_PresencaData;
     return pd.FieldByName("BLOQUEADA").asInteger() != pd.FieldByName("REPOSICAO").asInteger();
 }
 
-AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido) {
-    const LoginContext& l = Login();
-    const ClassSelection& s = Selecao();
+AberturaAula AbreAula(TDM& dm, const ClassContext& ctx, const PedidoAula& pedido) {
+    const LoginContext& l = ctx.login;
+    const ClassSelection& s = ctx.selection;
     const auto germinada = Germinada(pedido.germinada);
     if (!germinada)
         return Recusa("Atenção, Aula Geminada Inválida !!!...", CampoAula::Germinada);
@@ -79,7 +78,7 @@ AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido) {
         PeriodoSemestral(pedido.bimestre) || !temDistribuicao || av.FieldByName("LANCADO").asInteger() == 0
             ? 1
             : 0;
-    a.aviso = Monta_PresencadaTurma(dm, pedido.bimestre, *data, *germinada).aviso();
+    a.aviso = Monta_PresencadaTurma(dm, ctx, pedido.bimestre, *data, *germinada).aviso();
     dm.Cds_DigitacaoPresenca.first();
     a.temPresencas = !dm.Cds_Presenca.isEmpty();
     a.aberta = true;

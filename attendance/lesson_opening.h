@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classroom/class_context.h"
 #include "server/tdm.h"
 
 #include <optional>
@@ -41,8 +42,8 @@ struct AberturaAula {
 
 // F2: the checks in order (lesson number, the typed lesson's lock, empty fields,
 // the subject's lessons row, planned lessons), then the counters, whether the lesson
-// may be changed, and the sheet of the class selection.
-AberturaAula AbreAula(TDM& dm, const PedidoAula& pedido);
+// may be changed, and the sheet of the context's class and subject.
+AberturaAula AbreAula(TDM& dm, const ClassContext& ctx, const PedidoAula& pedido);
 
 // Whether a lesson-date record's flags lock the day: missed and not made up.
 bool DiaTravado(TDM& dm, DateTime data, int32_t germinada);

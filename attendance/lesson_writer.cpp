@@ -1,7 +1,5 @@
 #include "attendance/lesson_writer.h"
-#include "attendance/period_rules.h"
-
-#include "server/login_context.h"
+#include "classroom/period_rules.h"
 
 #include <exception>
 
@@ -39,14 +37,15 @@ bool Igual(DataSet& ds, std::initializer_list<std::pair<const char*, int32_t>> v
 
 } // namespace
 
-EscritaAula::EscritaAula(TDM& dm, Aula aula) : dm_(dm), aula_(std::move(aula)) {}
+LessonWriter::LessonWriter(TDM& dm, const LoginContext& login, Aula aula)
+    : dm_(dm), login_(login), aula_(std::move(aula)) {}
 
-bool EscritaAula::LocalizaData(TDM& dm, DateTime data, int32_t germinada) {
+bool LessonWriter::LocateLessonRecord(TDM& dm, DateTime data, int32_t germinada) {
     DataSet& pd = dm.Cds_PresencaData;
     return pd.active() && pd.locate("DATAAULA;GEMINADA", {Value(data.date()), Value(germinada)});
 }
 
-void EscritaAula::aplica(DataSet& ds) {
+void LessonWriter::apply(DataSet& ds) {
     if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert)
         ds.post();
     dm_.Aplica(ds);
@@ -54,21 +53,20 @@ void EscritaAula::aplica(DataSet& ds) {
 
 // A dataset that kept refused changes no longer tells what the server holds (a row
 // may have been stored although its reply was lost): it is fetched again.
-void EscritaAula::recarregaPendentes() {
-    const LoginContext& l = Login();
+void LessonWriter::reloadPending() {
     if (dm_.Cds_Presenca.changeCount() > 0)
-        dm_.Cds_Dados_Presenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre,
+        dm_.Cds_Dados_Presenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre,
                                aula_.data);
     if (dm_.Cds_PresencaData.changeCount() > 0 || !dm_.Cds_PresencaData.active())
-        dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria,
+        dm_.Cds_Dados_PresencaData(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
                                    aula_.bimestre);
     if (dm_.Cds_Aulas.changeCount() > 0)
-        dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, aula_.idTurma);
+        dm_.Cds_Dados_AulasTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma);
     if (dm_.Cds_AvaliacaoDistribuidaTurma.changeCount() > 0)
-        dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.bimestre);
+        dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.bimestre);
 }
 
-void EscritaAula::gravaPresenca(int32_t germinada) {
+void LessonWriter::writePresence(int32_t germinada) {
     DataSet& f = dm_.Cds_DigitacaoPresenca;
     DataSet& p = dm_.Cds_Presenca;
     const int32_t aluno = f.FieldByName("ID_ALUNO").asInteger();
@@ -92,10 +90,10 @@ void EscritaAula::gravaPresenca(int32_t germinada) {
     SetInt(p, "LANCADO", 0);
     SetInt(p, "GERMINADA", germinada);
     SetInt(p, "STATUS", 1);
-    aplica(p);
+    apply(p);
 }
 
-Gravacao EscritaAula::gravaPresencas(int32_t germinada) {
+Gravacao LessonWriter::writePresences(int32_t germinada) {
     DataSet& f = dm_.Cds_DigitacaoPresenca;
     Gravacao g;
     bool parou = false;
@@ -108,7 +106,7 @@ Gravacao EscritaAula::gravaPresencas(int32_t germinada) {
             continue;
         }
         try {
-            gravaPresenca(germinada);
+            writePresence(germinada);
             g.gravadas.push_back(chamada);
         } catch (const std::exception& e) {
             if (dm_.Cds_Presenca.state() != DataSetState::Browse)
@@ -121,8 +119,8 @@ Gravacao EscritaAula::gravaPresencas(int32_t germinada) {
     return g;
 }
 
-void EscritaAula::garanteData(DateTime data, int32_t germinada, int32_t feito) {
-    if (LocalizaData(dm_, data, germinada))
+void LessonWriter::ensureLessonRecord(DateTime data, int32_t germinada, int32_t feito) {
+    if (LocateLessonRecord(dm_, data, germinada))
         return;
     DataSet& pd = dm_.Cds_PresencaData;
     pd.append();
@@ -134,12 +132,12 @@ void EscritaAula::garanteData(DateTime data, int32_t germinada, int32_t feito) {
     SetInt(pd, "FEITO", feito);
     for (const char* name : {"BLOQUEADA", "REPOSICAO", "ATESTADO"})
         SetInt(pd, name, 0);
-    aplica(pd);
+    apply(pd);
 }
 
-void EscritaAula::marcaFeito(DateTime data, int32_t germinada, bool limpaFlags) {
+void LessonWriter::markDone(DateTime data, int32_t germinada, bool limpaFlags) {
     DataSet& pd = dm_.Cds_PresencaData;
-    if (!LocalizaData(dm_, data, germinada))
+    if (!LocateLessonRecord(dm_, data, germinada))
         return;
     if (limpaFlags ? Igual(pd, {{"FEITO", 1}, {"BLOQUEADA", 0}, {"REPOSICAO", 0}, {"ATESTADO", 0}})
                    : Igual(pd, {{"FEITO", 1}}))
@@ -149,12 +147,11 @@ void EscritaAula::marcaFeito(DateTime data, int32_t germinada, bool limpaFlags) 
     if (limpaFlags)
         for (const char* name : {"BLOQUEADA", "REPOSICAO", "ATESTADO"})
             SetInt(pd, name, 0);
-    aplica(pd);
+    apply(pd);
 }
 
-void EscritaAula::recontaAulas() {
-    const LoginContext& l = Login();
-    dm_.Cds_Dados_AgrupaPresenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
+void LessonWriter::recountLessons() {
+    dm_.Cds_Dados_AgrupaPresenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
     const int32_t dadas = dm_.Cds_AgrupaPresenca.recordCount();
     DataSet& aulas = dm_.Cds_Aulas;
     if (PeriodoSemestral(aula_.bimestre) || !aulas.active() ||
@@ -165,66 +162,65 @@ void EscritaAula::recontaAulas() {
         return;
     aulas.edit();
     SetInt(aulas, campo.c_str(), dadas);
-    aplica(aulas);
+    apply(aulas);
 }
 
-void EscritaAula::garanteDistribuicao() {
+void LessonWriter::ensureDistribution() {
     if (!aula_.poncon.empty())
         return;
-    const LoginContext& l = Login();
     DataSet& av = dm_.Cds_AvaliacaoDistribuidaTurma;
-    dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.bimestre);
+    dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.bimestre);
     if (av.locate("ID_MATERIA", {Value(aula_.idMateria)}))
         return;
     av.append();
-    SetInt(av, "ID_EMPRESA", l.idEmpresa);
-    SetInt(av, "ID_EXERCICIO", l.idExercicio);
+    SetInt(av, "ID_EMPRESA", login_.idEmpresa);
+    SetInt(av, "ID_EXERCICIO", login_.idExercicio);
     SetInt(av, "ID_TURMA", aula_.idTurma);
     SetInt(av, "ID_MATERIA", aula_.idMateria);
     av.FieldByName("BIMESTRE").setAsString(aula_.bimestre);
     SetInt(av, "FECHADO", 1);
-    aplica(av);
+    apply(av);
 }
 
-Gravacao EscritaAula::Grava() {
+Gravacao LessonWriter::save() {
     Gravacao g;
     try {
-        recarregaPendentes();
-        garanteData(aula_.data, aula_.germinada, 0);
-        g = gravaPresencas(aula_.germinada);
+        reloadPending();
+        ensureLessonRecord(aula_.data, aula_.germinada, 0);
+        g = writePresences(aula_.germinada);
         if (!g.completa())
             return g;
-        recontaAulas();
-        garanteDistribuicao();
-        marcaFeito(aula_.data, aula_.germinada, false);
+        recountLessons();
+        ensureDistribution();
+        markDone(aula_.data, aula_.germinada, false);
     } catch (const std::exception& e) {
         g.erro = e.what();
     }
     return g;
 }
 
-Gravacao EscritaAula::Copia() {
+Gravacao LessonWriter::copy() {
     Gravacao g;
     const int32_t proxima = aula_.germinada + 1;
     try {
-        recarregaPendentes();
-        g = gravaPresencas(proxima);
+        reloadPending();
+        g = writePresences(proxima);
         if (!g.completa())
             return g;
-        garanteData(aula_.data, proxima, 1);
-        marcaFeito(aula_.data, proxima, true);
-        recontaAulas();
-        garanteDistribuicao();
+        ensureLessonRecord(aula_.data, proxima, 1);
+        markDone(aula_.data, proxima, true);
+        recountLessons();
+        ensureDistribution();
     } catch (const std::exception& e) {
         g.erro = e.what();
     }
     return g;
 }
 
-Exclusao EscritaAula::Exclui() {
-    recarregaPendentes();
+Exclusao LessonWriter::remove() {
+    reloadPending();
     DataSet& pd = dm_.Cds_PresencaData;
-    if (LocalizaData(dm_, aula_.data, aula_.germinada) && pd.FieldByName("REPOSICAO").asInteger() != 0)
+    if (LocateLessonRecord(dm_, aula_.data, aula_.germinada) && pd.FieldByName("REPOSICAO").asInteger() != 0)
         return Exclusao::RecusadaPorReposicao;
     DataSet& p = dm_.Cds_Presenca;
     bool outrasAulas = false;
@@ -232,64 +228,61 @@ Exclusao EscritaAula::Exclui() {
     while (!p.eof()) {
         if (p.FieldByName("GERMINADA").asInteger() == aula_.germinada) {
             p.remove();
-            aplica(p);
+            apply(p);
         } else {
             outrasAulas = true;
             p.next();
         }
     }
-    if (LocalizaData(dm_, aula_.data, aula_.germinada)) {
+    if (LocateLessonRecord(dm_, aula_.data, aula_.germinada)) {
         pd.remove();
-        aplica(pd);
+        apply(pd);
     }
-    const LoginContext& l = Login();
-    if (!outrasAulas && dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria,
+    if (!outrasAulas && dm_.Cds_Dados_Conteudo(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
                                                aula_.bimestre, aula_.data)) {
         dm_.Cds_Conteudo.remove();
-        aplica(dm_.Cds_Conteudo);
+        apply(dm_.Cds_Conteudo);
     }
-    recontaAulas();
-    garanteDistribuicao();
+    recountLessons();
+    ensureDistribution();
     return Exclusao::Excluida;
 }
 
-void EscritaAula::Muda(DateTime novaData) {
-    recarregaPendentes();
+void LessonWriter::move(DateTime novaData) {
+    reloadPending();
     DataSet& p = dm_.Cds_Presenca;
     for (p.first(); !p.eof(); p.next()) {
         if (p.FieldByName("GERMINADA").asInteger() != aula_.germinada)
             continue;
         p.edit();
         p.FieldByName("DATAAULA").setAsDateTime(novaData.date());
-        aplica(p);
+        apply(p);
     }
     DataSet& pd = dm_.Cds_PresencaData;
-    if (LocalizaData(dm_, aula_.data, aula_.germinada)) {
+    if (LocateLessonRecord(dm_, aula_.data, aula_.germinada)) {
         pd.remove();
-        aplica(pd);
+        apply(pd);
     }
-    garanteData(novaData, aula_.germinada, 1);
-    marcaFeito(novaData, aula_.germinada, true);
-    const LoginContext& l = Login();
-    if (dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre,
+    ensureLessonRecord(novaData, aula_.germinada, 1);
+    markDone(novaData, aula_.germinada, true);
+    if (dm_.Cds_Dados_Conteudo(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre,
                                aula_.data)) {
         dm_.Cds_Conteudo.edit();
         dm_.Cds_Conteudo.FieldByName("DATAAULA").setAsDateTime(novaData.date());
-        aplica(dm_.Cds_Conteudo);
+        apply(dm_.Cds_Conteudo);
     }
 }
 
-void EscritaAula::SincronizaDatas() {
-    const LoginContext& l = Login();
-    if (!dm_.Cds_Dados_AgrupaPresenca(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria,
+void LessonWriter::syncLessonRecords() {
+    if (!dm_.Cds_Dados_AgrupaPresenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
                                       aula_.bimestre))
         return;
-    dm_.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
+    dm_.Cds_Dados_PresencaData(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
     DataSet& agrupa = dm_.Cds_AgrupaPresenca;
     for (agrupa.first(); !agrupa.eof(); agrupa.next()) {
         const DateTime data = agrupa.FieldByName("DATAAULA").asDateTime();
         const int32_t germinada = agrupa.FieldByName("GERMINADA").asInteger();
-        garanteData(data, germinada, 1);
+        ensureLessonRecord(data, germinada, 1);
     }
 }
 

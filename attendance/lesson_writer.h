@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "server/login_context.h"
 #include "server/tdm.h"
 
 #include <string>
@@ -36,43 +37,44 @@ enum class Exclusao { Excluida, RecusadaPorReposicao };
 // Every write of the attendance screen goes through here: save, copy to the next
 // lesson, delete, move to another date and the lesson-date records of a period.
 // Rows are sent one by one (the server has no client transaction yet), each through
-// aplica(); a presence is always located by student, call number and lesson number
+// apply(); a presence is always located by student, call number and lesson number
 // before one is inserted, and a dataset left with refused changes is fetched again
 // before the next write, so repeating a write that stopped part way completes it
 // without storing anything twice.
-class EscritaAula {
+class LessonWriter {
 public:
-    EscritaAula(TDM& dm, Aula aula);
+    LessonWriter(TDM& dm, const LoginContext& login, Aula aula);
 
     // F3: the sheet's marks into the lesson, then the lesson-date record, the given
     // lessons and the evaluation-distribution row. The sheet must be open.
-    Gravacao Grava();
+    Gravacao save();
     // F8: the sheet's marks into the next lesson of the same day.
-    Gravacao Copia();
+    Gravacao copy();
     // F5: the lesson's presences and lesson-date record, and the date's content when
     // no other lesson of the date is left.
-    Exclusao Exclui();
+    Exclusao remove();
     // Ctrl+F2: the lesson's presences, record and the date's content to another date.
-    void Muda(DateTime novaData);
+    void move(DateTime novaData);
     // Gives every lesson of the period that has stored presences a lesson-date record.
-    void SincronizaDatas();
+    void syncLessonRecords();
 
     // Positions the period's lesson-date records on the lesson of that date and number.
-    static bool LocalizaData(TDM& dm, DateTime data, int32_t germinada);
+    static bool LocateLessonRecord(TDM& dm, DateTime data, int32_t germinada);
 
 private:
     // The one place a row leaves the client: post it and apply it, refusals raised.
-    void aplica(DataSet& ds);
-    void recarregaPendentes();
-    Gravacao gravaPresencas(int32_t germinada);
-    void gravaPresenca(int32_t germinada);
-    void garanteData(DateTime data, int32_t germinada, int32_t feito);
-    void marcaFeito(DateTime data, int32_t germinada, bool limpaFlags);
-    void recontaAulas();
-    void garanteDistribuicao();
+    void apply(DataSet& ds);
+    void reloadPending();
+    Gravacao writePresences(int32_t germinada);
+    void writePresence(int32_t germinada);
+    void ensureLessonRecord(DateTime data, int32_t germinada, int32_t feito);
+    void markDone(DateTime data, int32_t germinada, bool limpaFlags);
+    void recountLessons();
+    void ensureDistribution();
 
     TDM& dm_;
-    Aula aula_; // the lesson written
+    LoginContext login_; // school and school year of the rows
+    Aula aula_;          // the lesson written
 };
 
 } // namespace cadernal

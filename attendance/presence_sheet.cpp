@@ -1,9 +1,8 @@
 #include "attendance/presence_sheet.h"
-#include "attendance/period_rules.h"
+#include "classroom/period_rules.h"
 
 #include "attendance/situation_text.h"
 #include "common/text_utils.h"
-#include "server/login_context.h"
 #include "server/text_events.h"
 
 #include <charconv>
@@ -133,8 +132,8 @@ Value DataDoMovimento(const std::string& text, const std::string& ano) {
 // The walk over the enrolment list, with what every row needs.
 class Montagem {
 public:
-    Montagem(TDM& dm, std::string bimestre, DateTime dataAula, int32_t germinada)
-        : dm_(dm), bimestre_(std::move(bimestre)), dataAula_(dataAula), germinada_(germinada),
+    Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime dataAula, int32_t germinada)
+        : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)), dataAula_(dataAula), germinada_(germinada),
           limite_(DataLimite(dm.Cds_Configuracao, bimestre_)),
           limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()) {}
 
@@ -169,13 +168,13 @@ private:
     void novaLinha() {
         DataSet& f = dm_.Cds_DigitacaoPresenca;
         f.append();
-        f.FieldByName("ID_EMPRESA").setAsInteger(Login().idEmpresa);
-        f.FieldByName("ID_EXERCICIO").setAsInteger(Login().idExercicio);
-        f.FieldByName("ID_TURMA").setAsInteger(Selecao().idTurma);
+        f.FieldByName("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
+        f.FieldByName("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
+        f.FieldByName("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
     }
 
     bool remanejamento(const std::string& chamada) {
-        return dm_.Cds_Remanejamento.locate("ID_TURMA;CHAMADA", {Value(Selecao().idTurma), Value(chamada)});
+        return dm_.Cds_Remanejamento.locate("ID_TURMA;CHAMADA", {Value(ctx_.selection.idTurma), Value(chamada)});
     }
 
     void linhaDaVaga(const std::string& chamada) {
@@ -185,7 +184,7 @@ private:
         f.FieldByName("CHAMADA").setAsString(chamada);
         if (remanejamento(chamada) && !r.FieldByName("NOMEALUNO").asString().empty()) {
             f.FieldByName("ID_ALUNO").setValue(r.FieldByName("ID_ALUNO").value());
-            f.FieldByName("ID_MATERIA").setAsInteger(Selecao().idMateria);
+            f.FieldByName("ID_MATERIA").setAsInteger(ctx_.selection.idMateria);
             f.FieldByName("NOME").setValue(r.FieldByName("NOMEALUNO").value());
             f.FieldByName("MOVIMENTO").setAsString("REMANEJ.");
             f.FieldByName("SITUACAO")
@@ -199,11 +198,10 @@ private:
 
     bool incluido() {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
-        const LoginContext& login = Login();
         const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
         if ((e.FieldByName("ADAPTACAO").asInteger() == 1 || e.FieldByName("DEPENDENCIA").asInteger() == 1) &&
-            !dm_.Cds_Dados_AlunoMateria(login.idEmpresa, login.idExercicio, Selecao().idTurma, aluno,
-                                        Selecao().idMateria))
+            !dm_.Cds_Dados_AlunoMateria(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma, aluno,
+                                        ctx_.selection.idMateria))
             return false;
         if (PeriodoSemestral(bimestre_) && !abaixoDoLimite(e.FieldByName("CHAMADA").asString(), aluno))
             return false;
@@ -216,7 +214,7 @@ private:
         DataSet& notas = dm_.Cds_Notas;
         if (!notas.active() ||
             !notas.locate("ID_TURMA;CHAMADA;ID_ALUNO;BIMESTRE",
-                          {Value(Selecao().idTurma), Value(chamada), Value(aluno), Value(bimestre_)},
+                          {Value(ctx_.selection.idTurma), Value(chamada), Value(aluno), Value(bimestre_)},
                           {.caseInsensitive = true, .partialKey = true}))
             return true;
         return Pontos(notas.FieldByName("PONTOS")) < limiteSemestre_;
@@ -229,7 +227,7 @@ private:
         novaLinha();
         const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
         f.FieldByName("ID_ALUNO").setAsInteger(aluno);
-        f.FieldByName("ID_MATERIA").setAsInteger(Selecao().idMateria);
+        f.FieldByName("ID_MATERIA").setAsInteger(ctx_.selection.idMateria);
         f.FieldByName("NOME").setValue(e.FieldByName("NOMEALUNO").value());
         f.FieldByName("MOVIMENTO").setValue(e.FieldByName("MOVIMENTO").value());
         f.FieldByName("DATAMATRICULA").setValue(e.FieldByName("DATAMATRICULA").value());
@@ -260,6 +258,7 @@ private:
     }
 
     TDM& dm_;
+    const ClassContext& ctx_; // the class the sheet is built for
     std::string bimestre_;    // period code of the sheet
     DateTime dataAula_;       // lesson date
     int32_t germinada_;       // lesson number of the day
@@ -286,10 +285,10 @@ void Limpa_DigitacaoPresenca(TDM& dm) {
     dm.Cds_DigitacaoPresenca.close();
 }
 
-MontagemPresenca Monta_PresencadaTurma(TDM& dm, const std::string& fBIMESTRE, DateTime fDATAAULA,
-                                       int32_t fGERMINADA) {
-    const LoginContext& login = Login();
-    const ClassSelection& selecao = Selecao();
+MontagemPresenca Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                                       DateTime fDATAAULA, int32_t fGERMINADA) {
+    const LoginContext& login = ctx.login;
+    const ClassSelection& selecao = ctx.selection;
     dm.Cds_Dados_RemanejamentoANO(login.idEmpresa, login.idExercicio);
     dm.Cds_Dados_ConfiguracaodoAno(login.idEmpresa, login.idExercicio);
     AbreFolha(dm.Cds_DigitacaoPresenca);
@@ -297,7 +296,7 @@ MontagemPresenca Monta_PresencadaTurma(TDM& dm, const std::string& fBIMESTRE, Da
     dm.Cds_Dados_Presenca(login.idEmpresa, login.idExercicio, selecao.idTurma, selecao.idMateria, fBIMESTRE,
                           fDATAAULA);
     ControlesSuspensos suspensos(dm.Cds_DigitacaoPresenca);
-    return Montagem(dm, fBIMESTRE, fDATAAULA, fGERMINADA).percorre();
+    return Montagem(dm, ctx, fBIMESTRE, fDATAAULA, fGERMINADA).percorre();
 }
 
 void Adiciona_Presenca(TDM& dm, int32_t fIDALUNO, int32_t fGERMINADA, const std::string& fCHAMADA,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classroom/class_context.h"
 #include "common/date_time.h"
 #include "server/tdm.h"
 
@@ -34,13 +35,13 @@ struct MontagemPresenca {
 // index "Idx1" (CHAMADA, case-insensitive) and closes it, which drops every row.
 void Limpa_DigitacaoPresenca(TDM& dm);
 
-// Builds the sheet of one lesson for the class selection: one row per call number
+// Builds the sheet of one lesson of the context's class and subject: one row per call number
 // in call-number order (gap rows from the relocation records), only the students the
 // period includes, each with its stored presence or present. For periods "R" and "F"
 // the caller has fetched Cds_Notas and positioned Cds_Aulas on the subject's row.
 // Never writes to the server. On return the sheet is open and ordered by "Idx1".
-MontagemPresenca Monta_PresencadaTurma(TDM& dm, const std::string& fBIMESTRE, DateTime fDATAAULA,
-                                       int32_t fGERMINADA);
+MontagemPresenca Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                                       DateTime fDATAAULA, int32_t fGERMINADA);
 
 // Fills the presence part of the sheet row being appended from the stored presences
 // of the lesson (Cds_Presenca): the stored code, or present when none is stored.

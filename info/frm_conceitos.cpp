@@ -1,6 +1,6 @@
 #include "info/frm_conceitos.h"
 
-#include "info/screen_helpers.h"
+#include "classroom/action_helpers.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/data/data_source.h"
@@ -9,26 +9,26 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace cadernal {
 
 TFrmConceitos::TFrmConceitos(TDM& dm, QWidget* owner)
-    : TFormulario(owner), dm_(dm), DataConceitos(new DataSource(&dm.Cds_Conceitos, this)) {
+    : OpeningDialog(owner), dm_(dm), DataConceitos(new DataSource(&dm.Cds_Conceitos, this)) {
     setObjectName(QStringLiteral("FrmConceitos"));
     setWindowTitle(QStringLiteral("Conceitos da Escola"));
 
-    DbGrade = CriaGrade(this, "DbGrade", DataConceitos,
+    DbGrade = MakeGrid(this, "DbGrade", DataConceitos,
                         {{QStringLiteral("Tipo"), "TIPO", 90},
                          {QStringLiteral("Conceito"), "LETCON", 64, Qt::AlignCenter, Qt::AlignCenter},
                          {QStringLiteral("Descrição"), "DESCON", 220},
                          {QStringLiteral("Base"), "BASCON", 64, Qt::AlignRight, Qt::AlignRight}});
 
-    ActSair = CriaAcao(this, "ActSair", QStringLiteral("Sair"), Qt::Key_F10, [this] { ActSairExecute(); });
+    ActSair = MakeAction(this, "ActSair", QStringLiteral("Sair"), Qt::Key_F10, [this] { ActSairExecute(); });
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
-    rodape->addWidget(CriaBotao(ActSair, "BitSair", this));
+    rodape->addWidget(MakeButton(ActSair, "BitSair", this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DbGrade);
     layout->addLayout(rodape);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "info/formulario.h"
+#include "classroom/opening_dialog.h"
 
 class QAction;
 
@@ -11,7 +11,7 @@ class DBGrid;
 class TDM;
 
 // "Conceitos da Escola": the school year's grading concepts, read only.
-class TFrmConceitos : public TFormulario {
+class TFrmConceitos : public OpeningDialog {
     Q_OBJECT
 public:
     TFrmConceitos(TDM& dm, QWidget* owner = nullptr);

@@ -1,7 +1,7 @@
 #include "info/frm_entrega_professor.h"
 
 #include "info/entrega_rules.h"
-#include "info/screen_helpers.h"
+#include "classroom/action_helpers.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/data/data_source.h"
@@ -14,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyleOptionViewItem>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace cadernal {
@@ -91,19 +91,19 @@ std::vector<GridColumn> Colunas() {
 } // namespace
 
 TFrmEntregaProfessor::TFrmEntregaProfessor(TDM& dm, QWidget* owner)
-    : TFormulario(owner), dm_(dm), DataEntregue(new DataSource(&dm.Cds_EntregueProfessor, this)) {
+    : OpeningDialog(owner), dm_(dm), DataEntregue(new DataSource(&dm.Cds_EntregueProfessor, this)) {
     setObjectName(QStringLiteral("FrmEntregaProfessor"));
     setWindowTitle(QStringLiteral("Turma do Professor e Data Final e Bimestre e data de Entrega"));
 
-    DbGrade = CriaGrade(this, "DbGrade", DataEntregue, Colunas());
+    DbGrade = MakeGrid(this, "DbGrade", DataEntregue, Colunas());
     DbGrade->addCellDrawer(FlagColours(Flags(), FlagRule::RedWhenZero, Qt::white));
     DbGrade->addCellDrawer(PintaDatas);
 
-    ActSair = CriaAcao(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
+    ActSair = MakeAction(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(montaLegenda());
     rodape->addStretch();
-    rodape->addWidget(CriaBotao(ActSair, "BitSair", this));
+    rodape->addWidget(MakeButton(ActSair, "BitSair", this));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DbGrade);

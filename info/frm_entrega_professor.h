@@ -1,6 +1,6 @@
 #pragma once
 
-#include "info/formulario.h"
+#include "classroom/opening_dialog.h"
 
 class QAction;
 
@@ -13,7 +13,7 @@ class TDM;
 // "Turma do Professor e Data Final e Bimestre e data de Entrega": the teacher's
 // classes and subjects with, per bimester, its last day, whether the diary was
 // launched and delivered and when, coloured so that overdue diaries stand out.
-class TFrmEntregaProfessor : public TFormulario {
+class TFrmEntregaProfessor : public OpeningDialog {
     Q_OBJECT
 public:
     TFrmEntregaProfessor(TDM& dm, QWidget* owner = nullptr);

@@ -3,7 +3,7 @@
 #include "common/text_utils.h"
 #include "info/horario_cell_delegate.h"
 #include "info/horario_rules.h"
-#include "info/screen_helpers.h"
+#include "classroom/action_helpers.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/form_routines.h"
@@ -14,7 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,7 +40,7 @@ std::vector<AulaHorario> Aulas(DataSet& ds) {
 
 } // namespace
 
-TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner) : TFormulario(owner), dm_(dm) {
+TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner) : OpeningDialog(owner), dm_(dm) {
     setObjectName(QStringLiteral("FrmHorarioProfessor"));
     setWindowTitle(QStringLiteral("Horário do Professor"));
 
@@ -49,9 +49,9 @@ TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner) : TFormulari
     ComboTURNO->addItems(
         {QStringLiteral("MATUTINO"), QStringLiteral("VESPERTINO"), QStringLiteral("NOTURNO")});
 
-    ActMontar = CriaAcao(this, "ActMontar", QStringLiteral("F2 - Montar Horário"), Qt::Key_F2,
+    ActMontar = MakeAction(this, "ActMontar", QStringLiteral("F2 - Montar Horário"), Qt::Key_F2,
                          [this] { ActMontarExecute(); });
-    ActSair = CriaAcao(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
+    ActSair = MakeAction(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
 
     // The fixed heading row and column are the grid's headers.
     GradeHorario = new QTableWidget(kLinhas, kLinhas, this);
@@ -67,9 +67,9 @@ TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner) : TFormulari
     auto* topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("TURNO:"), this));
     topo->addWidget(ComboTURNO);
-    topo->addWidget(CriaBotao(ActMontar, "BitBtn1", this));
+    topo->addWidget(MakeButton(ActMontar, "BitBtn1", this));
     topo->addStretch();
-    topo->addWidget(CriaBotao(ActSair, "BitFechar", this));
+    topo->addWidget(MakeButton(ActSair, "BitFechar", this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(GradeHorario);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "info/formulario.h"
+#include "classroom/opening_dialog.h"
 
 class QAction;
 class QTableWidget;
@@ -14,7 +14,7 @@ class TDM;
 // "Horário do Professor": the logged teacher's week for one shift, weekdays by
 // lesson periods, each lesson naming the room, the teacher and the subject. It keeps
 // nothing but the grid: every F2 builds it again from the server.
-class TFrmHorarioProfessor : public TFormulario {
+class TFrmHorarioProfessor : public OpeningDialog {
     Q_OBJECT
 public:
     TFrmHorarioProfessor(TDM& dm, QWidget* owner = nullptr);

@@ -1,8 +1,8 @@
 #include "info/frm_mensagem_prof.h"
 
 #include "info/mensagem_rules.h"
-#include "info/screen_helpers.h"
-#include "info/state_icons.h"
+#include "classroom/action_helpers.h"
+#include "classroom/state_icons.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/colours.h"
@@ -21,7 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyleOptionViewItem>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,11 +69,11 @@ void PintaFlags(QStyleOptionViewItem& option, const GridCell& cell) {
 } // namespace
 
 TFrmMensagemProf::TFrmMensagemProf(TDM& dm, QWidget* owner)
-    : TFormulario(owner), dm_(dm), DataMensagem(new DataSource(&dm.Cds_MensagemProf, this)) {
+    : OpeningDialog(owner), dm_(dm), DataMensagem(new DataSource(&dm.Cds_MensagemProf, this)) {
     setObjectName(QStringLiteral("FrmMensagemProf"));
     setWindowTitle(QStringLiteral("Mensagem para Professor(a)"));
 
-    DbGradeMensagem = CriaGrade(this, "DbGradeMensagem", DataMensagem,
+    DbGradeMensagem = MakeGrid(this, "DbGradeMensagem", DataMensagem,
                                 {{"Data", "DATA", 80},
                                  {"Hora", "HORA", 64},
                                  {"Visto?", "VISTO", 48, Qt::AlignCenter, Qt::AlignCenter},
@@ -82,20 +82,20 @@ TFrmMensagemProf::TFrmMensagemProf(TDM& dm, QWidget* owner)
     DbGradeMensagem->addCellDrawer(PintaFlags);
     DbGradeMensagem->setMinimumWidth(320);
 
-    ActResponder = CriaAcao(this, "ActResponder", QStringLiteral("F2 - &Responder"), Qt::Key_F2,
+    ActResponder = MakeAction(this, "ActResponder", QStringLiteral("F2 - &Responder"), Qt::Key_F2,
                             [this] { ActResponderExecute(); });
-    ActGravarResposta = CriaAcao(this, "ActGravarResposta", QStringLiteral("F3 - &Confirmar"), Qt::Key_F3,
+    ActGravarResposta = MakeAction(this, "ActGravarResposta", QStringLiteral("F3 - &Confirmar"), Qt::Key_F3,
                                  [this] { ActGravarRespostaExecute(); });
-    ActCancelar = CriaAcao(this, "ActCancelar", QStringLiteral("F5 - C&ancelar"), Qt::Key_F5,
+    ActCancelar = MakeAction(this, "ActCancelar", QStringLiteral("F5 - C&ancelar"), Qt::Key_F5,
                            [this] { ActCancelarExecute(); });
-    ActSair = CriaAcao(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
+    ActSair = MakeAction(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
 
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(CriaBotao(ActResponder, "BitResposta", this));
-    botoes->addWidget(CriaBotao(ActGravarResposta, "BitConfirmar", this));
-    botoes->addWidget(CriaBotao(ActCancelar, "BitCancelar", this));
+    botoes->addWidget(MakeButton(ActResponder, "BitResposta", this));
+    botoes->addWidget(MakeButton(ActGravarResposta, "BitConfirmar", this));
+    botoes->addWidget(MakeButton(ActCancelar, "BitCancelar", this));
     botoes->addStretch();
-    botoes->addWidget(CriaBotao(ActSair, "BitSair", this));
+    botoes->addWidget(MakeButton(ActSair, "BitSair", this));
 
     auto* direita = new QVBoxLayout;
     direita->addWidget(montaMensagem());
@@ -125,7 +125,7 @@ QWidget* TFrmMensagemProf::montaMensagem() {
     new DBTextLink(DBTextDATA, DataMensagem, "DATA");
     new DBTextLink(DBTextHORA, DataMensagem, "HORA");
     new DBTextLink(DBTextANO, DataMensagem, "ANO");
-    ImagemVisto = Imagem("ImagemVisto", IconesEstado::Visto(), painel);
+    ImagemVisto = Imagem("ImagemVisto", StateIcons::Seen(), painel);
     grade->addWidget(new QLabel(QStringLiteral("DATA MENSAGEM:"), painel), 0, 0);
     grade->addWidget(DBTextDATA, 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("HORA:"), painel), 0, 2);
@@ -162,10 +162,10 @@ QWidget* TFrmMensagemProf::montaResposta() {
     DBText2 = Texto("DBText2", painel);
     new DBTextLink(DBText1, DataMensagem, "DATARESPOSTA");
     new DBTextLink(DBText2, DataMensagem, "HORARESPOSTA");
-    ImagemRS = Imagem("ImagemRS", IconesEstado::Sim(), painel);
-    ImagemRN = Imagem("ImagemRN", IconesEstado::Nao(), painel);
-    ImagemFS = Imagem("ImagemFS", IconesEstado::Sim(), painel);
-    ImagemFN = Imagem("ImagemFN", IconesEstado::Nao(), painel);
+    ImagemRS = Imagem("ImagemRS", StateIcons::Yes(), painel);
+    ImagemRN = Imagem("ImagemRN", StateIcons::No(), painel);
+    ImagemFS = Imagem("ImagemFS", StateIcons::Yes(), painel);
+    ImagemFN = Imagem("ImagemFN", StateIcons::No(), painel);
 
     grade->addWidget(PainelResposta, 0, 0, 1, 8);
     grade->addWidget(new QLabel(QStringLiteral("DATA RESPOSTA:"), painel), 1, 0);

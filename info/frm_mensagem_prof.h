@@ -1,11 +1,10 @@
 #pragma once
 
-#include "info/formulario.h"
+#include "classroom/opening_dialog.h"
 
 class QAction;
 class QFrame;
 class QLabel;
-class QToolButton;
 
 namespace cadernal {
 
@@ -17,7 +16,7 @@ class TDM;
 // "Mensagem para Professor(a)": the school office's messages to the logged teacher,
 // the state of each and the teacher's answer. Reading until F2 opens the answer of
 // an open message; answering until F3 saves it to the server or F5 drops it.
-class TFrmMensagemProf : public TFormulario {
+class TFrmMensagemProf : public OpeningDialog {
     Q_OBJECT
 public:
     TFrmMensagemProf(TDM& dm, QWidget* owner = nullptr);

@@ -72,40 +72,38 @@ int main(int argc, char** argv) {
     const LoginContext& l = Login();
     dm.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
     DataSet& m = dm.Cds_MateriaProfessorP;
-    Selecao() = ClassSelection{m.FieldByName("ID_TURMA").asInteger(),
-                               m.FieldByName("ID_MATERIA").asInteger(),
-                               m.FieldByName("QUANTBIM").asInteger(),
-                               "",
-                               "",
-                               ""};
+    const ClassContext turma{l, ClassSelection{m.FieldByName("ID_TURMA").asInteger(),
+                                               m.FieldByName("ID_MATERIA").asInteger(),
+                                               m.FieldByName("QUANTBIM").asInteger(), "", "", ""}};
+    const int32_t idTurma = turma.selection.idTurma;
     dm.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
-    dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma);
-    dm.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma);
+    dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, idTurma);
+    dm.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, idTurma);
 
     const std::string bimestre = "3";
     const DateTime hoje = DataAtual();
     const std::string poncon = m.FieldByName("PONCON").asString();
     std::printf("RTT injetado: %d ms; turma %d, %d matrículas, bimestre %s, aula de hoje\n", latency.rttMs,
-                Selecao().idTurma, dm.Cds_EnturmacaoAluno.recordCount(), bimestre.c_str());
+                idTurma, dm.Cds_EnturmacaoAluno.recordCount(), bimestre.c_str());
     std::printf("%-52s %12s %10s\n", "ação", "idas-voltas", "ms");
 
     for (int32_t aula = 1; aula <= 2; ++aula) {
-        const PedidoAula pedido{std::to_string(Selecao().idTurma), bimestre, hoje.dateText(),
+        const PedidoAula pedido{std::to_string(idTurma), bimestre, hoje.dateText(),
                                 std::to_string(aula)};
         AberturaAula aberta;
         Mostra(("F2 abre a aula " + std::to_string(aula) + " (nenhuma presença gravada)").c_str(),
-               Mede(dm, [&] { aberta = AbreAula(dm, pedido); }));
+               Mede(dm, [&] { aberta = AbreAula(dm, turma, pedido); }));
         if (!aberta.aberta) {
             std::printf("a aula não abriu: %s\n", aberta.mensagem.c_str());
             return 1;
         }
-        EscritaAula escrita(dm, Aula{Selecao().idTurma, Selecao().idMateria, bimestre, hoje, aula, poncon});
+        LessonWriter escrita(dm, l, Aula{idTurma, turma.selection.idMateria, bimestre, hoje, aula, poncon});
         Gravacao g;
         Mostra(("F3 grava a aula " + std::to_string(aula) + " (inclusões)").c_str(),
-               Mede(dm, [&] { g = escrita.Grava(); }));
+               Mede(dm, [&] { g = escrita.save(); }));
         std::printf("%-52s %12zu\n", "  presenças gravadas", g.gravadas.size());
         Mostra(("F2 abre de novo a aula " + std::to_string(aula) + " (gravada)").c_str(),
-               Mede(dm, [&] { AbreAula(dm, pedido); }));
+               Mede(dm, [&] { AbreAula(dm, turma, pedido); }));
         DataSet& f = dm.Cds_DigitacaoPresenca;
         for (const char* chamada : {"02", "10", "20"}) {
             if (f.locate("CHAMADA", {Value(chamada)})) {
@@ -114,7 +112,7 @@ int main(int argc, char** argv) {
                 f.post();
             }
         }
-        Mostra("F3 grava de novo com 3 faltas (alterações)", Mede(dm, [&] { escrita.Grava(); }));
+        Mostra("F3 grava de novo com 3 faltas (alterações)", Mede(dm, [&] { escrita.save(); }));
     }
     return 0;
 }

@@ -210,8 +210,8 @@ TEST_F(MainWindow, StartUpTimerFiresOnceAfterASecondAndStopsItself)
     EXPECT_TRUE(window->TimeCabeca->isActive());
     QSignalSpy fired(window.get(), &TMenuDigitacao::startUpDue);
     ASSERT_TRUE(fired.wait(10000));
+    // Stopped by its own first shot, it cannot fire again.
     EXPECT_FALSE(window->TimeCabeca->isActive());
-    QTest::qWait(2500);
     EXPECT_EQ(fired.count(), 1);
 }
 

@@ -63,11 +63,12 @@ protected:
         });
     }
 
-    // Fires the start-up timer now and waits until the login's follow-up ran.
+    // Fires the start-up timer now and waits until the login's follow-up ran: the timer's
+    // slot runs the login and the screens after it in nested loops, so once the condition
+    // is seen (between two event batches of the outer loop) the slot has returned.
     void startUp(TMenuDigitacao& window) {
         window.TimeCabeca->setInterval(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0 && !window.TimeCabeca->isActive(); }));
-        QTest::qWait(20);
     }
 
     LiveSchool live;
@@ -153,7 +154,7 @@ TEST_F(MenuLogin, ChangeOfUserBeforeAnyLoginDoesNothing) {
         login->findChild<QPushButton*>("BitBtn2")->click();
     });
     window->findChild<QAction*>("ActSenha")->trigger();
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // anything the action posted has run
     EXPECT_FALSE(loginShown);
     EXPECT_TRUE(window->isVisible());
 }

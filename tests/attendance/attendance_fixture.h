@@ -1,7 +1,7 @@
 #pragma once
 
 #include "schoolserver/core/sqlite_storage.h"
-#include "server/login_context.h"
+#include "classroom/class_context.h"
 #include "tests/support/data_module_fixture.h"
 
 #include <string>
@@ -19,13 +19,13 @@ struct AttendanceTest : DataModuleTest {
     }
     void TearDown() override {
         Clock::release();
-        Selecao() = ClassSelection{};
+        Selecao() = ClassSelection{}; // the screens' picker leaves one
         DataModuleTest::TearDown();
     }
 
-    // The class selection a subject picker would leave.
-    static void Escolhe(int32_t turma, int32_t materia) {
-        Selecao() = ClassSelection{turma, materia, 4, "", "", ""};
+    // The teacher's login on a class and subject, as a screen hands it to the rules.
+    ClassContext Turma(int32_t turma, int32_t materia) const {
+        return ClassContext{login, ClassSelection{turma, materia, 4, "", "", ""}};
     }
 
     // One number read straight from the database.

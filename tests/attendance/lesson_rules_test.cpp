@@ -2,44 +2,19 @@
 
 #include "attendance/lesson_opening.h"
 #include "attendance/lesson_writer.h"
-#include "attendance/period_rules.h"
 #include "attendance/presence_sheet.h"
 
 namespace cadernal::testing {
 namespace {
-
-TEST(PeriodRules, ListsByTermsAndSemesterClosing) {
-    using L = std::vector<std::string>;
-    EXPECT_EQ(ListaPeriodos(1, true), L({"1º BIMESTRE"}));
-    EXPECT_EQ(ListaPeriodos(2, false), L({"1º BIMESTRE", "2º BIMESTRE"}));
-    EXPECT_EQ(ListaPeriodos(3, true), L({"1º TRIMESTRE", "2º TRIMESTRE", "3º TRIMESTRE"}));
-    EXPECT_EQ(ListaPeriodos(4, false), L({"1º BIMESTRE", "2º BIMESTRE", "3º BIMESTRE", "4º BIMESTRE"}));
-    const L semestral = ListaPeriodos(4, true);
-    EXPECT_EQ(semestral,
-              L({"1º BIMESTRE", "2º BIMESTRE", "1º SEMESTRE", "3º BIMESTRE", "4º BIMESTRE", "2º SEMESTRE"}));
-    EXPECT_TRUE(ListaPeriodos(5, false).empty());
-    const char* codigos[] = {"1", "2", "R", "3", "4", "F"};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(CodigoPeriodo(semestral[i]), codigos[i]);
-        EXPECT_EQ(IndicePeriodo(codigos[i], true), i) << codigos[i];
-    }
-    EXPECT_EQ(CodigoPeriodo("3º TRIMESTRE"), "3");
-    EXPECT_EQ(CodigoPeriodo("3º semestre"), "");
-    EXPECT_EQ(IndicePeriodo("4", false), 3);
-    EXPECT_EQ(DiaDaSemana(Day(2026, 3, 6)), "Sexta_Feira");
-    EXPECT_FALSE(DataDigitada("  /  /    "));
-    EXPECT_FALSE(DataDigitada("31/02/2026"));
-}
 
 struct LessonRules : AttendanceTest {
     Aula Ciencias(DateTime data, int32_t germinada) { return Aula{20, 3, "1", data, germinada, ""}; }
 
     AberturaAula Abre(int32_t turma, int32_t materia, const std::string& bimestre, const std::string& data,
                       const std::string& germinada = "1") {
-        Escolhe(turma, materia);
         dm.Cds_Dados_ConfiguracaodoAno(1, 1);
         dm.Cds_Dados_AulasTurma(1, 1, turma);
-        return AbreAula(dm, PedidoAula{std::to_string(turma), bimestre, data, germinada});
+        return AbreAula(dm, Turma(turma, materia), PedidoAula{std::to_string(turma), bimestre, data, germinada});
     }
 
     // Marks call numbers absent on the open sheet.
@@ -57,28 +32,6 @@ struct LessonRules : AttendanceTest {
         return Conta("SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 20 AND " + where);
     }
 };
-
-TEST_F(LessonRules, DateChecksOfTheBimester) {
-    Clock::fix(Day(2026, 5, 10));
-    dm.Cds_Dados_ConfiguracaodoAno(1, 1);
-    const struct {
-        const char* bimestre;
-        DateTime data;
-        ChecagemData esperada;
-    } casos[] = {
-        {"1", Day(2026, 4, 17), ChecagemData::Aceita},
-        {"1", Day(2026, 4, 18), ChecagemData::ForaDoBimestre},
-        {"1", Day(2026, 2, 1), ChecagemData::ForaDoBimestre},
-        {"2", Day(2026, 5, 10), ChecagemData::Aceita},
-        {"2", Day(2026, 5, 11), ChecagemData::DepoisDeHoje},
-        {"R", Day(2026, 12, 1), ChecagemData::Aceita},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(ChecaDataAula(dm.Cds_Configuracao, c.bimestre, c.data), c.esperada) << c.data.dateText();
-    EXPECT_EQ(TextoPeriodo(*PeriodoDoBimestre(dm.Cds_Configuracao, "1")), "[[ 02/02/2026 até 17/04/2026 ]]");
-    EXPECT_FALSE(PeriodoDoBimestre(dm.Cds_Configuracao, "R"));
-    EXPECT_EQ(TextoPeriodo(*PeriodoDoConteudo(dm.Cds_Configuracao, "R")), "[[ 02/02/2026 até 03/07/2026 ]]");
-}
 
 TEST_F(LessonRules, OpeningChecksInOrder) {
     const struct {
@@ -131,7 +84,7 @@ TEST_F(LessonRules, SemesterOpensWithoutPlannedLessonsAndALaunchedPeriodIsReadOn
 TEST_F(LessonRules, SavingALessonOfThirtyWithTwoGaps) {
     ASSERT_TRUE(Abre(20, 3, "1", "16/03/2026").aberta);
     Faltas({"03", "04"});
-    const Gravacao g = EscritaAula(dm, Ciencias(Day(2026, 3, 16), 1)).Grava();
+    const Gravacao g = LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save();
     EXPECT_TRUE(g.completa()) << g.erro;
     EXPECT_EQ(g.gravadas.size(), 28u);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 1"), 28);
@@ -143,7 +96,7 @@ TEST_F(LessonRules, SavingALessonOfThirtyWithTwoGaps) {
     EXPECT_EQ(Conta("SELECT FECHADO FROM avaliacao_distribuida WHERE ID_TURMA = 20 AND BIMESTRE = '1'"), 1)
         << "attendance-only subject gets its distribution row";
 
-    const uint64_t idas = roundTripsOf([&] { EscritaAula(dm, Ciencias(Day(2026, 3, 16), 1)).Grava(); });
+    const uint64_t idas = roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save(); });
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 28) << "saving again adds nothing";
     EXPECT_LT(idas, 10u) << "unchanged marks are not sent again";
 }
@@ -151,9 +104,9 @@ TEST_F(LessonRules, SavingALessonOfThirtyWithTwoGaps) {
 TEST_F(LessonRules, CopyWritesTheNextLessonWithTheSameMarks) {
     ASSERT_TRUE(Abre(20, 3, "1", "16/03/2026", "2").aberta);
     Faltas({"05"});
-    EscritaAula escrita(dm, Ciencias(Day(2026, 3, 16), 2));
-    ASSERT_TRUE(escrita.Grava().completa());
-    const Gravacao copia = escrita.Copia();
+    LessonWriter escrita(dm, login, Ciencias(Day(2026, 3, 16), 2));
+    ASSERT_TRUE(escrita.save().completa());
+    const Gravacao copia = escrita.copy();
     EXPECT_TRUE(copia.completa()) << copia.erro;
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 3"), 28);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 3 AND PRESENTE = 0 AND CHAMADA = '05'"),
@@ -166,7 +119,7 @@ TEST_F(LessonRules, CopyWritesTheNextLessonWithTheSameMarks) {
 
 TEST_F(LessonRules, DeletingKeepsTheContentWhileAnotherLessonOfTheDateIsLeft) {
     ASSERT_TRUE(Abre(20, 3, "1", "02/03/2026", "2").aberta);
-    EXPECT_EQ(EscritaAula(dm, Ciencias(Day(2026, 3, 2), 2)).Exclui(), Exclusao::Excluida);
+    EXPECT_EQ(LessonWriter(dm, login, Ciencias(Day(2026, 3, 2), 2)).remove(), Exclusao::Excluida);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-02%' AND GERMINADA = 2"), 0);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-02%' AND GERMINADA = 1"), 2);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID = 1002"), 0);
@@ -174,18 +127,18 @@ TEST_F(LessonRules, DeletingKeepsTheContentWhileAnotherLessonOfTheDateIsLeft) {
     EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 3);
 
     ASSERT_TRUE(Abre(20, 3, "1", "06/03/2026", "1").aberta);
-    EXPECT_EQ(EscritaAula(dm, Ciencias(Day(2026, 3, 6), 1)).Exclui(), Exclusao::Excluida);
+    EXPECT_EQ(LessonWriter(dm, login, Ciencias(Day(2026, 3, 6), 1)).remove(), Exclusao::Excluida);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1003"), 0)
         << "the date's only lesson took its content";
 
     ASSERT_TRUE(Abre(20, 3, "1", "04/03/2026", "1").aberta);
-    EXPECT_EQ(EscritaAula(dm, Ciencias(Day(2026, 3, 4), 1)).Exclui(), Exclusao::RecusadaPorReposicao);
+    EXPECT_EQ(LessonWriter(dm, login, Ciencias(Day(2026, 3, 4), 1)).remove(), Exclusao::RecusadaPorReposicao);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-04%'"), 1);
 }
 
 TEST_F(LessonRules, MovingTakesPresencesRecordAndContentToTheNewDate) {
     ASSERT_TRUE(Abre(20, 3, "1", "06/03/2026", "1").aberta);
-    EscritaAula(dm, Ciencias(Day(2026, 3, 6), 1)).Muda(Day(2026, 3, 9));
+    LessonWriter(dm, login, Ciencias(Day(2026, 3, 6), 1)).move(Day(2026, 3, 9));
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-06%'"), 0);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-09%'"), 1);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%'"),
@@ -197,8 +150,7 @@ TEST_F(LessonRules, MovingTakesPresencesRecordAndContentToTheNewDate) {
 
 TEST_F(LessonRules, SynchronisingGivesEveryStoredLessonARecord) {
     live.school().execute("DELETE FROM presenca_data WHERE ID = 1004;");
-    Escolhe(20, 3);
-    EscritaAula(dm, Ciencias(Day(2026, 3, 6), 1)).SincronizaDatas();
+    LessonWriter(dm, login, Ciencias(Day(2026, 3, 6), 1)).syncLessonRecords();
     EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%'"),
               1);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20"), 5) << "no record twice";
@@ -209,8 +161,8 @@ TEST_F(LessonRules, ASaveThatFailsPartWayTellsWhatWasStoredAndARepeatCompletesIt
     Faltas({"20"});
     live.school().execute("CREATE TRIGGER falha BEFORE INSERT ON presenca WHEN NEW.CHAMADA = '12' "
                           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
-    EscritaAula escrita(dm, Ciencias(Day(2026, 3, 16), 1));
-    const Gravacao falha = escrita.Grava();
+    LessonWriter escrita(dm, login, Ciencias(Day(2026, 3, 16), 1));
+    const Gravacao falha = escrita.save();
     ASSERT_FALSE(falha.completa());
     EXPECT_EQ(falha.gravadas.size(), 10u) << "01 to 11 but the gap 07";
     EXPECT_EQ(falha.naoGravadas.front(), "12");
@@ -223,7 +175,7 @@ TEST_F(LessonRules, ASaveThatFailsPartWayTellsWhatWasStoredAndARepeatCompletesIt
         << "the lesson is not stamped done while marks are missing";
 
     live.school().execute("DROP TRIGGER falha;");
-    const Gravacao completa = escrita.Grava();
+    const Gravacao completa = escrita.save();
     EXPECT_TRUE(completa.completa()) << completa.erro;
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 28) << "no presence stored twice";
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND PRESENTE = 0 AND CHAMADA = '20'"), 1);

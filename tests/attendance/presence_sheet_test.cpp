@@ -21,14 +21,13 @@ using Folha = std::map<std::string, Linha>; // by call number
 struct SheetTest : AttendanceTest {
     Folha Monta(int32_t turma, int32_t materia, const std::string& bimestre, DateTime data,
                 int32_t aula = 1) {
-        Escolhe(turma, materia);
         if (bimestre == "R" || bimestre == "F") {
             dm.Cds_Dados_Notas(1, 1, turma, materia);
             dm.Cds_Dados_AulasTurma(1, 1, turma);
             dm.Cds_Aulas.locate("ID_MATERIA", {Value(materia)});
         }
         Limpa_DigitacaoPresenca(dm);
-        aviso = Monta_PresencadaTurma(dm, bimestre, data, aula).aviso();
+        aviso = Monta_PresencadaTurma(dm, Turma(turma, materia), bimestre, data, aula).aviso();
         Folha folha;
         DataSet& f = dm.Cds_DigitacaoPresenca;
         chamadas.clear();

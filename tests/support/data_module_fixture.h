@@ -13,11 +13,13 @@ namespace cadernal::testing {
 struct DataModuleTest : ::testing::Test {
     LiveSchool live;
     TDM dm;
+    const LoginContext login{101, "ANA PROFESSORA", 1, "ESCOLA TESTE", 1, "2026"};
 
     void SetUp() override {
         live.pointAt(dm.CONEXAO_CLIENT);
         LiveSchool::logIn(dm.CONEXAO_CLIENT);
-        Login() = LoginContext{101, "ANA PROFESSORA", 1, "ESCOLA TESTE", 1, "2026"};
+        // The data module's new rows take the school and year of the program's login.
+        Login() = login;
     }
     void TearDown() override { Login().reset(); }
 

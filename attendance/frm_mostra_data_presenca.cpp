@@ -1,4 +1,4 @@
-#include "attendance/lessons_list.h"
+#include "attendance/frm_mostra_data_presenca.h"
 
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"

@@ -1,4 +1,4 @@
-#include "attendance/period_rules.h"
+#include "classroom/period_rules.h"
 
 #include "common/date_time.h"
 

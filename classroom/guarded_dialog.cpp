@@ -1,4 +1,4 @@
-#include "attendance/guarded_dialog.h"
+#include "classroom/guarded_dialog.h"
 
 #include "ui/dialogs.h"
 
@@ -6,26 +6,26 @@
 
 namespace cadernal {
 
-bool DialogoComGravacao::podeFechar() {
-    if (!editando())
+bool GuardedDialog::mayClose() {
+    if (!isEditing())
         return true;
     Dialogs::instance().warning(windowTitle(),
                                 "Atenção, [[ Gravar ou CANCELAR ]] antes de sair do Formulário !!!...");
     return false;
 }
 
-void DialogoComGravacao::Sair() {
-    if (podeFechar())
+void GuardedDialog::leave() {
+    if (mayClose())
         QDialog::accept();
 }
 
-void DialogoComGravacao::reject() {
-    if (podeFechar())
+void GuardedDialog::reject() {
+    if (mayClose())
         QDialog::reject();
 }
 
-void DialogoComGravacao::closeEvent(QCloseEvent* event) {
-    if (podeFechar())
+void GuardedDialog::closeEvent(QCloseEvent* event) {
+    if (mayClose())
         QDialog::closeEvent(event);
     else
         event->ignore();

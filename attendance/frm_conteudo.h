@@ -2,7 +2,7 @@
 
 #include "common/date_time.h"
 
-#include "attendance/guarded_dialog.h"
+#include "classroom/guarded_dialog.h"
 
 #include <string>
 
@@ -12,7 +12,8 @@ class QTabWidget;
 
 namespace cadernal {
 
-class CabecalhoTurma;
+class ClassHeader;
+class ContentWriter;
 class DBGrid;
 class DataSource;
 class TDBMemo;
@@ -22,7 +23,7 @@ class TDM;
 // lesson date of a class, subject and period that has attendance. Opened from the menu
 // with nothing handed over, or from the attendance screen's F6 with the class, the
 // period and the lesson date, on which it opens.
-class TFrmConteudo : public DialogoComGravacao {
+class TFrmConteudo : public GuardedDialog {
 public:
     TFrmConteudo(TDM& dm, QWidget* owner);
 
@@ -30,7 +31,7 @@ public:
     std::string aBIMESTRE; // period code handed over, then the one chosen here
     DateTime aDATAAULA;    // lesson date handed over
 
-    CabecalhoTurma* Cabecalho = nullptr;   // class field, labels and period list
+    ClassHeader* Cabecalho = nullptr;   // class field, labels and period list
     QPushButton* BotaoAcessar = nullptr;   // F2
     QPushButton* BitBtn1 = nullptr;        // F10
     DBGrid* DbGradeData = nullptr;         // the period's lesson dates
@@ -49,17 +50,17 @@ public:
     QAction* ActEntregue = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool editando() const override;
+    void FormShow() override;
+    bool isEditing() const override;
 
 private:
     QAction* acao(const char* name, const QKeySequence& key, void (TFrmConteudo::*execute)());
     QPushButton* botao(const QString& caption, const char* name, QAction* action);
-    void inicia();
+    ContentWriter escritor() const;
     void escrevendo(bool sim);
     bool dataAtual(DateTime& data) const;
     void mostraConteudo();
-    void periodoDeixado();
+    void periodLeft();
 
     void ActBuscarExecute();
     void ActLancarExecute();
@@ -70,7 +71,6 @@ private:
 
     TDM& dm_;
     DataSource* DataSource1 = nullptr; // the lesson dates
-    bool iniciado_ = false;            // the first show read what the opener handed over
 };
 
 } // namespace cadernal

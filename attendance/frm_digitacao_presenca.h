@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attendance/guarded_dialog.h"
+#include "classroom/guarded_dialog.h"
 #include "common/date_time.h"
 
 #include <string>
@@ -14,8 +14,8 @@ class QToolButton;
 
 namespace cadernal {
 
-class CabecalhoTurma;
-class EscritaAula;
+class ClassHeader;
+class LessonWriter;
 struct Aula;
 struct Gravacao;
 class DBGrid;
@@ -30,7 +30,7 @@ class TEdit;
 // lesson, copies it to the next lesson of the day, moves it to another date and
 // opens the lesson's content. The rules live in lesson_opening, lesson_writer and
 // period_rules; this class moves values between them and the controls.
-class TFrmDigitacaoPresenca : public DialogoComGravacao {
+class TFrmDigitacaoPresenca : public GuardedDialog {
 public:
     TFrmDigitacaoPresenca(TDM& dm, QWidget* owner);
 
@@ -38,7 +38,7 @@ public:
     std::string aBimestre;       // period code of the chosen period
     DateTime _DataIni, _DataFin; // first and last day of the chosen bimester
 
-    CabecalhoTurma* Cabecalho = nullptr; // class field, labels and period list
+    ClassHeader* Cabecalho = nullptr; // class field, labels and period list
     QWidget* PainelDados = nullptr;      // choosing a lesson
     QWidget* PainelDados1 = nullptr;     // marking it
     TEdit* EditDATAAULA = nullptr;       // lesson date
@@ -74,7 +74,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool editando() const override;
+    bool isEditing() const override;
 
 private:
     void criaControles();
@@ -86,13 +86,14 @@ private:
     void modoEscolha();
     void mostraContadores();
     Aula aula() const;
+    LessonWriter escritor();
     bool podeMarcar() const;
     void marca(int32_t codigo);
-    void periodoDeixado();
+    void periodLeft();
     void dataDeixada();
     void mostraLancados();
     void imprime();
-    bool escreve(QAction* acao, const char* pergunta, Gravacao (EscritaAula::*escrita)());
+    bool escreve(QAction* acao, const char* pergunta, Gravacao (LessonWriter::*escrita)());
 
     void ActBuscarExecute();
     void ActConfirmarExecute();

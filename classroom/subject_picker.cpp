@@ -1,4 +1,4 @@
-#include "attendance/subject_picker.h"
+#include "classroom/subject_picker.h"
 
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
@@ -42,12 +42,12 @@ TFrmMateriaProfessorP::TFrmMateriaProfessorP(TDM& dm, QWidget* owner) : QDialog(
     resize(760, 360);
     EstiloGrade(DbGrade, "gdsGradient");
     ColoreFormulario(this);
-    connect(DbGrade, &DBGrid::recordDoubleClicked, this, [this] { escolhe(); });
-    connect(DbGrade, &DBGrid::enterPressed, this, [this] { escolhe(); });
+    connect(DbGrade, &DBGrid::recordDoubleClicked, this, [this] { choose(); });
+    connect(DbGrade, &DBGrid::enterPressed, this, [this] { choose(); });
     connect(BotaoSair, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmMateriaProfessorP::escolhe() {
+void TFrmMateriaProfessorP::choose() {
     DataSet& m = dm_.Cds_MateriaProfessorP;
     if (!m.active() || m.isEmpty())
         return;

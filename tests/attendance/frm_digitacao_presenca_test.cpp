@@ -1,8 +1,8 @@
 #include "attendance_fixture.h"
 
-#include "attendance/attendance_screen.h"
-#include "attendance/class_header.h"
-#include "attendance/content_screen.h"
+#include "attendance/frm_digitacao_presenca.h"
+#include "classroom/class_header.h"
+#include "attendance/frm_conteudo.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -56,7 +56,7 @@ struct AttendanceScreen : AttendanceTest {
     }
 
     // Ctrl+T, then Enter on the subject's row of the picker.
-    void EscolheTurma(int32_t turma, int32_t materia) {
+    void chooseClass(int32_t turma, int32_t materia) {
         NoModal([this, turma, materia](QWidget* picker) {
             dm.Cds_MateriaProfessorP.locate("ID_TURMA;ID_MATERIA", {Value(turma), Value(materia)});
             QTest::keyClick(picker->findChild<DBGrid*>("DbGrade"), Qt::Key_Return);
@@ -116,7 +116,7 @@ struct AttendanceScreen : AttendanceTest {
 };
 
 TEST_F(AttendanceScreen, MarkSaveAndCopyAClassOfThirtyByKeysAndDoubleClicks) {
-    EscolheTurma(20, 3);
+    chooseClass(20, 3);
     EXPECT_EQ(form->Cabecalho->EditIDTURMA->text(), "20");
     EXPECT_EQ(form->Cabecalho->ComboBIMESTRE->count(), 4);
     EscolhePeriodo("1º BIMESTRE");
@@ -165,7 +165,7 @@ TEST_F(AttendanceScreen, MarkSaveAndCopyAClassOfThirtyByKeysAndDoubleClicks) {
 }
 
 TEST_F(AttendanceScreen, ALaunchedPeriodOpensButChangesNothing) {
-    EscolheTurma(21, 4);
+    chooseClass(21, 4);
     EXPECT_EQ(form->Cabecalho->ComboBIMESTRE->count(), 6) << "semester closing";
     EscolhePeriodo("1º BIMESTRE", false);
     Abre("02/03/2026", "1");
@@ -195,7 +195,7 @@ TEST_F(AttendanceScreen, ALaunchedPeriodOpensButChangesNothing) {
 }
 
 TEST_F(AttendanceScreen, PrintKeysKeepTheirRefusals) {
-    EscolheTurma(21, 4);
+    chooseClass(21, 4);
     EscolhePeriodo("2º BIMESTRE");
     Abre("04/05/2026", "1");
     ASSERT_FALSE(form->PainelDados->isEnabled());
@@ -210,7 +210,7 @@ TEST_F(AttendanceScreen, PrintKeysKeepTheirRefusals) {
 
 TEST_F(AttendanceScreen, DatesAndPeriodsAsTyped) {
     Clock::fix(Day(2026, 5, 10));
-    EscolheTurma(21, 4);
+    chooseClass(21, 4);
     EscolhePeriodo("1º BIMESTRE", false);
     Digita(form->EditDATAAULA, "18042026");
     EXPECT_EQ(dialogs.shown().back().text, "Atenção, Data não esta dentro do período do Bimestre !!!...");
@@ -227,7 +227,7 @@ TEST_F(AttendanceScreen, DatesAndPeriodsAsTyped) {
 }
 
 TEST_F(AttendanceScreen, AFailedSaveNamesTheMissingRowsAndF3AgainCompletesIt) {
-    EscolheTurma(20, 3);
+    chooseClass(20, 3);
     EscolhePeriodo("1º BIMESTRE");
     Abre("16/03/2026", "1");
     ASSERT_FALSE(form->PainelDados->isEnabled());
@@ -250,7 +250,7 @@ TEST_F(AttendanceScreen, AFailedSaveNamesTheMissingRowsAndF3AgainCompletesIt) {
 }
 
 TEST_F(AttendanceScreen, ContentOfTheOpenLessonThroughF6) {
-    EscolheTurma(20, 3);
+    chooseClass(20, 3);
     EscolhePeriodo("1º BIMESTRE");
     Abre("04/03/2026", "1");
     ASSERT_FALSE(form->PainelDados->isEnabled());

@@ -1,7 +1,7 @@
-#include "attendance/class_header.h"
+#include "classroom/class_header.h"
 
-#include "attendance/period_rules.h"
-#include "attendance/subject_picker.h"
+#include "classroom/period_rules.h"
+#include "classroom/subject_picker.h"
 #include "ui/dialogs.h"
 #include "ui/input_controls.h"
 
@@ -17,7 +17,7 @@ namespace cadernal {
 
 namespace {
 
-QLabel* Rotulo(const QString& name, QWidget* parent) {
+QLabel* NamedLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     return label;
@@ -25,27 +25,27 @@ QLabel* Rotulo(const QString& name, QWidget* parent) {
 
 } // namespace
 
-bool FocoDoProfessor(QEvent* event) {
+bool IsTeachersFocusChange(QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason;
 }
 
-CabecalhoTurma::CabecalhoTurma(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
-    setObjectName("CabecalhoTurma");
+ClassHeader::ClassHeader(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
+    setObjectName("ClassHeader");
     EditIDTURMA = new TEdit(this);
     EditIDTURMA->setObjectName("EditIDTURMA");
     BitBtn4 = new QToolButton(this);
     BitBtn4->setObjectName("BitBtn4");
     BitBtn4->setText("...");
     BitBtn4->setFocusPolicy(Qt::NoFocus);
-    LabelPROF1 = Rotulo("LabelPROF1", this);
-    LabelSERIE = Rotulo("LabelSERIE", this);
-    LabelCurso = Rotulo("LabelCurso", this);
-    LblMateria = Rotulo("LblMateria", this);
+    LabelPROF1 = NamedLabel("LabelPROF1", this);
+    LabelSERIE = NamedLabel("LabelSERIE", this);
+    LabelCurso = NamedLabel("LabelCurso", this);
+    LblMateria = NamedLabel("LblMateria", this);
     ComboBIMESTRE = new TComboBox(this);
     ComboBIMESTRE->setObjectName("ComboBIMESTRE");
-    LblPeridoBimestre = Rotulo("LblPeridoBimestre", this);
+    LblPeridoBimestre = NamedLabel("LblPeridoBimestre", this);
     Grade = new QGridLayout(this);
     auto* turma = new QLabel("&Turma:", this);
     turma->setBuddy(EditIDTURMA);
@@ -66,43 +66,43 @@ CabecalhoTurma::CabecalhoTurma(TDM& dm, QWidget* parent) : QWidget(parent), dm_(
     Grade->addWidget(LblPeridoBimestre, 3, 4);
     EditIDTURMA->installEventFilter(this);
     ComboBIMESTRE->installEventFilter(this);
-    connect(BitBtn4, &QToolButton::clicked, this, [this] { EscolheTurma(); });
+    connect(BitBtn4, &QToolButton::clicked, this, [this] { chooseClass(); });
 }
 
-bool CabecalhoTurma::eventFilter(QObject* watched, QEvent* event) {
+bool ClassHeader::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
-    if (escolhendo_ || (!in && !out) || !FocoDoProfessor(event))
+    if (choosing_ || (!in && !out) || !IsTeachersFocusChange(event))
         return QWidget::eventFilter(watched, event);
     if (watched == EditIDTURMA && in)
-        Q_EMIT turmaEntrando();
+        Q_EMIT classEntered();
     else if (watched == EditIDTURMA && out)
-        EscolheTurma();
+        chooseClass();
     else if (watched == ComboBIMESTRE && in)
-        Q_EMIT periodoEntrando();
+        Q_EMIT periodEntered();
     else if (watched == ComboBIMESTRE && out && !ComboBIMESTRE->currentText().isEmpty())
-        Q_EMIT periodoDeixado();
+        Q_EMIT periodLeft();
     return QWidget::eventFilter(watched, event);
 }
 
-void CabecalhoTurma::Limpa() {
+void ClassHeader::clear() {
     EditIDTURMA->clear();
     for (QLabel* label : {LabelPROF1, LabelSERIE, LabelCurso, LblMateria, LblPeridoBimestre})
         label->clear();
     ComboBIMESTRE->clear();
 }
 
-bool CabecalhoTurma::EscolheTurma() {
-    escolhendo_ = true;
+bool ClassHeader::chooseClass() {
+    choosing_ = true;
     {
         TFrmMateriaProfessorP picker(dm_, window());
         picker.exec();
     }
-    escolhendo_ = false;
-    return CarregaTurma();
+    choosing_ = false;
+    return loadClass();
 }
 
-bool CabecalhoTurma::CarregaTurma() {
+bool ClassHeader::loadClass() {
     const ClassSelection& s = Selecao();
     if (s.idTurma < 1) {
         Dialogs::instance().warning(window()->windowTitle(), "Atenção, Turma não Encontrada !!!...");
@@ -122,23 +122,23 @@ bool CabecalhoTurma::CarregaTurma() {
     LblMateria->setText(QString::fromStdString(s.materia));
     EditIDTURMA->setText(QString::number(s.idTurma));
     ComboBIMESTRE->clear();
-    for (const std::string& item : ListaPeriodos(s.quantBim, FechamentoSemestral()))
+    for (const std::string& item : ListaPeriodos(s.quantBim, closesBySemester()))
         ComboBIMESTRE->addItem(QString::fromStdString(item));
     ComboBIMESTRE->setCurrentIndex(ComboBIMESTRE->count() > 0 ? 0 : -1);
     ComboBIMESTRE->setFocus();
     return true;
 }
 
-std::string CabecalhoTurma::CodigoPeriodo() const {
+std::string ClassHeader::periodCode() const {
     return cadernal::CodigoPeriodo(ComboBIMESTRE->currentText().toStdString());
 }
 
-bool CabecalhoTurma::FechamentoSemestral() const {
+bool ClassHeader::closesBySemester() const {
     const DataSet& m = dm_.Cds_MateriaProfessorP;
     return m.active() && !m.isEmpty() && m.FieldByName("FECHAMENTO_SEMESTRAL").asInteger() == 1;
 }
 
-std::string CabecalhoTurma::Poncon() const {
+std::string ClassHeader::noteType() const {
     const DataSet& m = dm_.Cds_MateriaProfessorP;
     return m.active() && !m.isEmpty() ? m.FieldByName("PONCON").asString() : std::string();
 }

@@ -1,7 +1,9 @@
-#include "attendance/content_screen.h"
+#include "attendance/frm_conteudo.h"
 
-#include "attendance/class_header.h"
-#include "attendance/period_rules.h"
+#include "attendance/content_writer.h"
+#include "classroom/action_helpers.h"
+#include "classroom/class_header.h"
+#include "classroom/period_rules.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/flag_colours.h"
@@ -19,8 +21,6 @@
 #include "server/login_context.h"
 #include "server/tdm.h"
 
-#include <exception>
-
 namespace cadernal {
 
 namespace {
@@ -34,7 +34,7 @@ void Avisa(const QString& text) {
 
 } // namespace
 
-TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : DialogoComGravacao(owner), dm_(dm) {
+TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : GuardedDialog(owner), dm_(dm) {
     setObjectName("TFrmConteudo");
     setWindowTitle(kTitulo);
     ActBuscar = acao("ActBuscar", Qt::Key_F2, &TFrmConteudo::ActBuscarExecute);
@@ -44,7 +44,7 @@ TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : DialogoComGravacao(owner),
     ActSair = acao("ActSair", Qt::Key_F10, &TFrmConteudo::ActSairExecute);
     ActEntregue = acao("ActEntregue", QKeySequence(Qt::CTRL | Qt::Key_T), &TFrmConteudo::ActEntregueExecute);
 
-    Cabecalho = new CabecalhoTurma(dm_, this);
+    Cabecalho = new ClassHeader(dm_, this);
     BotaoAcessar = botao("F2 - Buscar ", "BotaoAcessar", ActBuscar);
     BitBtn1 = botao("F10 - &Sair", "BitBtn1", ActSair);
     Cabecalho->Grade->addWidget(BotaoAcessar, 4, 3);
@@ -86,8 +86,8 @@ TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : DialogoComGravacao(owner),
     EstiloGrade(DbGradeData, "gdsGradient");
     ColoreFormulario(this);
 
-    connect(Cabecalho, &CabecalhoTurma::turmaEntrando, this, [this] { Cabecalho->Limpa(); });
-    connect(Cabecalho, &CabecalhoTurma::periodoDeixado, this, [this] { periodoDeixado(); });
+    connect(Cabecalho, &ClassHeader::classEntered, this, [this] { Cabecalho->clear(); });
+    connect(Cabecalho, &ClassHeader::periodLeft, this, [this] { periodLeft(); });
     connect(DataSource1, &DataSource::scrolled, this, [this] {
         if (DbGradeData->isEnabled())
             mostraConteudo();
@@ -97,46 +97,21 @@ TFrmConteudo::TFrmConteudo(TDM& dm, QWidget* owner) : DialogoComGravacao(owner),
 }
 
 QAction* TFrmConteudo::acao(const char* name, const QKeySequence& key, void (TFrmConteudo::*execute)()) {
-    auto* a = new QAction(this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    addAction(a);
-    connect(a, &QAction::triggered, this, [this, execute] {
-        try {
-            (this->*execute)();
-        } catch (const std::exception& e) {
-            Dialogs::instance().error(kTitulo, "Atenção, não foi possível concluir:\n" + QString(e.what()));
-        }
-    });
-    return a;
+    return MakeAction(this, name, {}, key, [this, execute] { (this->*execute)(); });
 }
 
 QPushButton* TFrmConteudo::botao(const QString& caption, const char* name, QAction* action) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QPushButton::clicked, action, &QAction::trigger);
     // F3 answers even while its button is off (no lesson date: it says why).
-    if (action != ActLancar)
-        connect(action, &QAction::changed, b, [action, b] { b->setEnabled(action->isEnabled()); });
-    return b;
+    return MakeButton(action, name, this, caption, action == ActLancar ? FollowEnabled::No : FollowEnabled::Yes);
 }
 
-void TFrmConteudo::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (iniciado_)
-        return;
-    iniciado_ = true;
-    try {
-        inicia();
-    } catch (const std::exception& e) {
-        Dialogs::instance().error(kTitulo, "Atenção, não foi possível concluir:\n" + QString(e.what()));
-    }
+ContentWriter TFrmConteudo::escritor() const {
+    return ContentWriter(dm_, ClassContext{Login(), Selecao()}, aBIMESTRE);
 }
 
-void TFrmConteudo::inicia() {
+void TFrmConteudo::FormShow() {
     PageControl1->setCurrentIndex(0);
-    Cabecalho->Limpa();
+    Cabecalho->clear();
     const LoginContext& l = Login();
     dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
     dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
@@ -148,18 +123,18 @@ void TFrmConteudo::inicia() {
     }
     BotaoLancar->setEnabled(true);
     Selecao().idTurma = aIDTURMA;
-    if (!Cabecalho->CarregaTurma())
+    if (!Cabecalho->loadClass())
         return;
-    Cabecalho->ComboBIMESTRE->setCurrentIndex(IndicePeriodo(aBIMESTRE, Cabecalho->FechamentoSemestral()));
-    periodoDeixado();
+    Cabecalho->ComboBIMESTRE->setCurrentIndex(IndicePeriodo(aBIMESTRE, Cabecalho->closesBySemester()));
+    periodLeft();
     ActBuscarExecute();
     dm_.Cds_AgrupaPresenca1.locate("DATAAULA", {Value(aDATAAULA.date())});
     mostraConteudo();
     DbGradeData->setFocus();
 }
 
-void TFrmConteudo::periodoDeixado() {
-    aBIMESTRE = Cabecalho->CodigoPeriodo();
+void TFrmConteudo::periodLeft() {
+    aBIMESTRE = Cabecalho->periodCode();
     const auto periodo = PeriodoDoConteudo(dm_.Cds_Configuracao, aBIMESTRE);
     Cabecalho->LblPeridoBimestre->setText(periodo ? QString::fromStdString(TextoPeriodo(*periodo))
                                                   : QString());
@@ -202,8 +177,8 @@ void TFrmConteudo::mostraConteudo() {
 }
 
 void TFrmConteudo::ActEntregueExecute() {
-    Cabecalho->Limpa();
-    Cabecalho->EscolheTurma();
+    Cabecalho->clear();
+    Cabecalho->chooseClass();
 }
 
 void TFrmConteudo::ActBuscarExecute() {
@@ -212,7 +187,7 @@ void TFrmConteudo::ActBuscarExecute() {
         Avisa("Atenção, Preencher os campos !!!...");
         return;
     }
-    aBIMESTRE = Cabecalho->CodigoPeriodo();
+    aBIMESTRE = Cabecalho->periodCode();
     const LoginContext& l = Login();
     dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria,
                                   aBIMESTRE);
@@ -229,18 +204,11 @@ void TFrmConteudo::ActLancarExecute() {
         Avisa("Atenção, Atenção Digitar a Presença antes !!!...");
         return;
     }
-    const LoginContext& l = Login();
     escrevendo(true);
     BotaoLancar->setEnabled(false);
-    DataSet& c = dm_.Cds_Conteudo;
-    if (dm_.Cds_Dados_Conteudo(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria, aBIMESTRE,
-                               data)) {
-        c.edit();
-        MemoConteudo->setPlainText(QString::fromStdString(c.FieldByName("CONTEUDO").asString()));
-        MemoOcorrencia->setPlainText(QString::fromStdString(c.FieldByName("OCORRENCIA").asString()));
-    } else {
-        c.append();
-    }
+    const TextoConteudo guardado = escritor().begin(data);
+    MemoConteudo->setPlainText(QString::fromStdString(guardado.conteudo));
+    MemoOcorrencia->setPlainText(QString::fromStdString(guardado.ocorrencia));
     auto* memo = static_cast<TDBMemo*>(PageControl1->currentWidget());
     memo->setStyleSheet("background: palette(tooltip-base); color: black;");
     memo->setFocus();
@@ -251,24 +219,8 @@ void TFrmConteudo::ActConfirmarExecute() {
         return;
     DateTime data;
     dataAtual(data);
-    const LoginContext& l = Login();
-    DataSet& c = dm_.Cds_Conteudo;
-    auto texto = [](TDBMemo* memo) {
-        const std::string text = memo->toPlainText().toStdString();
-        return text.empty() ? Value() : Value::memo(text);
-    };
-    c.FieldByName("ID_EMPRESA").setAsInteger(l.idEmpresa);
-    c.FieldByName("ID_EXERCICIO").setAsInteger(l.idExercicio);
-    c.FieldByName("ID_TURMA").setAsInteger(Selecao().idTurma);
-    c.FieldByName("ID_MATERIA").setAsInteger(Selecao().idMateria);
-    c.FieldByName("BIMESTRE").setAsString(aBIMESTRE);
-    c.FieldByName("DATAAULA").setAsDateTime(data.date());
-    c.FieldByName("CONTEUDO").setValue(texto(MemoConteudo));
-    c.FieldByName("OCORRENCIA").setValue(texto(MemoOcorrencia));
-    for (const char* name : {"FECHADO", "GERMINADA", "STATUS"})
-        c.FieldByName(name).setAsInteger(std::string(name) == "FECHADO" ? 0 : 1);
-    c.post();
-    dm_.Aplica(c);
+    escritor().save(data, TextoConteudo{MemoConteudo->toPlainText().toStdString(),
+                                        MemoOcorrencia->toPlainText().toStdString()});
     const int linha = dm_.Cds_AgrupaPresenca1.recNo();
     ActBuscarExecute();
     if (linha > 0 && linha <= dm_.Cds_AgrupaPresenca1.recordCount())
@@ -279,19 +231,16 @@ void TFrmConteudo::ActConfirmarExecute() {
 void TFrmConteudo::ActCancelarExecute() {
     if (!ActCancelar->isEnabled())
         return;
-    DataSet& c = dm_.Cds_Conteudo;
-    if (c.state() == DataSetState::Edit || c.state() == DataSetState::Insert)
-        c.cancel();
+    escritor().cancel();
     mostraConteudo();
 }
 
-bool TFrmConteudo::editando() const {
-    const DataSetState s = dm_.Cds_Conteudo.state();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+bool TFrmConteudo::isEditing() const {
+    return escritor().writing();
 }
 
 void TFrmConteudo::ActSairExecute() {
-    Sair();
+    leave();
 }
 
 } // namespace cadernal

@@ -16,16 +16,15 @@ class TEdit;
 
 // A focus change the teacher made (Tab, mouse, a screen's own move), not one a window
 // or a popup caused: only those run the leave and enter rules of the header fields.
-bool FocoDoProfessor(QEvent* event);
+bool IsTeachersFocusChange(QEvent* event);
 
-// The header the attendance and content screens share for choosing a class: the
-// class field, the subject picker's button, the class labels and the period list.
+// The header the class screens share for choosing a class: the class field, the subject picker's button, the class labels and the period list.
 // Entering the class field or the period list and leaving the period list are
 // announced; leaving the class field opens the subject picker.
-class CabecalhoTurma : public QWidget {
+class ClassHeader : public QWidget {
     Q_OBJECT
 public:
-    CabecalhoTurma(TDM& dm, QWidget* parent);
+    ClassHeader(TDM& dm, QWidget* parent);
 
     TEdit* EditIDTURMA = nullptr;        // the class id
     QToolButton* BitBtn4 = nullptr;      // opens the subject picker
@@ -38,30 +37,30 @@ public:
     QGridLayout* Grade = nullptr;        // where a screen adds its own header controls
 
     // Clears the class field, the class labels, the period list and the period text.
-    void Limpa();
+    void clear();
     // Shows the subject picker, then loads the chosen class (false and the teacher
     // told when no class was ever chosen).
-    bool EscolheTurma();
+    bool chooseClass();
     // Loads the class selection: the subject row, the class's lessons rows, the labels
     // and the period list; `false` and the teacher told when there is no class.
-    bool CarregaTurma();
+    bool loadClass();
     // The chosen period's code; empty when none.
-    std::string CodigoPeriodo() const;
+    std::string periodCode() const;
     // Of the chosen subject row.
-    bool FechamentoSemestral() const;
-    std::string Poncon() const;
+    bool closesBySemester() const;
+    std::string noteType() const; // PONCON
 
 Q_SIGNALS:
-    void turmaEntrando();
-    void periodoEntrando();
-    void periodoDeixado();
+    void classEntered();
+    void periodEntered();
+    void periodLeft();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TDM& dm_;
-    bool escolhendo_ = false; // the picker is up: focus changes are not the teacher's
+    bool choosing_ = false;   // the picker is up: focus changes are not the teacher's
 };
 
 } // namespace cadernal

@@ -1,11 +1,12 @@
-#include "attendance/attendance_screen.h"
+#include "attendance/frm_digitacao_presenca.h"
 
-#include "attendance/class_header.h"
-#include "attendance/content_screen.h"
+#include "classroom/action_helpers.h"
+#include "classroom/class_header.h"
+#include "attendance/frm_conteudo.h"
 #include "attendance/lesson_opening.h"
 #include "attendance/lesson_writer.h"
-#include "attendance/lessons_list.h"
-#include "attendance/period_rules.h"
+#include "attendance/frm_mostra_data_presenca.h"
+#include "classroom/period_rules.h"
 #include "attendance/presence_sheet.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
@@ -27,7 +28,6 @@
 #include "server/login_context.h"
 #include "server/tdm.h"
 
-#include <exception>
 
 namespace cadernal {
 
@@ -44,16 +44,6 @@ void Avisa(const std::string& text) {
     Dialogs::instance().warning(kTitulo, Q(text));
 }
 
-// A server or link failure inside an action, told in the teacher's words.
-template <typename F> void Protegido(F action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        Dialogs::instance().error(kTitulo,
-                                  "Atenção, falha na comunicação com o servidor:\n" + QString(e.what()));
-    }
-}
-
 TEdit* Data(const char* name, QWidget* parent) {
     auto* edit = new TEdit(parent);
     edit->setObjectName(name);
@@ -63,7 +53,7 @@ TEdit* Data(const char* name, QWidget* parent) {
 
 } // namespace
 
-TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : DialogoComGravacao(owner), dm_(dm) {
+TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : GuardedDialog(owner), dm_(dm) {
     setObjectName("TFrmDigitacaoPresenca");
     setWindowTitle(kTitulo);
     Limpa_DigitacaoPresenca(dm_);
@@ -74,7 +64,7 @@ TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : DialogoC
     modoEscolha();
     PainelTroca->hide();
     ComboGERMINADA->setCurrentIndex(-1);
-    Protegido([&] {
+    RunGuarded(kTitulo, [&] {
         const LoginContext& l = Login();
         dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
         dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
@@ -84,13 +74,7 @@ TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : DialogoC
 
 QAction* TFrmDigitacaoPresenca::acao(const char* name, const QKeySequence& key, const QString& caption,
                                      void (TFrmDigitacaoPresenca::*execute)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-    connect(a, &QAction::triggered, this, [this, execute] { Protegido([&] { (this->*execute)(); }); });
-    return a;
+    return MakeAction(this, name, caption, key, [this, execute] { (this->*execute)(); });
 }
 
 void TFrmDigitacaoPresenca::criaAcoes() {
@@ -114,23 +98,20 @@ void TFrmDigitacaoPresenca::criaAcoes() {
 }
 
 void TFrmDigitacaoPresenca::criaControles() {
-    // A button that shows its action's caption and follows its enabled state.
     auto botao = [this](QAction* a, QWidget* parent) {
-        auto* b = new QPushButton(a->text(), parent);
-        b->setObjectName("Botao" + a->objectName().mid(3));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        const QByteArray name = "Botao" + a->objectName().mid(3).toLatin1();
         // The print keys answer even while their buttons are off (no lesson open: they
         // say why nothing prints); every other button follows its action.
-        if (a == ActImpressaoDiario || a == ActmpressaoLegenda)
+        const bool impressao = a == ActImpressaoDiario || a == ActmpressaoLegenda;
+        QPushButton* b =
+            MakeButton(a, name.constData(), parent, {}, impressao ? FollowEnabled::No : FollowEnabled::Yes);
+        if (impressao)
             botoesImpressao_.push_back(b);
-        else
-            connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
         return b;
     };
     PainelDados = new QWidget(this);
     PainelDados->setObjectName("PainelDados");
-    Cabecalho = new CabecalhoTurma(dm_, PainelDados);
+    Cabecalho = new ClassHeader(dm_, PainelDados);
     EditDATAAULA = Data("EditDATAAULA", PainelDados);
     LblSemana = new QLabel(PainelDados);
     LblSemana->setObjectName("LblSemana");
@@ -234,13 +215,13 @@ void TFrmDigitacaoPresenca::criaControles() {
     for (QWidget* w : {static_cast<QWidget*>(EditDATAAULA), static_cast<QWidget*>(ComboGERMINADA),
                        static_cast<QWidget*>(EditDATATROCA)})
         w->installEventFilter(this);
-    connect(Cabecalho, &CabecalhoTurma::turmaEntrando, this, [this] {
+    connect(Cabecalho, &ClassHeader::classEntered, this, [this] {
         Limpa();
         LimpaFolha();
     });
-    connect(Cabecalho, &CabecalhoTurma::periodoEntrando, this, [this] { LimpaFolha(); });
-    connect(Cabecalho, &CabecalhoTurma::periodoDeixado, this,
-            [this] { Protegido([&] { periodoDeixado(); }); });
+    connect(Cabecalho, &ClassHeader::periodEntered, this, [this] { LimpaFolha(); });
+    connect(Cabecalho, &ClassHeader::periodLeft, this,
+            [this] { RunGuarded(kTitulo, [&] { periodLeft(); }); });
     connect(BitBtn5, &QToolButton::clicked, ActLancados, &QAction::trigger);
 }
 
@@ -256,8 +237,8 @@ bool TFrmDigitacaoPresenca::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    const bool focusIn = event->type() == QEvent::FocusIn && FocoDoProfessor(event);
-    const bool focusOut = event->type() == QEvent::FocusOut && FocoDoProfessor(event);
+    const bool focusIn = event->type() == QEvent::FocusIn && IsTeachersFocusChange(event);
+    const bool focusOut = event->type() == QEvent::FocusOut && IsTeachersFocusChange(event);
     if (focusIn && (watched == EditDATAAULA || watched == ComboGERMINADA))
         LimpaFolha();
     if (focusOut && watched == EditDATAAULA)
@@ -273,7 +254,7 @@ void TFrmDigitacaoPresenca::Limpa() {
     aBimestre.clear();
     LblSemana->clear();
     LblSemana1->clear();
-    Cabecalho->Limpa();
+    Cabecalho->clear();
     EditDATAAULA->clear();
     ComboGERMINADA->setCurrentIndex(-1);
     ComboGERMINADA->setEditText("");
@@ -298,7 +279,11 @@ void TFrmDigitacaoPresenca::modoEscolha() {
 
 Aula TFrmDigitacaoPresenca::aula() const {
     return Aula{Selecao().idTurma, Selecao().idMateria, aBimestre,
-                dataAberta_,       germinadaAberta_,    Cabecalho->Poncon()};
+                dataAberta_,       germinadaAberta_,    Cabecalho->noteType()};
+}
+
+LessonWriter TFrmDigitacaoPresenca::escritor() {
+    return LessonWriter(dm_, Login(), aula());
 }
 
 void TFrmDigitacaoPresenca::mostraContadores() {
@@ -315,11 +300,11 @@ void TFrmDigitacaoPresenca::mostraContadores() {
     EditAULASPENDENTE->setText(QString::number(previstas - dadas));
 }
 
-void TFrmDigitacaoPresenca::periodoDeixado() {
-    aBimestre = Cabecalho->CodigoPeriodo();
+void TFrmDigitacaoPresenca::periodLeft() {
+    aBimestre = Cabecalho->periodCode();
     if (aBimestre.empty())
         return;
-    EscritaAula(dm_, aula()).SincronizaDatas();
+    escritor().syncLessonRecords();
     const auto periodo = PeriodoDoBimestre(dm_.Cds_Configuracao, aBimestre);
     Cabecalho->LblPeridoBimestre->setText(periodo ? Q(TextoPeriodo(*periodo)) : QString());
     if (periodo) {
@@ -365,20 +350,20 @@ void TFrmDigitacaoPresenca::dataDeixada() {
 void TFrmDigitacaoPresenca::ActEntregueExecute() {
     Limpa();
     LimpaFolha();
-    Cabecalho->EscolheTurma();
+    Cabecalho->chooseClass();
 }
 
 void TFrmDigitacaoPresenca::ActLancadosExecute() {
     LimpaFolha();
     if (!Cabecalho->ComboBIMESTRE->currentText().isEmpty())
-        periodoDeixado();
+        periodLeft();
 }
 
 void TFrmDigitacaoPresenca::ActBuscarExecute() {
     if (!PainelDados->isEnabled())
         return;
-    aBimestre = Cabecalho->CodigoPeriodo();
-    const AberturaAula a = AbreAula(dm_, PedidoAula{Cabecalho->EditIDTURMA->text().trimmed().toStdString(),
+    aBimestre = Cabecalho->periodCode();
+    const AberturaAula a = AbreAula(dm_, ClassContext{Login(), Selecao()}, PedidoAula{Cabecalho->EditIDTURMA->text().trimmed().toStdString(),
                                                     aBimestre, EditDATAAULA->text().toStdString(),
                                                     ComboGERMINADA->currentText().toStdString()});
     if (!a.aberta) {
@@ -466,13 +451,13 @@ void TFrmDigitacaoPresenca::marca(int32_t codigo) {
 
 // Asks, then writes; an incomplete write is told and its action stays on, so the
 // lesson stays open with its marks and the same key sends what is missing.
-bool TFrmDigitacaoPresenca::escreve(QAction* acao, const char* pergunta, Gravacao (EscritaAula::*escrita)()) {
+bool TFrmDigitacaoPresenca::escreve(QAction* acao, const char* pergunta, Gravacao (LessonWriter::*escrita)()) {
     if (!acao->isEnabled() || aLiberadoDig != 1)
         return false;
     acao->setEnabled(false);
     if (Dialogs::instance().question(kTitulo, pergunta)) {
-        EscritaAula escritor(dm_, aula());
-        const Gravacao g = (escritor.*escrita)();
+        LessonWriter writer = escritor();
+        const Gravacao g = (writer.*escrita)();
         if (!g.completa()) {
             acao->setEnabled(true);
             Avisa(g.mensagem());
@@ -483,7 +468,7 @@ bool TFrmDigitacaoPresenca::escreve(QAction* acao, const char* pergunta, Gravaca
 }
 
 void TFrmDigitacaoPresenca::ActConfirmarExecute() {
-    if (!escreve(ActConfirmar, "Atenção, Confirma a Digitação ? ", &EscritaAula::Grava))
+    if (!escreve(ActConfirmar, "Atenção, Confirma a Digitação ? ", &LessonWriter::save))
         return;
     PainelDados->setEnabled(true);
     for (QAction* a : {ActExcluir, ActCopiarDia, ActAlterarData})
@@ -504,7 +489,7 @@ void TFrmDigitacaoPresenca::ActExcluirExecute() {
     ActConfirmar->setEnabled(false);
     if (!Dialogs::instance().question(kTitulo, "Atenção, Confirma a Exclusão ? "))
         return;
-    if (EscritaAula(dm_, aula()).Exclui() == Exclusao::RecusadaPorReposicao) {
+    if (escritor().remove() == Exclusao::RecusadaPorReposicao) {
         Avisa("Atenção, Dia não pode ser excluido já feito REPOSIÇÃO !!!...");
         return;
     }
@@ -512,7 +497,7 @@ void TFrmDigitacaoPresenca::ActExcluirExecute() {
 }
 
 void TFrmDigitacaoPresenca::ActCopiarDiaExecute() {
-    if (!escreve(ActCopiarDia, "Atenção, Confirma a Cópia ? ", &EscritaAula::Copia))
+    if (!escreve(ActCopiarDia, "Atenção, Confirma a Cópia ? ", &LessonWriter::copy))
         return;
     mostraContadores();
     modoEscolha();
@@ -533,7 +518,7 @@ void TFrmDigitacaoPresenca::ActMudarExecute() {
         return;
     const auto novaData = DataDigitada(EditDATATROCA->text().toStdString());
     if (dm_.Cds_DigitacaoPresenca.active() && novaData)
-        EscritaAula(dm_, aula()).Muda(*novaData);
+        escritor().move(*novaData);
     PainelTroca->hide();
     modoEscolha();
 }
@@ -566,12 +551,12 @@ void TFrmDigitacaoPresenca::imprime() {
                                                  "nesta versão !!!...");
 }
 
-bool TFrmDigitacaoPresenca::editando() const {
+bool TFrmDigitacaoPresenca::isEditing() const {
     return !PainelDados->isEnabled();
 }
 
 void TFrmDigitacaoPresenca::ActSairExecute() {
-    Sair();
+    leave();
 }
 
 } // namespace cadernal

@@ -23,7 +23,7 @@ public:
     QPushButton* BotaoSair = nullptr; // "Sair"
 
 private:
-    void escolhe();
+    void choose();
 
     TDM& dm_;
     DataSource* DataSource1 = nullptr; // over Cds_MateriaProfessorP

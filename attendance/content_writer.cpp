@@ -1,0 +1,56 @@
+#include "attendance/content_writer.h"
+
+#include "server/tdm.h"
+
+namespace cadernal {
+
+namespace {
+
+Value Memo(const std::string& text) {
+    return text.empty() ? Value() : Value::memo(text);
+}
+
+} // namespace
+
+ContentWriter::ContentWriter(TDM& dm, const ClassContext& ctx, std::string bimestre)
+    : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)) {}
+
+TextoConteudo ContentWriter::begin(DateTime data) {
+    DataSet& c = dm_.Cds_Conteudo;
+    if (!dm_.Cds_Dados_Conteudo(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma,
+                                ctx_.selection.idMateria, bimestre_, data)) {
+        c.append();
+        return {};
+    }
+    c.edit();
+    return {c.FieldByName("CONTEUDO").asString(), c.FieldByName("OCORRENCIA").asString()};
+}
+
+void ContentWriter::save(DateTime data, const TextoConteudo& texto) {
+    DataSet& c = dm_.Cds_Conteudo;
+    c.FieldByName("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
+    c.FieldByName("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
+    c.FieldByName("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
+    c.FieldByName("ID_MATERIA").setAsInteger(ctx_.selection.idMateria);
+    c.FieldByName("BIMESTRE").setAsString(bimestre_);
+    c.FieldByName("DATAAULA").setAsDateTime(data.date());
+    c.FieldByName("CONTEUDO").setValue(Memo(texto.conteudo));
+    c.FieldByName("OCORRENCIA").setValue(Memo(texto.ocorrencia));
+    c.FieldByName("FECHADO").setAsInteger(0);
+    c.FieldByName("GERMINADA").setAsInteger(1);
+    c.FieldByName("STATUS").setAsInteger(1);
+    c.post();
+    dm_.Aplica(c);
+}
+
+void ContentWriter::cancel() {
+    if (writing())
+        dm_.Cds_Conteudo.cancel();
+}
+
+bool ContentWriter::writing() const {
+    const DataSetState s = dm_.Cds_Conteudo.state();
+    return s == DataSetState::Edit || s == DataSetState::Insert;
+}
+
+} // namespace cadernal
