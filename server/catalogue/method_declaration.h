@@ -119,17 +119,19 @@ template <typename To, typename From>
 concept TakesWithoutNarrowing = requires(const From& given) {
     To{given};
 };
-template <typename Arguments, typename... Given> struct ArgumentsTake : std::false_type {};
 template <typename... A, typename... Given>
-requires(sizeof...(A) == sizeof...(Given)) struct ArgumentsTake<MethodArgs<A...>, Given...>
-    : std::bool_constant<(TakesWithoutNarrowing<typename A::Type, Given> && ...)> {
-};
+consteval bool ArgumentsTake(MethodArgs<A...>, std::type_identity<Given>...) {
+    if constexpr (sizeof...(A) != sizeof...(Given))
+        return false;
+    else
+        return (TakesWithoutNarrowing<typename A::Type, Given> && ...);
+}
 template <typename M, typename... Given>
-concept CallableWith = ArgumentsTake<typename M::Arguments, Given...>::value;
+concept CallableWith = ArgumentsTake(typename M::Arguments{}, std::type_identity<Given>{}...);
 
 // The arguments given to a call, each as its declared type travels.
-template <typename M, typename... Given>
-requires CallableWith<M, Given...> std::vector<Value> ArgumentValues(const Given&... given) {
+template <typename M, typename... Given> std::vector<Value> ArgumentValues(const Given&... given) {
+    static_assert(CallableWith<M, Given...>, "the arguments do not match the method's declaration");
     return [&]<typename... A>(MethodArgs<A...>) {
         return std::vector<Value>{WireType<typename A::Type>::toValue(typename A::Type{given})...};
     }(typename M::Arguments{});
@@ -157,6 +159,10 @@ template <typename M> MethodInfo Describe() {
 
 // The declared methods of a server class.
 template <typename... M> struct MethodList { static constexpr size_t count = sizeof...(M); };
+
+template <typename M, typename... All> consteval bool Lists(MethodList<All...>) {
+    return (std::is_same_v<M, All> || ...);
+}
 
 // M's place in the list; the list's count when M is not in it.
 template <typename M, typename... All> consteval size_t IndexIn(MethodList<All...>) {

@@ -38,7 +38,7 @@ struct Cds_Dados_HorarioProfessor
     : Preparation<"Cds_Dados_HorarioProfessor", "Dsp_ConsultaHorario", MethodAccess::Teacher,
                   IntArg<"fIDEMPRESA">, IntArg<"fIDEXERCICIO">, IntArg<"fIDPROFESSOR">, TextArg<"fTURNO">,
                   TextArg<"fTURNO1">> {};
-// Who is logged in elsewhere: the login asks before the password check.
+// The login's check of the single-login stamp, made before the password check.
 struct Cds_Dados_ProfessorLogado : Preparation<"Cds_Dados_ProfessorLogado", "Dsp_ProfessorLogado",
                                                MethodAccess::BeforeLogin, IntArg<"fIDEMPRESA">> {};
 struct Cds_Dados_ProfessorLogadoporProf
@@ -56,8 +56,7 @@ using Methods =
 static_assert(NamesAreUnique(Methods{}), "two methods of TSM share a name");
 
 template <typename M>
-concept Declared = IndexIn<M>(Methods{})
-< Methods::count;
+concept Declared = Lists<M>(Methods{});
 
 // The declarations of Methods as values, in the same order.
 const std::vector<MethodInfo>& DeclaredMethods();

@@ -42,8 +42,8 @@ private:
 
     Connection& connection_; // the connection every command runs on
     int preparations_ = 0;   // commands made so far
-    std::array<std::unique_ptr<ServerMethodCommand>, TSM::Methods::count>
-        commands_; // by place in TSM::Methods
+    // One command a method, by its place in TSM::Methods; empty until its first call.
+    std::array<std::unique_ptr<ServerMethodCommand>, TSM::Methods::count> commands_;
 };
 
 } // namespace cadernal
