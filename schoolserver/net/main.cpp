@@ -26,7 +26,7 @@ constexpr const char* kAuthPasswordVariable = "SCHOOLSERVER_AUTH_PASSWORD";
 int usage(const std::string& problem) {
     std::fprintf(stderr,
                  "%s\nUso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
-                 "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO]\n"
+                 "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO] [--idle-minutes N]\n"
                  "     schoolserver --db ARQUIVO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
                  "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
                  "senão é a padrão.\n",
@@ -142,6 +142,10 @@ int main(int argc, char** argv) {
             options.port = static_cast<uint16_t>(number);
         } else if (arg == "--init-demo") {
             initDemo = true;
+        } else if (arg == "--idle-minutes" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, 24 * 60, number))
+                return usage(std::string("Minutos de inatividade inválidos: ") + argv[i]);
+            options.idleTimeout = std::chrono::minutes(number);
         } else if (arg == "--auth-user" && hasValue) {
             credentials.user = argv[++i];
         } else if (arg == "--auth-file" && hasValue) {

@@ -1,0 +1,341 @@
+// The school server under load and under attack: its memory with 500 idle sessions and per
+// logged-in session, an honest client's latency while 2,000 silent connections and 24 large
+// frames arrive, and its memory while 60 wrong logins arrive at once. The server runs in a
+// child process (its memory is its own) over the demo school, with the real password cost and
+// its default options; clients come from many loopback addresses (127.x.y.z), as strangers
+// from many places would.
+//
+//   bench_load [--json]
+#include "common/date_time.h"
+#include "schoolserver/core/school.h"
+#include "schoolserver/net/connection_credentials.h"
+#include "schoolserver/net/tcp_server.h"
+#include "tests/wire/loopback_client.h"
+#include "wire/message_codec.h"
+
+#include "bench/support/timing.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace cadernal;
+using namespace std::chrono_literals;
+using bench::msSince;
+using bench::Timer;
+
+namespace {
+
+constexpr const char* kPassword = "demo101";
+
+// The server in a child process; stopped (SIGTERM) and reaped when this goes.
+class ServerProcess {
+public:
+    ServerProcess(const std::string& db, const std::string& log) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            std::exit(1);
+        pid_ = fork();
+        if (pid_ == 0)
+            serve(db, log, fds[1]);
+        if (read(fds[0], &port_, sizeof port_) != sizeof port_)
+            std::exit(1);
+        close(fds[0]);
+        close(fds[1]);
+    }
+    ~ServerProcess() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    uint16_t port() const { return port_; }
+    bool alive() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+    long rssKb() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("VmRSS:"))
+                return std::stol(line.substr(6));
+        return -1;
+    }
+
+private:
+    [[noreturn]] static void serve(const std::string& db, const std::string& log, int portPipe) {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        if (!std::freopen(log.c_str(), "a", stderr))
+            _exit(1);
+        auto school = School::open(db);
+        ServerOptions options;
+        options.port = 0;
+        options.credentialCheck = [](const std::string& user, const std::string& password) {
+            return ConnectionCredentials().accepts(user, password);
+        };
+        TcpServer server(options,
+                         [&school](const std::string& address) { return school->newSession(address); });
+        server.start();
+        const uint16_t port = server.port();
+        if (write(portPipe, &port, sizeof port) != sizeof port)
+            _exit(1);
+        int signal = 0;
+        sigwait(&set, &signal);
+        server.stop();
+        _exit(0);
+    }
+
+    pid_t pid_ = 0;     // the server's process
+    uint16_t port_ = 0; // where it listens
+};
+
+// Client number i's own loopback address.
+std::string Address(int i) {
+    return "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+}
+
+// A raw client of the protocol: one request, one reply.
+class Client {
+public:
+    Client(const std::string& address, uint16_t port) : stream_(test::ConnectFrom(address.c_str(), port)) {}
+
+    bool connected() { return stream_.socket().valid(); }
+    Reply ask(Request request) {
+        request.id = ++lastId_;
+        Reply reply;
+        std::string payload, error;
+        const Deadline deadline = Timer::now() + 30s;
+        if (stream_.send(message_codec::encode(request), deadline) != MessageStream::Status::Ok ||
+            stream_.receive(payload, deadline, 30s) != MessageStream::Status::Ok ||
+            !message_codec::decode(payload, reply, error))
+            return Reply::error(0, "EBench", "sem resposta");
+        return reply;
+    }
+    bool openSession() {
+        return ask(Request::openSession(ConnectionCredentials::kDefaultUser,
+                                        ConnectionCredentials::kDefaultPassword))
+                   .kind == ReplyKind::Session;
+    }
+    bool logIn(const char* password) {
+        Request r;
+        r.kind = RequestKind::OpenProvider;
+        r.name = "TSM.Dsp_SenhaProfConsulta";
+        r.params = {{"pIDPROFESSOR", ValueType::Integer, Value(101)},
+                    {"pSENHA", ValueType::Text, Value(password)}};
+        const Reply reply = ask(r);
+        return reply.kind == ReplyKind::ResultSet && reply.result.rows.size() == 1;
+    }
+    bool openYear() {
+        Request r;
+        r.kind = RequestKind::OpenProvider;
+        r.name = "TSM.Dsp_Exercicio";
+        r.params = {{"pIDEMPRESA", ValueType::Integer, Value(1)},
+                    {"pANO", ValueType::Text, Value(std::to_string(DataAtual().year()))}};
+        return ask(r).kind == ReplyKind::ResultSet;
+    }
+    MessageStream& stream() { return stream_; }
+
+private:
+    MessageStream stream_; // the connection
+    uint64_t lastId_ = 0;  // ids of the requests sent
+};
+
+// One measured action, printed as a line of text or as one JSON object.
+struct Figure {
+    std::string action;
+    int roundTrips = 0;
+    double ms = 0;
+    std::map<std::string, double> extra; // other keys, in name order
+};
+
+void Print(const Figure& f, bool json) {
+    if (json) {
+        std::printf("{\"action\": \"%s\", \"round_trips\": %d, \"ms\": %.1f, \"rtt_ms\": 0", f.action.c_str(),
+                    f.roundTrips, f.ms);
+        for (const auto& [key, value] : f.extra)
+            std::printf(", \"%s\": %.1f", key.c_str(), value);
+        std::printf("}\n");
+    } else {
+        std::printf("%-28s round trips %d   %.1f ms", f.action.c_str(), f.roundTrips, f.ms);
+        for (const auto& [key, value] : f.extra)
+            std::printf("   %s %.1f", key.c_str(), value);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+// Samples the server's memory until stopped; answers the highest.
+class RssPeak {
+public:
+    explicit RssPeak(const ServerProcess& server)
+        : thread_([this, &server] {
+              while (!stop_) {
+                  peak_ = std::max(peak_.load(), server.rssKb());
+                  std::this_thread::sleep_for(5ms);
+              }
+          }) {}
+    long stop() {
+        stop_ = true;
+        thread_.join();
+        return peak_;
+    }
+
+private:
+    std::atomic<bool> stop_{false}; // set by stop()
+    std::atomic<long> peak_{0};     // highest resident memory seen, KB
+    std::thread thread_;            // the sampler
+};
+
+// Memory of `count` sessions held open, logged in or not, over the server's memory before them.
+Figure Sessions(const std::string& db, const std::string& log, int count, bool loggedIn) {
+    ServerProcess server(db, log);
+    {
+        Client warmUp(Address(0), server.port()); // the first session's one-time costs stay out
+        warmUp.openSession();
+        if (loggedIn)
+            warmUp.logIn(kPassword);
+    }
+    std::this_thread::sleep_for(300ms);
+    const long before = server.rssKb();
+    std::vector<std::unique_ptr<Client>> clients;
+    const auto start = Timer::now();
+    int served = 0;
+    for (int i = 1; i <= count; ++i) {
+        clients.push_back(std::make_unique<Client>(Address(i), server.port()));
+        served += clients.back()->openSession() && (!loggedIn || clients.back()->logIn(kPassword));
+    }
+    const double ms = msSince(start);
+    std::this_thread::sleep_for(300ms);
+    const long after = server.rssKb();
+    return {loggedIn ? "logged_in_sessions" : "idle_sessions",
+            loggedIn ? 2 : 1,
+            ms,
+            {{"sessions", double(served)},
+             {"rss_kb", double(after)},
+             {"rss_before_kb", double(before)},
+             {"kb_per_session", double(after - before) / count}}};
+}
+
+// Five honest logins (session, password, school year), each on a new connection.
+std::vector<double> HonestLogins(uint16_t port, int& served) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Timer::now();
+        Client honest("127.0.0.1", port);
+        served += honest.openSession() && honest.logIn(kPassword) && honest.openYear();
+        times.push_back(msSince(start));
+    }
+    return times;
+}
+
+// Honest logins timed while strangers flood the server, against the same without the flood.
+Figure HonestUnderFlood(const std::string& db, const std::string& log) {
+    ServerProcess server(db, log);
+    int quietServed = 0;
+    const double quiet = bench::median(HonestLogins(server.port(), quietServed));
+    constexpr int silent = 2000, large = 24;
+    constexpr uint32_t largeFrame = 2u << 20;
+    RssPeak peak(server);
+    std::atomic<int> silentOpen{0};
+    std::vector<std::unique_ptr<Client>> strangers(silent);
+    std::thread silentFlood([&] {
+        for (int i = 0; i < silent; ++i) {
+            strangers[i] = std::make_unique<Client>(Address(1000 + i % 100), server.port());
+            silentOpen += strangers[i]->connected();
+        }
+    });
+    std::vector<std::thread> frames;
+    std::atomic<int> framesCut{0};
+    for (int i = 0; i < large; ++i)
+        frames.emplace_back([&, i] {
+            Client c(Address(2000 + i), server.port());
+            const std::string frame = FrameDecoder::encode(std::string(largeFrame, '\xf6'));
+            c.stream().socket().writeAll(frame, Timer::now() + 10s);
+            std::string payload;
+            // Answered or hung up on; a frame the server waited for would time out here.
+            framesCut +=
+                c.stream().receive(payload, Timer::now() + 10s, 10s) != MessageStream::Status::Timeout;
+        });
+    while (silentOpen < silent / 2)
+        std::this_thread::sleep_for(1ms);
+    int served = 0;
+    const std::vector<double> times = HonestLogins(server.port(), served);
+    silentFlood.join();
+    for (auto& t : frames)
+        t.join();
+    Client after("127.0.0.1", server.port());
+    const bool alive = server.alive() && after.openSession();
+    return {"honest_login_under_flood",
+            3,
+            bench::median(times),
+            {{"ms_max", *std::max_element(times.begin(), times.end())},
+             {"ms_without_flood", quiet},
+             {"served", double(served)},
+             {"silent_connections", double(silent)},
+             {"large_frames_cut", double(framesCut)},
+             {"server_alive", double(alive)},
+             {"rss_peak_kb", double(peak.stop())}}};
+}
+
+// Wrong logins arriving at once from as many addresses (none is locked yet).
+Figure ParallelWrongLogins(const std::string& db, const std::string& log) {
+    ServerProcess server(db, log);
+    constexpr int guesses = 60;
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < guesses; ++i) {
+        clients.push_back(std::make_unique<Client>(Address(3000 + i), server.port()));
+        clients.back()->openSession();
+    }
+    const long before = server.rssKb();
+    RssPeak peak(server);
+    const auto start = Timer::now();
+    std::vector<std::thread> threads;
+    std::atomic<int> refused{0};
+    for (auto& c : clients)
+        threads.emplace_back([&c, &refused] { refused += !c->logIn("errada"); });
+    for (auto& t : threads)
+        t.join();
+    const double ms = msSince(start);
+    return {"parallel_wrong_logins",
+            1,
+            ms,
+            {{"logins", double(guesses)},
+             {"refused", double(refused)},
+             {"rss_before_kb", double(before)},
+             {"rss_peak_kb", double(peak.stop())}}};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool json = argc > 1 && std::string(argv[1]) == "--json";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("cadernal_bench_load_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string db = (dir / "escola.db").string(), log = (dir / "schoolserver.log").string();
+    School::open(db)->initDemo();
+    const std::function<Figure()> actions[] = {
+        [&] { return Sessions(db, log, 500, false); },
+        [&] { return Sessions(db, log, 100, true); },
+        [&] { return HonestUnderFlood(db, log); },
+        [&] { return ParallelWrongLogins(db, log); },
+    };
+    for (const auto& action : actions)
+        Print(action(), json);
+    if (!json)
+        std::printf("server log: %s\n", log.c_str());
+    else
+        std::filesystem::remove_all(dir);
+    return 0;
+}
