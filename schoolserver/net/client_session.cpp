@@ -43,17 +43,17 @@ std::string ClientSession::serve() {
         const auto now = std::chrono::steady_clock::now();
         const auto status =
             stream_.receive(payload, open ? now + options_.idleTimeout : openDeadline, options_.frameTimeout);
-        if (status == MessageStream::Status::Oversized) {
+        switch (status) {
+        case MessageStream::Status::Ok:
+            break;
+        case MessageStream::Status::Oversized: {
             // The length cannot be trusted, so neither can anything after it: answer and hang up.
             const Reply reply =
                 Reply::error(0, ProtocolErrorClass, "Mensagem maior que o limite do servidor.");
-            stream_.send(message_codec::encode(reply), now + options_.sendTimeout);
+            stream_.send(message_codec::encode(reply),
+                         std::chrono::steady_clock::now() + options_.sendTimeout);
             return "quadro acima do limite";
         }
-        switch (status) {
-        case MessageStream::Status::Ok:
-        case MessageStream::Status::Oversized:
-            break;
         case MessageStream::Status::Timeout:
             return open ? "tempo de espera esgotado" : "sessão não aberta a tempo";
         case MessageStream::Status::Failed:
