@@ -1,7 +1,9 @@
 #include "server/catalogue/catalogue.h"
+#include "server/catalogue/tsm_methods.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace cadernal {
@@ -92,6 +94,24 @@ TEST(Catalogue, FlagsFormatsAndEventsWhereTheCatalogueListsThem) {
     EXPECT_EQ(FindRemoteDataset("Cds_Presenca")->params.back().type, ValueType::Date);
     EXPECT_EQ(FindRemoteDataset("Cds_ConsultaHorario")->params.front().name, "pTURNO");
     EXPECT_EQ(FindRemoteDatasetByProvider("Dsp_Inexistente"), nullptr);
+}
+
+// The data module opens a prepared dataset with each argument of the preparation set as the
+// parameter of that name (fIDTURMA -> pIDTURMA); a dataset without parameters takes everything from
+// the preparation.
+TEST(Catalogue, APreparedDatasetDeclaresEveryArgumentOfItsPreparationsAsAParameter) {
+    for (const MethodInfo& m : TSM::DeclaredMethods()) {
+        if (m.prepares.empty())
+            continue;
+        const RemoteDataset* d = FindRemoteDatasetByProvider(m.prepares);
+        ASSERT_NE(d, nullptr) << m.name;
+        if (d->params.empty())
+            continue;
+        for (const Param& arg : m.args)
+            EXPECT_TRUE(std::any_of(d->params.begin(), d->params.end(),
+                                    [&](const Param& p) { return p.name == ParameterName(arg.name); }))
+                << m.name << " " << arg.name << " is no parameter of " << d->name;
+    }
 }
 
 } // namespace
