@@ -17,10 +17,13 @@ struct FetchCase {
 
 TEST_F(DataModuleTest, FetchesAnswerWhetherRowsCameAndShowOnlyTheLastFetch) {
     const FetchCase cases[] = {
-        {"senha certa", [](TDM& d) { return d.Cds_Dados_VerificaSenha(101, "abc123"); }, "Cds_SenhaProfConsulta", true, 1},
-        {"senha errada", [](TDM& d) { return d.Cds_Dados_VerificaSenha(101, "errada"); }, "Cds_SenhaProfConsulta", false, 0},
+        {"senha certa", [](TDM& d) { return d.Cds_Dados_VerificaSenha(101, "abc123"); },
+         "Cds_SenhaProfConsulta", true, 1},
+        {"senha errada", [](TDM& d) { return d.Cds_Dados_VerificaSenha(101, "errada"); },
+         "Cds_SenhaProfConsulta", false, 0},
         {"ano letivo", [](TDM& d) { return d.Cds_Dados_Exercicio(1, "2026"); }, "Cds_Exercicio", true, 1},
-        {"ano inexistente", [](TDM& d) { return d.Cds_Dados_Exercicio(1, "1990"); }, "Cds_Exercicio", false, 0},
+        {"ano inexistente", [](TDM& d) { return d.Cds_Dados_Exercicio(1, "1990"); }, "Cds_Exercicio", false,
+         0},
         {"conceitos do ano", [](TDM& d) { return d.Cds_Dados_Conceitos(1, 1); }, "Cds_Conceitos", true, 2},
         {"matérias do professor", [](TDM& d) { return d.Cds_Dados_MateriasdoProfessorP(1, 1, 101); },
          "Cds_MateriaProfessorP", true, 2},
@@ -28,19 +31,25 @@ TEST_F(DataModuleTest, FetchesAnswerWhetherRowsCameAndShowOnlyTheLastFetch) {
          "Cds_EnturmacaoAluno", true, 3},
         {"presença de 02/03", [](TDM& d) { return d.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 2)); },
          "Cds_Presenca", true, 8},
-        {"presença de 04/03 substitui", [](TDM& d) { return d.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 4)); },
-         "Cds_Presenca", true, 3},
-        {"presença de dia sem aula", [](TDM& d) { return d.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 3)); },
-         "Cds_Presenca", false, 0},
+        {"presença de 04/03 substitui",
+         [](TDM& d) { return d.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 4)); }, "Cds_Presenca", true,
+         3},
+        {"presença de dia sem aula",
+         [](TDM& d) { return d.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 3)); }, "Cds_Presenca",
+         false, 0},
         {"presença do bimestre", [](TDM& d) { return d.Cds_Dados_PresencaBimestre(1, 1, 10, 1, "1"); },
          "Cds_Presenca", true, 11},
-        {"datas de aula", [](TDM& d) { return d.Cds_Dados_PresencaData(1, 1, 10, 1, "1"); }, "Cds_PresencaData", true, 3},
+        {"datas de aula", [](TDM& d) { return d.Cds_Dados_PresencaData(1, 1, 10, 1, "1"); },
+         "Cds_PresencaData", true, 3},
         {"conteúdo do dia", [](TDM& d) { return d.Cds_Dados_Conteudo(1, 1, 10, 1, "1", Day(2026, 3, 4)); },
          "Cds_Conteudo", true, 1},
-        {"mensagens do ano", [](TDM& d) { return d.Cds_Dados_MensagemProf(1, 101, "2026"); }, "Cds_MensagemProf", true, 2},
+        {"mensagens do ano", [](TDM& d) { return d.Cds_Dados_MensagemProf(1, 101, "2026"); },
+         "Cds_MensagemProf", true, 2},
         {"carimbo do professor", [](TDM& d) { return d.Cds_Dados_ProfessorLogadoporProf(101); },
          "Cds_ProfessorLogadoporProf", true, 1},
-        {"professores logados", [](TDM& d) { return d.Cds_Dados_ProfessorLogado(1); }, "Cds_ProfessorLogado", true, 2},
+        // Only the logged teacher's own stamp, though 102 is stamped as well.
+        {"professor logado", [](TDM& d) { return d.Cds_Dados_ProfessorLogado(1); }, "Cds_ProfessorLogado",
+         true, 1},
     };
     for (const FetchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +87,8 @@ TEST_F(DataModuleTest, FailuresReachTheCallerWithTheProxyFreedAndTheDatasetClose
 }
 
 TEST_F(DataModuleTest, LaunchStampAnswersTrueWhateverTheServerSays) {
-    EXPECT_TRUE(dm.Grava_LancadoPresenca(1, 1, 10, 1, 1, "4")) << "no row of that period: the server answers false";
+    EXPECT_TRUE(dm.Grava_LancadoPresenca(1, 1, 10, 1, 1, "4"))
+        << "no row of that period: the server answers false";
     EXPECT_TRUE(dm.Grava_LancadoNotasAvaliacao(1, 1, 10, 1, 1, "1"));
     ASSERT_TRUE(dm.Cds_Dados_AvalicaoDistribuidaTurma(1, 1, 10, "1"));
     ASSERT_TRUE(dm.Cds_AvaliacaoDistribuidaTurma.locate("ID_MATERIA", {Value(1)}));

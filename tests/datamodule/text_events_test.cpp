@@ -1,7 +1,7 @@
 #include "server/text_events.h"
 
-#include "tests/support/data_module_fixture.h"
 #include "dataset/data_set.h"
+#include "tests/support/data_module_fixture.h"
 
 namespace cadernal::testing {
 namespace {

@@ -111,7 +111,10 @@ TEST_F(SchoolOverTheWire, AConnectionNeverSeesAnothersPreparation) {
     } catch (const ServerError& e) {
         EXPECT_EQ(e.errorClass(), "ENotPrepared");
     }
-    EXPECT_EQ(ProviderLink(other).open("Dsp_ProfessorLogado", {}).rows.size(), 2u);
+    const ResultSet stamped = ProviderLink(other).open("Dsp_ProfessorLogado", {});
+    ASSERT_EQ(stamped.rows.size(), 1u);
+    EXPECT_EQ(stamped.rows[0][Column(stamped, "ID_PESSOA")], Value(102))
+        << "the other connection's own stamp";
 }
 
 TEST_F(SchoolOverTheWire, ADeltaInsertsModifiesAndDeletesInOneRoundTrip) {
