@@ -1,6 +1,7 @@
 // The school server under load and under attack: its memory with 500 idle sessions and per
 // logged-in session, an honest client's latency while 2,000 silent connections and 24 large
-// frames arrive, and its memory while 60 wrong logins arrive at once. The server runs in a
+// frames arrive (from strangers, then from sessions), and its memory while 60 wrong logins
+// arrive at once. The server runs in a
 // child process (its memory is its own) over the demo school, with the real password cost and
 // its default options; clients come from many loopback addresses (127.x.y.z), as strangers
 // from many places would.
@@ -11,6 +12,7 @@
 #include "schoolserver/net/connection_credentials.h"
 #include "schoolserver/net/tcp_server.h"
 #include "tests/wire/loopback_client.h"
+#include "wire/cbor_writer.h"
 #include "wire/message_codec.h"
 
 #include "bench/support/timing.h"
@@ -35,7 +37,7 @@ using bench::Timer;
 
 namespace {
 
-constexpr const char* kPassword = "demo101";
+constexpr const char* kPassword = "bench1"; // teacher 101's, set by the benchmark
 
 // The server in a child process; stopped (SIGTERM) and reaped when this goes.
 class ServerProcess {
@@ -288,6 +290,52 @@ Figure HonestUnderFlood(const std::string& db, const std::string& log) {
              {"rss_peak_kb", double(peak.stop())}}};
 }
 
+// Honest logins while 24 sessions (opened with the connection pair, as anyone's client can) each
+// send a 2 MiB request of two million items, the most a frame's bytes can cost once decoded.
+Figure HonestUnderHostileSessions(const std::string& db, const std::string& log) {
+    ServerProcess server(db, log);
+    int quietServed = 0;
+    const double quiet = bench::median(HonestLogins(server.port(), quietServed));
+    constexpr int hostile = 24;
+    constexpr size_t items = (2u << 20) - 32;
+    CborWriter w;
+    w.arrayHeader(4);
+    w.integer(static_cast<int64_t>(RequestKind::CallMethod));
+    w.integer(1);
+    w.text("TSM.EchoString");
+    w.arrayHeader(items);
+    for (size_t i = 0; i < items; ++i)
+        w.null();
+    const std::string frame = FrameDecoder::encode(w.take());
+    RssPeak peak(server);
+    std::atomic<int> sending{0}, answered{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < hostile; ++i)
+        threads.emplace_back([&, i] {
+            Client c(Address(4000 + i), server.port());
+            c.openSession();
+            ++sending;
+            c.stream().socket().writeAll(frame, Timer::now() + 30s);
+            std::string payload;
+            answered += c.stream().receive(payload, Timer::now() + 60s, 60s) == MessageStream::Status::Ok;
+        });
+    while (sending < hostile)
+        std::this_thread::sleep_for(1ms);
+    int served = 0;
+    const std::vector<double> times = HonestLogins(server.port(), served);
+    for (auto& t : threads)
+        t.join();
+    return {"honest_login_under_hostile_sessions",
+            3,
+            bench::median(times),
+            {{"ms_max", *std::max_element(times.begin(), times.end())},
+             {"ms_without_flood", quiet},
+             {"served", double(served)},
+             {"hostile_requests_answered", double(answered)},
+             {"server_alive", double(server.alive())},
+             {"rss_peak_kb", double(peak.stop())}}};
+}
+
 // Wrong logins arriving at once from as many addresses (none is locked yet).
 Figure ParallelWrongLogins(const std::string& db, const std::string& log) {
     ServerProcess server(db, log);
@@ -324,11 +372,14 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("cadernal_bench_load_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string db = (dir / "escola.db").string(), log = (dir / "schoolserver.log").string();
-    School::open(db)->initDemo();
+    {
+        const auto school = School::open(db);
+        school->initDemo();
+        school->setPassword(101, kPassword);
+    }
     const std::function<Figure()> actions[] = {
-        [&] { return Sessions(db, log, 500, false); },
-        [&] { return Sessions(db, log, 100, true); },
-        [&] { return HonestUnderFlood(db, log); },
+        [&] { return Sessions(db, log, 500, false); }, [&] { return Sessions(db, log, 100, true); },
+        [&] { return HonestUnderFlood(db, log); },     [&] { return HonestUnderHostileSessions(db, log); },
         [&] { return ParallelWrongLogins(db, log); },
     };
     for (const auto& action : actions)

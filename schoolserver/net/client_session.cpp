@@ -8,8 +8,9 @@
 namespace cadernal {
 
 ClientSession::ClientSession(Socket socket, std::string address, std::string peer,
-                             const ServerOptions& options, Dispatcher::AddressedSessionFactory factory)
-    : options_(options), stream_(std::move(socket), options.limits),
+                             const ServerOptions& options, RequestBudget& budget,
+                             Dispatcher::AddressedSessionFactory factory)
+    : options_(options), budget_(budget), stream_(std::move(socket), options.limits),
       dispatcher_(std::move(factory), options.credentialCheck, options.limits), address_(std::move(address)),
       peer_(std::move(peer)) {
     dispatcher_.setPeer(address_, peer_);
@@ -61,8 +62,12 @@ std::string ClientSession::serve() {
         case MessageStream::Status::Closed:
             return "cliente desconectou";
         }
-        const std::string reply = dispatcher_.handlePayload(payload);
-        payload = std::string(); // a large request's memory goes back before the next wait
+        std::string reply;
+        {
+            const RequestBudget::Hold hold = budget_.take(payload.size());
+            reply = dispatcher_.handlePayload(payload);
+            payload = std::string(); // a large request's memory goes back with its share
+        }
         if (!open && dispatcher_.sessionOpen()) {
             stream_.setMaxFrame(options_.limits.maxFrame);
             opened_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatcher.h"
+#include "request_budget.h"
 #include "server_options.h"
 #include "wire/message_stream.h"
 
@@ -16,7 +17,7 @@ namespace cadernal {
 class ClientSession {
 public:
     ClientSession(Socket socket, std::string address, std::string peer, const ServerOptions& options,
-                  Dispatcher::AddressedSessionFactory factory);
+                  RequestBudget& budget, Dispatcher::AddressedSessionFactory factory);
     ClientSession(const ClientSession&) = delete;
     ClientSession& operator=(const ClientSession&) = delete;
 
@@ -34,6 +35,7 @@ private:
     std::string serve();
 
     const ServerOptions& options_;      // the server's options, outliving every session
+    RequestBudget& budget_;             // the server's, shared by every session
     MessageStream stream_;              // the connection
     Dispatcher dispatcher_;             // the session state and its service
     std::string address_;               // the client's address

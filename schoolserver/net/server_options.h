@@ -20,6 +20,7 @@ struct ServerOptions {
     std::chrono::milliseconds idleTimeout = std::chrono::minutes(15);  // silence between requests
     std::chrono::milliseconds frameTimeout = std::chrono::seconds(30); // rest of a begun frame
     std::chrono::milliseconds sendTimeout = std::chrono::seconds(30);  // one reply to leave
+    size_t requestBudget = 4u << 20;             // frame bytes decoded and served at once, all sessions
     size_t maxSessions = 512;                    // connections served at once; more are refused
     size_t maxSessionsPerAddress = 32;           // of those, from one client address
     Dispatcher::CredentialCheck credentialCheck; // the connection's user and password check

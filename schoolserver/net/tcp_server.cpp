@@ -36,7 +36,7 @@ std::pair<std::string, std::string> addressTexts(const sockaddr_storage& a) {
 } // namespace
 
 TcpServer::TcpServer(ServerOptions options, Dispatcher::AddressedSessionFactory factory)
-    : options_(std::move(options)), factory_(std::move(factory)) {}
+    : options_(std::move(options)), budget_(options_.requestBudget), factory_(std::move(factory)) {}
 
 TcpServer::TcpServer(ServerOptions options, Dispatcher::SessionFactory factory)
     : TcpServer(std::move(options),
@@ -109,8 +109,8 @@ void TcpServer::acceptLoop() {
             continue;
         }
         try {
-            auto session =
-                std::make_unique<ClientSession>(std::move(client), address, peerText, options_, factory_);
+            auto session = std::make_unique<ClientSession>(std::move(client), address, peerText, options_,
+                                                           budget_, factory_);
             ClientSession* const served = session.get();
             served_.push_back(Served{std::move(session), std::thread()});
             try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client_session.h"
+#include "request_budget.h"
 #include "server_options.h"
 
 #include <atomic>
@@ -47,6 +48,7 @@ private:
     const char* refusal(const std::string& address);
 
     ServerOptions options_;                       // listening address, limits and timeouts
+    RequestBudget budget_;                        // requests in service, all sessions together
     Dispatcher::AddressedSessionFactory factory_; // makes each session's service
     Socket listener_;                             // the listening socket
     uint16_t port_ = 0;                           // bound port

@@ -45,6 +45,10 @@ struct ServerFixture : ::testing::Test {
         return MessageStream(std::move(s));
     }
     static Deadline soon() { return std::chrono::steady_clock::now() + 5s; }
+    int callsRunning() {
+        const std::lock_guard lock(log->mutex);
+        return log->running;
+    }
     static Reply receive(MessageStream& stream) {
         std::string payload;
         EXPECT_EQ(stream.receive(payload, soon(), 5s), MessageStream::Status::Ok);
@@ -212,6 +216,34 @@ TEST_F(ServerFixture, SilentStrangersMakeRoomForANewcomerWhenEveryPlaceIsTaken) 
     EXPECT_EQ(receive(opened).kind, ReplyKind::Session);
     MessageStream refused = streamFrom("127.0.0.4");
     EXPECT_EQ(receive(refused).errorClass, "EServerBusy");
+}
+
+TEST_F(ServerFixture, RequestsPastTheBudgetWaitForTheirShareInsteadOfRunningAtOnce) {
+    server.reset();
+    options.requestBudget = 1024; // room for one of the requests below at a time
+    start();
+    const auto sleep = [](uint64_t id, int ms) {
+        Request r;
+        r.kind = RequestKind::CallMethod;
+        r.id = id;
+        r.name = "TSM.Sleep";
+        r.args = {Value(ms), Value(std::string(700, 'x'))};
+        return message_codec::encode(r);
+    };
+    MessageStream first = rawStream(), second = rawStream();
+    for (MessageStream* s : {&first, &second}) {
+        ASSERT_EQ(s->send(opening(), soon()), MessageStream::Status::Ok);
+        receive(*s);
+    }
+    ASSERT_EQ(first.send(sleep(2, 300), soon()), MessageStream::Status::Ok);
+    // The second is sent while the first is in service.
+    for (int i = 0; i < 500 && callsRunning() == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(second.send(sleep(3, 0), soon()), MessageStream::Status::Ok);
+    EXPECT_EQ(receive(first).id, 2u);
+    EXPECT_EQ(receive(second).id, 3u);
+    const std::lock_guard lock(log->mutex);
+    EXPECT_EQ(log->mostRunning, 1);
 }
 
 TEST_F(ServerFixture, ASessionOutOfMemoryIsClosedAndTheServerGoesOn) {

@@ -2,6 +2,7 @@
 
 #include "schoolserver/session_service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@ struct ServiceLog {
     Delta lastDelta;
     int lastMaxErrors = 0;
     int sessions = 0;
+    int running = 0;     // calls in progress now, all sessions together
+    int mostRunning = 0; // the most calls ever in progress at once
 };
 
 // A small session service for exercising the protocol without the school's database:
@@ -70,6 +73,7 @@ public:
     }
 
     std::vector<Value> call(const std::string& method, const std::vector<Value>& args) override {
+        const Running running(*log_);
         remember(method, args, {});
         if (method == "Echo" || method == "EchoString")
             return args;
@@ -98,6 +102,24 @@ public:
     }
 
 private:
+    // Counts a call in progress for as long as it lives.
+    class Running {
+    public:
+        explicit Running(ServiceLog& log) : log_(log) {
+            const std::lock_guard lock(log_.mutex);
+            log_.mostRunning = std::max(log_.mostRunning, ++log_.running);
+        }
+        ~Running() {
+            const std::lock_guard lock(log_.mutex);
+            --log_.running;
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        ServiceLog& log_; // where the count is kept
+    };
+
     static void known(const std::string& provider) {
         if (provider != "Dsp_Rows")
             throw ServerError("ENotFound", "Provedor '" + provider + "' não encontrado");
