@@ -10,15 +10,19 @@ Value Memo(const std::string& text) {
     return text.empty() ? Value() : Value::memo(text);
 }
 
+bool Editing(const DataSet& ds) {
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
 } // namespace
 
-ContentWriter::ContentWriter(TDM& dm, const ClassContext& ctx, std::string bimestre)
-    : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)) {}
+ContentWriter::ContentWriter(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime data)
+    : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)), data_(data.date()) {}
 
-TextoConteudo ContentWriter::begin(DateTime data) {
+TextoConteudo ContentWriter::begin() {
     DataSet& c = dm_.Cds_Conteudo;
     if (!dm_.Cds_Dados_Conteudo(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma,
-                                ctx_.selection.idMateria, bimestre_, data)) {
+                                ctx_.selection.idMateria, bimestre_, data_)) {
         c.append();
         return {};
     }
@@ -26,14 +30,17 @@ TextoConteudo ContentWriter::begin(DateTime data) {
     return {c.FieldByName("CONTEUDO").asString(), c.FieldByName("OCORRENCIA").asString()};
 }
 
-void ContentWriter::save(DateTime data, const TextoConteudo& texto) {
+void ContentWriter::save(const TextoConteudo& texto) {
     DataSet& c = dm_.Cds_Conteudo;
+    // After a refused store the row was posted and waits in the change log.
+    if (!Editing(c))
+        c.edit();
     c.FieldByName("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
     c.FieldByName("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
     c.FieldByName("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
     c.FieldByName("ID_MATERIA").setAsInteger(ctx_.selection.idMateria);
     c.FieldByName("BIMESTRE").setAsString(bimestre_);
-    c.FieldByName("DATAAULA").setAsDateTime(data.date());
+    c.FieldByName("DATAAULA").setAsDateTime(data_);
     c.FieldByName("CONTEUDO").setValue(Memo(texto.conteudo));
     c.FieldByName("OCORRENCIA").setValue(Memo(texto.ocorrencia));
     c.FieldByName("FECHADO").setAsInteger(0);
@@ -44,13 +51,9 @@ void ContentWriter::save(DateTime data, const TextoConteudo& texto) {
 }
 
 void ContentWriter::cancel() {
-    if (writing())
-        dm_.Cds_Conteudo.cancel();
-}
-
-bool ContentWriter::writing() const {
-    const DataSetState s = dm_.Cds_Conteudo.state();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+    DataSet& c = dm_.Cds_Conteudo;
+    if (Editing(c))
+        c.cancel();
 }
 
 } // namespace cadernal

@@ -15,26 +15,29 @@ struct TextoConteudo {
     std::string ocorrencia; // OCORRENCIA, the homework
 };
 
-// Every write of the content screen goes through here: one lesson date's row of
-// Cds_Conteudo is opened for writing (the stored one, or a new one), then stored or
-// dropped. While a row is open the data module's Cds_Conteudo is in edit or insert.
+// Every write of the content screen goes through here: the content row of one lesson
+// date of a class, subject and period (the stored one, or a new one) is opened for
+// writing, then stored or dropped. The writer keeps the class and date it was opened
+// for, so nothing chosen on the screen meanwhile can send the row elsewhere; a store
+// that fails leaves the row open, with the teacher's text, for another try.
 class ContentWriter {
 public:
-    ContentWriter(TDM& dm, const ClassContext& ctx, std::string bimestre);
+    ContentWriter(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime data);
 
-    // Opens the date's row for writing and answers its stored texts (empty for a new row).
-    TextoConteudo begin(DateTime data);
-    // Stores the open row with these texts (an empty text is stored as null).
-    void save(DateTime data, const TextoConteudo& texto);
-    // Drops the open row's changes.
+    // Opens the date's row (Cds_Conteudo in edit or insert) and answers its stored texts,
+    // empty for a new row.
+    TextoConteudo begin();
+    // Stores the open row with these texts (an empty text is stored as null); raises the
+    // server's refusal with the row still open.
+    void save(const TextoConteudo& texto);
+    // Drops the open row's edit; a row refused earlier goes with the next fetch.
     void cancel();
-    // A row is open for writing.
-    bool writing() const;
 
 private:
     TDM& dm_;
-    ClassContext ctx_;     // school, year, class and subject of the rows
-    std::string bimestre_; // period code of the rows
+    ClassContext ctx_;     // school, year, class and subject of the row
+    std::string bimestre_; // its period code
+    DateTime data_;        // its lesson date
 };
 
 } // namespace cadernal

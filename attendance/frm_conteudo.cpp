@@ -102,11 +102,17 @@ QAction* TFrmConteudo::acao(const char* name, const QKeySequence& key, void (TFr
 
 QPushButton* TFrmConteudo::botao(const QString& caption, const char* name, QAction* action) {
     // F3 answers even while its button is off (no lesson date: it says why).
-    return MakeButton(action, name, this, caption, action == ActLancar ? FollowEnabled::No : FollowEnabled::Yes);
+    return MakeButton(action, name, this, caption,
+                      action == ActLancar ? FollowEnabled::No : FollowEnabled::Yes);
 }
 
-ContentWriter TFrmConteudo::escritor() const {
-    return ContentWriter(dm_, ClassContext{Login(), Selecao()}, aBIMESTRE);
+// Another class or another list would drop the text being written (or, stored later,
+// send it to another class): the teacher stores or cancels it first.
+bool TFrmConteudo::recusaSeEscrevendo() {
+    if (!escrita_)
+        return false;
+    Avisa("Atenção, [[ Gravar ou CANCELAR ]] o conteúdo antes de continuar !!!...");
+    return true;
 }
 
 void TFrmConteudo::FormShow() {
@@ -140,8 +146,10 @@ void TFrmConteudo::periodLeft() {
                                                   : QString());
 }
 
-// Browsing (memos read-only, money green) or writing (the grid held, the memos open).
+// Browsing (memos read-only, money green) or writing (the header and the grid held,
+// the memos open).
 void TFrmConteudo::escrevendo(bool sim) {
+    Cabecalho->setEnabled(!sim);
     DbGradeData->setEnabled(!sim);
     ActConfirmar->setEnabled(sim);
     ActCancelar->setEnabled(sim);
@@ -177,11 +185,15 @@ void TFrmConteudo::mostraConteudo() {
 }
 
 void TFrmConteudo::ActEntregueExecute() {
+    if (recusaSeEscrevendo())
+        return;
     Cabecalho->clear();
     Cabecalho->chooseClass();
 }
 
 void TFrmConteudo::ActBuscarExecute() {
+    if (recusaSeEscrevendo())
+        return;
     if (Cabecalho->EditIDTURMA->text().trimmed().isEmpty() ||
         Cabecalho->ComboBIMESTRE->currentText().isEmpty()) {
         Avisa("Atenção, Preencher os campos !!!...");
@@ -204,9 +216,10 @@ void TFrmConteudo::ActLancarExecute() {
         Avisa("Atenção, Atenção Digitar a Presença antes !!!...");
         return;
     }
+    escrita_.emplace(dm_, ClassContext{Login(), Selecao()}, aBIMESTRE, data);
+    const TextoConteudo guardado = escrita_->begin();
     escrevendo(true);
     BotaoLancar->setEnabled(false);
-    const TextoConteudo guardado = escritor().begin(data);
     MemoConteudo->setPlainText(QString::fromStdString(guardado.conteudo));
     MemoOcorrencia->setPlainText(QString::fromStdString(guardado.ocorrencia));
     auto* memo = static_cast<TDBMemo*>(PageControl1->currentWidget());
@@ -215,12 +228,11 @@ void TFrmConteudo::ActLancarExecute() {
 }
 
 void TFrmConteudo::ActConfirmarExecute() {
-    if (!ActConfirmar->isEnabled())
+    if (!ActConfirmar->isEnabled() || !escrita_)
         return;
-    DateTime data;
-    dataAtual(data);
-    escritor().save(data, TextoConteudo{MemoConteudo->toPlainText().toStdString(),
-                                        MemoOcorrencia->toPlainText().toStdString()});
+    escrita_->save(TextoConteudo{MemoConteudo->toPlainText().toStdString(),
+                                 MemoOcorrencia->toPlainText().toStdString()});
+    escrita_.reset();
     const int linha = dm_.Cds_AgrupaPresenca1.recNo();
     ActBuscarExecute();
     if (linha > 0 && linha <= dm_.Cds_AgrupaPresenca1.recordCount())
@@ -229,14 +241,15 @@ void TFrmConteudo::ActConfirmarExecute() {
 }
 
 void TFrmConteudo::ActCancelarExecute() {
-    if (!ActCancelar->isEnabled())
+    if (!ActCancelar->isEnabled() || !escrita_)
         return;
-    escritor().cancel();
+    escrita_->cancel();
+    escrita_.reset();
     mostraConteudo();
 }
 
 bool TFrmConteudo::isEditing() const {
-    return escritor().writing();
+    return escrita_.has_value();
 }
 
 void TFrmConteudo::ActSairExecute() {

@@ -2,8 +2,10 @@
 
 #include "common/date_time.h"
 
+#include "attendance/content_writer.h"
 #include "classroom/guarded_dialog.h"
 
+#include <optional>
 #include <string>
 
 class QAction;
@@ -13,7 +15,6 @@ class QTabWidget;
 namespace cadernal {
 
 class ClassHeader;
-class ContentWriter;
 class DBGrid;
 class DataSource;
 class TDBMemo;
@@ -31,7 +32,7 @@ public:
     std::string aBIMESTRE; // period code handed over, then the one chosen here
     DateTime aDATAAULA;    // lesson date handed over
 
-    ClassHeader* Cabecalho = nullptr;   // class field, labels and period list
+    ClassHeader* Cabecalho = nullptr;      // class field, labels and period list
     QPushButton* BotaoAcessar = nullptr;   // F2
     QPushButton* BitBtn1 = nullptr;        // F10
     DBGrid* DbGradeData = nullptr;         // the period's lesson dates
@@ -56,7 +57,7 @@ protected:
 private:
     QAction* acao(const char* name, const QKeySequence& key, void (TFrmConteudo::*execute)());
     QPushButton* botao(const QString& caption, const char* name, QAction* action);
-    ContentWriter escritor() const;
+    bool recusaSeEscrevendo();
     void escrevendo(bool sim);
     bool dataAtual(DateTime& data) const;
     void mostraConteudo();
@@ -70,7 +71,8 @@ private:
     void ActEntregueExecute();
 
     TDM& dm_;
-    DataSource* DataSource1 = nullptr; // the lesson dates
+    DataSource* DataSource1 = nullptr;     // the lesson dates
+    std::optional<ContentWriter> escrita_; // the row open for writing, with its class and date
 };
 
 } // namespace cadernal

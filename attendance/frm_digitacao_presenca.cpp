@@ -1,13 +1,14 @@
 #include "attendance/frm_digitacao_presenca.h"
 
-#include "classroom/action_helpers.h"
-#include "classroom/class_header.h"
 #include "attendance/frm_conteudo.h"
+#include "attendance/frm_mostra_data_presenca.h"
 #include "attendance/lesson_opening.h"
 #include "attendance/lesson_writer.h"
-#include "attendance/frm_mostra_data_presenca.h"
-#include "classroom/period_rules.h"
 #include "attendance/presence_sheet.h"
+#include "classroom/action_helpers.h"
+#include "classroom/busy_indicator.h"
+#include "classroom/class_header.h"
+#include "classroom/period_rules.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/db_text_link.h"
@@ -28,7 +29,6 @@
 #include "server/login_context.h"
 #include "server/tdm.h"
 
-
 namespace cadernal {
 
 namespace {
@@ -42,6 +42,23 @@ QString Q(const std::string& text) {
 
 void Avisa(const std::string& text) {
     Dialogs::instance().warning(kTitulo, Q(text));
+}
+
+// The refusal of a key that would drop the marks of the lesson being typed.
+const char* const kAulaAberta = "Atenção, [[ Gravar ou CANCELAR ]] a aula aberta antes de continuar !!!...";
+
+// What F3 stored, for the status line: the lesson, the students and the absences.
+std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada) {
+    int alunos = 0, faltas = 0;
+    for (folha.first(); !folha.eof(); folha.next()) {
+        if (folha.FieldByName("DATAAULA").isNull())
+            continue;
+        ++alunos;
+        if (folha.FieldByName("PRESENTE").asInteger() != Presente::Presenca)
+            ++faltas;
+    }
+    return "Aula " + std::to_string(germinada) + " de " + data.dateText() +
+           " gravada: " + std::to_string(alunos) + " aluno(s), " + std::to_string(faltas) + " falta(s).";
 }
 
 TEdit* Data(const char* name, QWidget* parent) {
@@ -192,6 +209,8 @@ void TFrmDigitacaoPresenca::criaControles() {
                    "aluno)   Duplo clique alterna . → F → FJ",
                    PainelDados1);
     LblAtalhos->setObjectName("LblAtalhos");
+    LblSituacao = new QLabel(PainelDados1);
+    LblSituacao->setObjectName("LblSituacao");
     auto* lancado = new QHBoxLayout;
     lancado->addWidget(new QLabel("Já Lançado no Canhoto:", PainelDados1));
     lancado->addWidget(DbTextLancado);
@@ -200,6 +219,7 @@ void TFrmDigitacaoPresenca::criaControles() {
     corpo->addWidget(PainelTroca);
     corpo->addWidget(Chamada, 1);
     corpo->addWidget(LblAtalhos);
+    corpo->addWidget(LblSituacao);
     corpo->addLayout(lancado);
 
     auto* botoes = new QHBoxLayout;
@@ -266,8 +286,20 @@ void TFrmDigitacaoPresenca::Limpa() {
         b->setEnabled(false);
 }
 
+// Without its sheet no lesson is open: the grid and the lesson's keys go off with it,
+// so a save or a copy can never send an empty sheet.
 void TFrmDigitacaoPresenca::LimpaFolha() {
     Limpa_DigitacaoPresenca(dm_);
+    PainelDados1->setEnabled(false);
+    for (QAction* a : {ActConfirmar, ActCancelar, ActExcluir, ActConteudo, ActAlterarData, ActCopiarDia})
+        a->setEnabled(false);
+    for (QPushButton* b : botoesImpressao_)
+        b->setEnabled(false);
+}
+
+// Marks are being typed into an open lesson (the header is held).
+bool TFrmDigitacaoPresenca::marcando() const {
+    return !PainelDados->isEnabled();
 }
 
 void TFrmDigitacaoPresenca::modoEscolha() {
@@ -332,9 +364,15 @@ void TFrmDigitacaoPresenca::mostraLancados() {
 }
 
 void TFrmDigitacaoPresenca::dataDeixada() {
-    const auto data = DataDigitada(EditDATAAULA->text().toStdString());
+    const std::string texto = EditDATAAULA->text().toStdString();
+    const auto data = DataDigitada(texto);
     if (!data) {
         LblSemana->clear();
+        if (!DataEmBranco(texto)) {
+            Avisa(MensagemDataInvalida(texto));
+            EditDATAAULA->clear();
+            EditDATAAULA->setFocus();
+        }
         return;
     }
     const std::string recusa = MensagemData(ChecaDataAula(dm_.Cds_Configuracao, aBimestre, *data));
@@ -348,12 +386,19 @@ void TFrmDigitacaoPresenca::dataDeixada() {
 }
 
 void TFrmDigitacaoPresenca::ActEntregueExecute() {
-    Limpa();
-    LimpaFolha();
+    if (marcando()) {
+        Avisa(kAulaAberta);
+        return;
+    }
+    modoEscolha();
     Cabecalho->chooseClass();
 }
 
 void TFrmDigitacaoPresenca::ActLancadosExecute() {
+    if (marcando()) {
+        Avisa(kAulaAberta);
+        return;
+    }
     LimpaFolha();
     if (!Cabecalho->ComboBIMESTRE->currentText().isEmpty())
         periodLeft();
@@ -363,9 +408,10 @@ void TFrmDigitacaoPresenca::ActBuscarExecute() {
     if (!PainelDados->isEnabled())
         return;
     aBimestre = Cabecalho->periodCode();
-    const AberturaAula a = AbreAula(dm_, ClassContext{Login(), Selecao()}, PedidoAula{Cabecalho->EditIDTURMA->text().trimmed().toStdString(),
-                                                    aBimestre, EditDATAAULA->text().toStdString(),
-                                                    ComboGERMINADA->currentText().toStdString()});
+    const AberturaAula a =
+        AbreAula(dm_, ClassContext{Login(), Selecao()},
+                 PedidoAula{Cabecalho->EditIDTURMA->text().trimmed().toStdString(), aBimestre,
+                            EditDATAAULA->text().toStdString(), ComboGERMINADA->currentText().toStdString()});
     if (!a.aberta) {
         if (!a.mensagem.empty())
             Avisa(a.mensagem);
@@ -451,29 +497,44 @@ void TFrmDigitacaoPresenca::marca(int32_t codigo) {
 
 // Asks, then writes; an incomplete write is told and its action stays on, so the
 // lesson stays open with its marks and the same key sends what is missing.
-bool TFrmDigitacaoPresenca::escreve(QAction* acao, const char* pergunta, Gravacao (LessonWriter::*escrita)()) {
+TFrmDigitacaoPresenca::Escrita TFrmDigitacaoPresenca::escreve(QAction* acao, const char* pergunta,
+                                                              Gravacao (LessonWriter::*escrita)()) {
     if (!acao->isEnabled() || aLiberadoDig != 1)
-        return false;
+        return Escrita::Parada;
     acao->setEnabled(false);
     if (Dialogs::instance().question(kTitulo, pergunta)) {
         LessonWriter writer = escritor();
-        const Gravacao g = (writer.*escrita)();
+        Gravacao g;
+        {
+            BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
+            g = (writer.*escrita)();
+        }
         if (!g.completa()) {
             acao->setEnabled(true);
             Avisa(g.mensagem());
-            return false;
+            return Escrita::Parada;
         }
+        return Escrita::Gravada;
     }
-    return true;
+    return Escrita::NaoConfirmada;
 }
 
 void TFrmDigitacaoPresenca::ActConfirmarExecute() {
-    if (!escreve(ActConfirmar, "Atenção, Confirma a Digitação ? ", &LessonWriter::save))
+    // The grid stays on the student it was on: the write walks the whole sheet.
+    DataSet& folha = dm_.Cds_DigitacaoPresenca;
+    const int linha = folha.active() ? folha.recNo() : 0;
+    const Escrita e = escreve(ActConfirmar, "Atenção, Confirma a Digitação ? ", &LessonWriter::save);
+    const std::string resumo =
+        e == Escrita::Gravada ? ResumoGravacao(folha, dataAberta_, germinadaAberta_) : "";
+    if (folha.active() && linha > 0 && linha <= folha.recordCount())
+        folha.setRecNo(linha);
+    if (e == Escrita::Parada)
         return;
     PainelDados->setEnabled(true);
     for (QAction* a : {ActExcluir, ActCopiarDia, ActAlterarData})
         a->setEnabled(true);
     mostraContadores();
+    LblSituacao->setText(Q(resumo));
 }
 
 void TFrmDigitacaoPresenca::ActCancelarExecute() {
@@ -497,7 +558,12 @@ void TFrmDigitacaoPresenca::ActExcluirExecute() {
 }
 
 void TFrmDigitacaoPresenca::ActCopiarDiaExecute() {
-    if (!escreve(ActCopiarDia, "Atenção, Confirma a Cópia ? ", &LessonWriter::copy))
+    if (ActCopiarDia->isEnabled() && germinadaAberta_ >= kUltimaGerminada) {
+        Avisa("Atenção, a aula " + std::to_string(kUltimaGerminada) +
+              " é a última do dia: não há aula seguinte para copiar !!!...");
+        return;
+    }
+    if (escreve(ActCopiarDia, "Atenção, Confirma a Cópia ? ", &LessonWriter::copy) == Escrita::Parada)
         return;
     mostraContadores();
     modoEscolha();
@@ -516,9 +582,20 @@ void TFrmDigitacaoPresenca::ActAlterarDataExecute() {
 void TFrmDigitacaoPresenca::ActMudarExecute() {
     if (!PainelTroca->isVisible())
         return;
-    const auto novaData = DataDigitada(EditDATATROCA->text().toStdString());
-    if (dm_.Cds_DigitacaoPresenca.active() && novaData)
-        escritor().move(*novaData);
+    const std::string texto = EditDATATROCA->text().toStdString();
+    const auto novaData = DataDigitada(texto);
+    if (!novaData) {
+        Avisa(DataEmBranco(texto) ? std::string("Atenção, Campo em BRANCO !!!...")
+                                  : MensagemDataInvalida(texto));
+        EditDATATROCA->setFocus();
+        return;
+    }
+    if (dm_.Cds_DigitacaoPresenca.active() && escritor().move(*novaData) == Mudanca::DestinoOcupado) {
+        Avisa("Atenção, já existe a aula " + std::to_string(germinadaAberta_) + " lançada em " +
+              novaData->dateText() + " !!!...");
+        EditDATATROCA->setFocus();
+        return;
+    }
     PainelTroca->hide();
     modoEscolha();
 }

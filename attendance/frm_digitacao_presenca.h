@@ -38,7 +38,7 @@ public:
     std::string aBimestre;       // period code of the chosen period
     DateTime _DataIni, _DataFin; // first and last day of the chosen bimester
 
-    ClassHeader* Cabecalho = nullptr; // class field, labels and period list
+    ClassHeader* Cabecalho = nullptr;    // class field, labels and period list
     QWidget* PainelDados = nullptr;      // choosing a lesson
     QWidget* PainelDados1 = nullptr;     // marking it
     TEdit* EditDATAAULA = nullptr;       // lesson date
@@ -56,6 +56,7 @@ public:
     TEdit* EditDATATROCA = nullptr;      // that date
     QLabel* LblSemana1 = nullptr;        // its weekday
     QLabel* LblAtalhos = nullptr;        // status line: the marking keys
+    QLabel* LblSituacao = nullptr;       // status line: waiting on the server, what a save stored
 
     QAction* ActBuscar = nullptr;
     QAction* ActConfirmar = nullptr;
@@ -88,12 +89,16 @@ private:
     Aula aula() const;
     LessonWriter escritor();
     bool podeMarcar() const;
+    bool marcando() const;
     void marca(int32_t codigo);
     void periodLeft();
     void dataDeixada();
     void mostraLancados();
     void imprime();
-    bool escreve(QAction* acao, const char* pergunta, Gravacao (LessonWriter::*escrita)());
+    // How a confirmed write ended: stopped (not allowed, or incomplete and told),
+    // declined by the teacher, or stored.
+    enum class Escrita { Parada, NaoConfirmada, Gravada };
+    Escrita escreve(QAction* acao, const char* pergunta, Gravacao (LessonWriter::*escrita)());
 
     void ActBuscarExecute();
     void ActConfirmarExecute();
@@ -110,10 +115,10 @@ private:
     void ChamadaDblClick();
 
     TDM& dm_;
-    DataSource* DataSource1 = nullptr; // the attendance sheet
-    DataSource* DataSource2 = nullptr; // the period's evaluation distribution
+    DataSource* DataSource1 = nullptr;          // the attendance sheet
+    DataSource* DataSource2 = nullptr;          // the period's evaluation distribution
     std::vector<QPushButton*> botoesImpressao_; // the print buttons, on while a lesson is open
-    DateTime dataAberta_;              // the lesson opened by F2
+    DateTime dataAberta_;                       // the lesson opened by F2
     int32_t germinadaAberta_ = 0;
 };
 

@@ -55,15 +55,16 @@ void LessonWriter::apply(DataSet& ds) {
 // may have been stored although its reply was lost): it is fetched again.
 void LessonWriter::reloadPending() {
     if (dm_.Cds_Presenca.changeCount() > 0)
-        dm_.Cds_Dados_Presenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre,
-                               aula_.data);
+        dm_.Cds_Dados_Presenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
+                               aula_.bimestre, aula_.data);
     if (dm_.Cds_PresencaData.changeCount() > 0 || !dm_.Cds_PresencaData.active())
         dm_.Cds_Dados_PresencaData(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
                                    aula_.bimestre);
     if (dm_.Cds_Aulas.changeCount() > 0)
         dm_.Cds_Dados_AulasTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma);
     if (dm_.Cds_AvaliacaoDistribuidaTurma.changeCount() > 0)
-        dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.bimestre);
+        dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma,
+                                               aula_.bimestre);
 }
 
 void LessonWriter::writePresence(int32_t germinada) {
@@ -151,7 +152,8 @@ void LessonWriter::markDone(DateTime data, int32_t germinada, bool limpaFlags) {
 }
 
 void LessonWriter::recountLessons() {
-    dm_.Cds_Dados_AgrupaPresenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
+    dm_.Cds_Dados_AgrupaPresenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
+                                 aula_.bimestre);
     const int32_t dadas = dm_.Cds_AgrupaPresenca.recordCount();
     DataSet& aulas = dm_.Cds_Aulas;
     if (PeriodoSemestral(aula_.bimestre) || !aulas.active() ||
@@ -169,7 +171,8 @@ void LessonWriter::ensureDistribution() {
     if (!aula_.poncon.empty())
         return;
     DataSet& av = dm_.Cds_AvaliacaoDistribuidaTurma;
-    dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.bimestre);
+    dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma,
+                                           aula_.bimestre);
     if (av.locate("ID_MATERIA", {Value(aula_.idMateria)}))
         return;
     av.append();
@@ -238,8 +241,7 @@ Exclusao LessonWriter::remove() {
         pd.remove();
         apply(pd);
     }
-    if (!outrasAulas && dm_.Cds_Dados_Conteudo(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
-                                               aula_.bimestre, aula_.data)) {
+    if (!outrasAulas && fetchContent(aula_.data)) {
         dm_.Cds_Conteudo.remove();
         apply(dm_.Cds_Conteudo);
     }
@@ -248,12 +250,20 @@ Exclusao LessonWriter::remove() {
     return Exclusao::Excluida;
 }
 
-void LessonWriter::move(DateTime novaData) {
+Mudanca LessonWriter::move(DateTime novaData) {
     reloadPending();
+    if (novaData.date() == aula_.data.date())
+        return Mudanca::Mudada;
+    // Every stored lesson of the period has its record, so a record there means marks.
+    if (LocateLessonRecord(dm_, novaData, aula_.germinada))
+        return Mudanca::DestinoOcupado;
     DataSet& p = dm_.Cds_Presenca;
+    bool outrasAulas = false;
     for (p.first(); !p.eof(); p.next()) {
-        if (p.FieldByName("GERMINADA").asInteger() != aula_.germinada)
+        if (p.FieldByName("GERMINADA").asInteger() != aula_.germinada) {
+            outrasAulas = true;
             continue;
+        }
         p.edit();
         p.FieldByName("DATAAULA").setAsDateTime(novaData.date());
         apply(p);
@@ -265,19 +275,29 @@ void LessonWriter::move(DateTime novaData) {
     }
     ensureLessonRecord(novaData, aula_.germinada, 1);
     markDone(novaData, aula_.germinada, true);
-    if (dm_.Cds_Dados_Conteudo(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre,
-                               aula_.data)) {
+    // The date's content goes along only when no lesson is left on the old date and the
+    // new date has none of its own: a date never ends up with two.
+    if (outrasAulas || fetchContent(novaData))
+        return Mudanca::Mudada;
+    if (fetchContent(aula_.data)) {
         dm_.Cds_Conteudo.edit();
         dm_.Cds_Conteudo.FieldByName("DATAAULA").setAsDateTime(novaData.date());
         apply(dm_.Cds_Conteudo);
     }
+    return Mudanca::Mudada;
+}
+
+bool LessonWriter::fetchContent(DateTime data) {
+    return dm_.Cds_Dados_Conteudo(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
+                                  aula_.bimestre, data);
 }
 
 void LessonWriter::syncLessonRecords() {
     if (!dm_.Cds_Dados_AgrupaPresenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
                                       aula_.bimestre))
         return;
-    dm_.Cds_Dados_PresencaData(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria, aula_.bimestre);
+    dm_.Cds_Dados_PresencaData(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
+                               aula_.bimestre);
     DataSet& agrupa = dm_.Cds_AgrupaPresenca;
     for (agrupa.first(); !agrupa.eof(); agrupa.next()) {
         const DateTime data = agrupa.FieldByName("DATAAULA").asDateTime();

@@ -9,6 +9,9 @@
 
 namespace cadernal {
 
+// Lessons of a day are numbered 1 to this.
+inline constexpr int32_t kUltimaGerminada = 5;
+
 // The lesson a screen writes: class and subject of the chosen subject row, period,
 // date, lesson number of the day and the subject's note type (PONCON).
 struct Aula {
@@ -34,6 +37,10 @@ struct Gravacao {
 // How a lesson's deletion ended.
 enum class Exclusao { Excluida, RecusadaPorReposicao };
 
+// How a lesson's move to another date ended: refused when that date already has the
+// same lesson number.
+enum class Mudanca { Mudada, DestinoOcupado };
+
 // Every write of the attendance screen goes through here: save, copy to the next
 // lesson, delete, move to another date and the lesson-date records of a period.
 // Rows are sent one by one (the server has no client transaction yet), each through
@@ -53,8 +60,9 @@ public:
     // F5: the lesson's presences and lesson-date record, and the date's content when
     // no other lesson of the date is left.
     Exclusao remove();
-    // Ctrl+F2: the lesson's presences, record and the date's content to another date.
-    void move(DateTime novaData);
+    // Ctrl+F2: the lesson's presences and record to another date, and the date's content
+    // when no other lesson stays behind and the new date has none.
+    Mudanca move(DateTime novaData);
     // Gives every lesson of the period that has stored presences a lesson-date record.
     void syncLessonRecords();
 
@@ -71,6 +79,7 @@ private:
     void markDone(DateTime data, int32_t germinada, bool limpaFlags);
     void recountLessons();
     void ensureDistribution();
+    bool fetchContent(DateTime data);
 
     TDM& dm_;
     LoginContext login_; // school and school year of the rows

@@ -138,6 +138,14 @@ std::optional<DateTime> DataDigitada(const std::string& text) {
     return DateTime::parse(text);
 }
 
+bool DataEmBranco(const std::string& text) {
+    return text.find_first_not_of(" /_") == std::string::npos;
+}
+
+std::string MensagemDataInvalida(const std::string& text) {
+    return "Atenção, Data inválida: " + text + " !!!...";
+}
+
 std::optional<DateTime> DataDiario(const DataSet& config, const std::string& codigo) {
     if (codigo == "R")
         return Dia(config, "DATADIARIO_2B");

@@ -51,6 +51,10 @@ std::string MensagemData(ChecagemData checagem);
 // A date typed in the "!99/99/9999" mask: none when it is not a valid date
 // (the blank mask included).
 std::optional<DateTime> DataDigitada(const std::string& text);
+// Nothing typed in the date mask (only blanks, separators and placeholders).
+bool DataEmBranco(const std::string& text);
+// The refusal of a typed text that is no calendar date ("31/02/2026").
+std::string MensagemDataInvalida(const std::string& text);
 
 // The diary closing date of a period's printed diary ("R" the 2nd, "F" the 4th bimester's).
 std::optional<DateTime> DataDiario(const DataSet& config, const std::string& codigo);

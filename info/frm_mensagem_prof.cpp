@@ -1,8 +1,8 @@
 #include "info/frm_mensagem_prof.h"
 
-#include "info/mensagem_rules.h"
 #include "classroom/action_helpers.h"
 #include "classroom/state_icons.h"
+#include "info/mensagem_rules.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/colours.h"
@@ -20,11 +20,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyleOptionViewItem>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace cadernal {
 
@@ -74,20 +75,20 @@ TFrmMensagemProf::TFrmMensagemProf(TDM& dm, QWidget* owner)
     setWindowTitle(QStringLiteral("Mensagem para Professor(a)"));
 
     DbGradeMensagem = MakeGrid(this, "DbGradeMensagem", DataMensagem,
-                                {{"Data", "DATA", 80},
-                                 {"Hora", "HORA", 64},
-                                 {"Visto?", "VISTO", 48, Qt::AlignCenter, Qt::AlignCenter},
-                                 {"Res. ?", "RESOLVIDO", 48, Qt::AlignCenter, Qt::AlignCenter},
-                                 {"Fech.?", "FECHADO", 48, Qt::AlignCenter, Qt::AlignCenter}});
+                               {{"Data", "DATA", 80},
+                                {"Hora", "HORA", 64},
+                                {"Visto?", "VISTO", 48, Qt::AlignCenter, Qt::AlignCenter},
+                                {"Res. ?", "RESOLVIDO", 48, Qt::AlignCenter, Qt::AlignCenter},
+                                {"Fech.?", "FECHADO", 48, Qt::AlignCenter, Qt::AlignCenter}});
     DbGradeMensagem->addCellDrawer(PintaFlags);
     DbGradeMensagem->setMinimumWidth(320);
 
     ActResponder = MakeAction(this, "ActResponder", QStringLiteral("F2 - &Responder"), Qt::Key_F2,
-                            [this] { ActResponderExecute(); });
+                              [this] { ActResponderExecute(); });
     ActGravarResposta = MakeAction(this, "ActGravarResposta", QStringLiteral("F3 - &Confirmar"), Qt::Key_F3,
-                                 [this] { ActGravarRespostaExecute(); });
+                                   [this] { ActGravarRespostaExecute(); });
     ActCancelar = MakeAction(this, "ActCancelar", QStringLiteral("F5 - C&ancelar"), Qt::Key_F5,
-                           [this] { ActCancelarExecute(); });
+                             [this] { ActCancelarExecute(); });
     ActSair = MakeAction(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
 
     auto* botoes = new QHBoxLayout;
@@ -239,15 +240,29 @@ void TFrmMensagemProf::ActGravarRespostaExecute() {
     DataSet& ds = dm_.Cds_MensagemProf;
     if (!DataMensagem->updateRecord())
         return;
+    const char* const carimbo[] = {"DATARESPOSTA", "HORARESPOSTA", "VISTO"};
+    std::vector<Value> antes;
+    for (const char* campo : carimbo)
+        antes.push_back(ds.FieldByName(campo).value());
     ds.FieldByName("DATARESPOSTA").setAsDateTime(DataAtual());
     ds.FieldByName("HORARESPOSTA").setAsDateTime(HoraAtual());
     ds.FieldByName("VISTO").setAsInteger(1);
     if (!DataMensagem->post())
         return;
+    try {
+        dm_.Aplica(ds);
+    } catch (...) {
+        // Not stored: the answer stays open as typed, for F3 again or F5, and the
+        // message does not claim to be answered.
+        ds.edit();
+        for (size_t i = 0; i < antes.size(); ++i)
+            ds.FieldByName(carimbo[i]).setValue(antes[i]);
+        MostraEstado();
+        throw;
+    }
     Lendo(true);
     DbGradeMensagem->setFocus();
     MostraEstado();
-    dm_.Aplica(ds);
 }
 
 void TFrmMensagemProf::ActCancelarExecute() {

@@ -1,8 +1,8 @@
 #include "attendance_fixture.h"
 
+#include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
 #include "classroom/class_header.h"
-#include "attendance/frm_conteudo.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <functional>
@@ -277,6 +278,123 @@ TEST_F(AttendanceScreen, ContentOfTheOpenLessonThroughF6) {
                     "AND OCORRENCIA = 'Exercicios 1 a 5'"),
               1)
         << "the first tab's text kept as loaded";
+}
+
+TEST_F(AttendanceScreen, KeysThatWouldDropTypedMarksAreRefusedWhileMarking) {
+    chooseClass(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    Abre("16/03/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled());
+    DuploClique(2);
+    const QKeyCombination teclas[] = {Qt::CTRL | Qt::Key_T, QKeyCombination(Qt::Key_F9)};
+    for (const QKeyCombination tecla : teclas) {
+        QTest::keyClick(form.get(), tecla.key(), tecla.keyboardModifiers());
+        EXPECT_EQ(dialogs.shown().back().text,
+                  "Atenção, [[ Gravar ou CANCELAR ]] a aula aberta antes de continuar !!!...");
+        EXPECT_EQ(Presente(2), "F") << "the typed mark is still there";
+        EXPECT_TRUE(form->ActConfirmar->isEnabled());
+    }
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_FALSE(form->isVisible()) << "F4 cancelled the lesson, F10 leaves";
+}
+
+TEST_F(AttendanceScreen, ASaveKeepsTheRowSaysWhatItStoredAndLeavingTheLessonClosesIt) {
+    chooseClass(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    Abre("16/03/2026", "1");
+    DuploClique(3);
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_EQ(dm.Cds_DigitacaoPresenca.recNo(), 4) << "the next click lands where the teacher was";
+    EXPECT_EQ(form->LblSituacao->text(), "Aula 1 de 16/03/2026 gravada: 28 aluno(s), 1 falta(s).");
+
+    // Back in the header the sheet goes, and with it every key that would write it.
+    form->EditDATAAULA->setFocus();
+    EXPECT_FALSE(form->ActCopiarDia->isEnabled());
+    const int antes = dialogs.shown().size();
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    EXPECT_EQ(dialogs.shown().size(), antes);
+    EXPECT_EQ(Presencas("GERMINADA = 2"), 0);
+}
+
+TEST_F(AttendanceScreen, DatesAndLessonsThatCouldNeverBeStoredRightAreRefused) {
+    chooseClass(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    form->EditDATAAULA->clear();
+    form->ComboGERMINADA->setEditText("");
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Campo em BRANCO !!!...");
+    EXPECT_TRUE(form->EditDATAAULA->hasFocus()) << "the first empty field of the header";
+    Digita(form->EditDATAAULA, "31022026");
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Data inválida: 31/02/2026 !!!...");
+    EXPECT_EQ(form->EditDATAAULA->text(), "//");
+
+    Abre("16/03/2026", "1");
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    QTest::keyClick(form.get(), Qt::Key_F7);
+    ASSERT_TRUE(form->PainelTroca->isVisible());
+    auto novaData = [&](const char* text) {
+        form->EditDATATROCA->clear();
+        form->EditDATATROCA->setCursorPosition(0);
+        QTest::keyClicks(form->EditDATATROCA, text);
+        QTest::keyClick(form.get(), Qt::Key_F2, Qt::ControlModifier);
+    };
+    novaData("31022026");
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, Data inválida: 31/02/2026 !!!...");
+    novaData("02032026");
+    EXPECT_EQ(dialogs.shown().back().text, "Atenção, já existe a aula 1 lançada em 02/03/2026 !!!...");
+    EXPECT_TRUE(form->PainelTroca->isVisible());
+    EXPECT_EQ(Presencas("GERMINADA = 1"), 28) << "nothing moved";
+    QTest::keyClick(form.get(), Qt::Key_F10, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_F4);
+
+    chooseClass(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    Abre("16/03/2026", "5");
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    ASSERT_TRUE(form->ActCopiarDia->isEnabled());
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    EXPECT_EQ(dialogs.shown().back().text,
+              "Atenção, a aula 5 é a última do dia: não há aula seguinte para copiar !!!...");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca WHERE GERMINADA > 5"), 0);
+}
+
+TEST_F(AttendanceScreen, ContentBeingWrittenKeepsItsClassAndSurvivesAFailedSave) {
+    Selecao() = ClassSelection{20, 3, 4, "", "", ""};
+    TFrmConteudo conteudo(dm, nullptr);
+    conteudo.aIDTURMA = 20;
+    conteudo.aBIMESTRE = "1";
+    conteudo.aDATAAULA = Day(2026, 3, 4);
+    conteudo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
+    QTest::keyClick(&conteudo, Qt::Key_F3);
+    ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
+    conteudo.MemoConteudo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(conteudo.MemoConteudo, " e sistemas");
+    for (const Qt::Key tecla : {Qt::Key_T, Qt::Key_F2}) {
+        QTest::keyClick(&conteudo, tecla, tecla == Qt::Key_T ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(dialogs.shown().back().text,
+                  "Atenção, [[ Gravar ou CANCELAR ]] o conteúdo antes de continuar !!!...");
+    }
+
+    live.school().execute("CREATE TRIGGER falha BEFORE UPDATE ON conteudo "
+                          "BEGIN SELECT RAISE(ABORT, 'falha no disco'); END;");
+    QTest::keyClick(&conteudo, Qt::Key_F4);
+    EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Error);
+    EXPECT_EQ(conteudo.MemoConteudo->toPlainText(), "Tecidos e sistemas") << "the text is kept";
+    QTest::keyClick(&conteudo, Qt::Key_F10);
+    EXPECT_TRUE(conteudo.isVisible()) << "leaving would lose the text";
+
+    live.school().execute("DROP TRIGGER falha;");
+    QTest::keyClick(&conteudo, Qt::Key_F4);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1002 AND ID_TURMA = 20 "
+                    "AND CONTEUDO = 'Tecidos e sistemas'"),
+              1);
+    QTest::keyClick(&conteudo, Qt::Key_F10);
+    EXPECT_FALSE(conteudo.isVisible());
 }
 
 TEST_F(AttendanceScreen, ContentFromTheMenuAsksForAttendanceFirst) {

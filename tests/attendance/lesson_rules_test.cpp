@@ -14,7 +14,8 @@ struct LessonRules : AttendanceTest {
                       const std::string& germinada = "1") {
         dm.Cds_Dados_ConfiguracaodoAno(1, 1);
         dm.Cds_Dados_AulasTurma(1, 1, turma);
-        return AbreAula(dm, Turma(turma, materia), PedidoAula{std::to_string(turma), bimestre, data, germinada});
+        return AbreAula(dm, Turma(turma, materia),
+                        PedidoAula{std::to_string(turma), bimestre, data, germinada});
     }
 
     // Marks call numbers absent on the open sheet.
@@ -43,6 +44,12 @@ TEST_F(LessonRules, OpeningChecksInOrder) {
         const char* mensagem;
         CampoAula foco;
     } casos[] = {
+        {"cabeçalho vazio: a data antes da aula", 20, 3, "1", "  /  /    ", "",
+         "Atenção, Campo em BRANCO !!!...", CampoAula::Data},
+        {"só falta a aula", 20, 3, "1", "16/03/2026", "", "Atenção, Campo em BRANCO !!!...",
+         CampoAula::Germinada},
+        {"data impossível", 20, 3, "1", "31/02/2026", "1", "Atenção, Data inválida: 31/02/2026 !!!...",
+         CampoAula::Data},
         {"aula 6", 20, 3, "1", "16/03/2026", "6", "Atenção, Aula Geminada Inválida !!!...",
          CampoAula::Germinada},
         {"faltou sem substituto", 20, 3, "1", "10/03/2026", "1",
@@ -96,7 +103,8 @@ TEST_F(LessonRules, SavingALessonOfThirtyWithTwoGaps) {
     EXPECT_EQ(Conta("SELECT FECHADO FROM avaliacao_distribuida WHERE ID_TURMA = 20 AND BIMESTRE = '1'"), 1)
         << "attendance-only subject gets its distribution row";
 
-    const uint64_t idas = roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save(); });
+    const uint64_t idas =
+        roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save(); });
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 28) << "saving again adds nothing";
     EXPECT_LT(idas, 10u) << "unchanged marks are not sent again";
 }
@@ -148,6 +156,32 @@ TEST_F(LessonRules, MovingTakesPresencesRecordAndContentToTheNewDate) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID = 1003 AND DATAAULA LIKE '2026-03-09%'"), 1);
 }
 
+TEST_F(LessonRules, MovingNeverDoublesALessonOrADatesContent) {
+    ASSERT_TRUE(Abre(20, 3, "1", "06/03/2026", "1").aberta);
+    EXPECT_EQ(LessonWriter(dm, login, Ciencias(Day(2026, 3, 6), 1)).move(Day(2026, 3, 2)),
+              Mudanca::DestinoOcupado);
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-06%'"), 1) << "refused: nothing moved";
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-02%' AND GERMINADA = 1"), 2);
+
+    ASSERT_TRUE(Abre(20, 3, "1", "02/03/2026", "2").aberta);
+    EXPECT_EQ(LessonWriter(dm, login, Ciencias(Day(2026, 3, 2), 2)).move(Day(2026, 3, 4)), Mudanca::Mudada);
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-04%' AND GERMINADA = 2"), 2);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-02%'"), 1)
+        << "lesson 1 stays on 02/03 with its content";
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-04%'"), 1)
+        << "04/03 keeps its own content only";
+}
+
+TEST_F(LessonRules, AHalfStoredLessonNamesTheStudentsWithoutAStoredMark) {
+    const AberturaAula metade = Abre(20, 3, "1", "06/03/2026", "1");
+    ASSERT_TRUE(metade.aberta);
+    EXPECT_NE(metade.aviso.find("gravada pela metade"), std::string::npos) << metade.aviso;
+    EXPECT_NE(metade.aviso.find("chamada(s) 02, 03, 04, 05, 06, 08"), std::string::npos) << metade.aviso;
+    EXPECT_EQ(metade.aviso.find(" 01,"), std::string::npos) << "01 has its mark";
+    EXPECT_EQ(metade.aviso.find("07"), std::string::npos) << "07 left the class: a gap row";
+    EXPECT_EQ(Abre(20, 3, "1", "16/03/2026", "1").aviso, "") << "a new lesson is not half stored";
+}
+
 TEST_F(LessonRules, SynchronisingGivesEveryStoredLessonARecord) {
     live.school().execute("DELETE FROM presenca_data WHERE ID = 1004;");
     LessonWriter(dm, login, Ciencias(Day(2026, 3, 6), 1)).syncLessonRecords();
@@ -169,7 +203,8 @@ TEST_F(LessonRules, ASaveThatFailsPartWayTellsWhatWasStoredAndARepeatCompletesIt
     EXPECT_EQ(falha.naoGravadas.size(), 18u);
     EXPECT_NE(falha.mensagem().find("Chamadas NÃO gravadas: 12, 13, 14, 16"), std::string::npos)
         << falha.mensagem();
-    EXPECT_NE(falha.mensagem().find("disco cheio"), std::string::npos);
+    EXPECT_NE(falha.mensagem().find("O registro viola uma regra do banco de dados"), std::string::npos)
+        << "the server's words, never the database's own text";
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 10);
     EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"), 0)
         << "the lesson is not stamped done while marks are missing";

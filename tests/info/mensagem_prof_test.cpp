@@ -121,18 +121,25 @@ TEST_F(MensagemProf, AnsweringStampsTheClockAndReachesTheServer) {
     EXPECT_EQ(ds.FieldByName("VISTO").asInteger(), 1);
 }
 
-TEST_F(MensagemProf, ASaveThatFailsIsReportedAndKeptForTheNextTry) {
+TEST_F(MensagemProf, ASaveThatFailsIsReportedAndTheAnswerStaysOpenAsTyped) {
     Abre();
+    const QString visto = Texto(ds.recNo() - 1, 2);
     QTest::keyClick(form.get(), Qt::Key_F2);
     QTest::keyClicks(form->DbResposta, " e mais");
+    const QString resposta = form->DbResposta->toPlainText();
     live.stop();
     dialogs.answer({true});
     QTest::keyClick(form.get(), Qt::Key_F3);
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::Error);
     EXPECT_TRUE(dialogs.texts()[1].startsWith("Servidor desconectado")) << dialogs.texts()[1].toStdString();
-    EXPECT_TRUE(Lendo());
-    EXPECT_EQ(ds.changeCount(), 1) << "the answer waits in the change log";
+    EXPECT_FALSE(Lendo()) << "still answering: F3 again or F5";
+    EXPECT_EQ(form->DbResposta->toPlainText(), resposta);
+    EXPECT_EQ(Texto(ds.recNo() - 1, 2), visto) << "not shown as answered";
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_TRUE(form->isVisible()) << "the typed answer is not dropped by leaving";
+    EXPECT_EQ(dialogs.texts().last(), "Atenção, Gravar ou Cancelar antes de Sair !!!...");
+    QTest::keyClick(form.get(), Qt::Key_F5);
     QTest::keyClick(form.get(), Qt::Key_F10);
     EXPECT_FALSE(form->isVisible());
 }
