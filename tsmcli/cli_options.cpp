@@ -7,13 +7,21 @@ namespace cadernal {
 
 bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, std::string& error) {
     out = CliOptions();
-    const std::map<std::string, std::string CliOptions::*> valued = {
-        {"--host", &CliOptions::host},
-        {"--port", &CliOptions::port},
-        {"--auth-user", &CliOptions::user},
-        {"--login", &CliOptions::login},
-    };
+    for (const std::string& a : argv) {
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            return true;
+        }
+    }
     std::string passwordVariable;
+    // Options followed by their value, and where each value goes.
+    const std::map<std::string, std::string*> valued = {
+        {"--host", &out.host},
+        {"--port", &out.port},
+        {"--auth-user", &out.user},
+        {"--login", &out.login},
+        {"--auth-password-env", &passwordVariable},
+    };
     std::vector<std::string> positional;
     for (size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];
@@ -22,9 +30,7 @@ bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, st
                 error = "falta o valor de " + a;
                 return false;
             }
-            out.*(it->second) = argv[++i];
-        } else if (a == "--auth-password-env" && i + 1 < argv.size()) {
-            passwordVariable = argv[++i];
+            *it->second = argv[++i];
         } else if (a == "--json") {
             out.json = true;
         } else if (a.starts_with("--")) {

@@ -17,10 +17,11 @@ struct CliOptions {
     std::string target;                // the method or provider
     std::vector<std::string> args;     // TYPE:VALUE (call) or NAME=TYPE:VALUE (open)
     bool json = false;                 // open: print JSON instead of tab-separated text
+    bool help = false;                 // --help: print the usage and nothing else
 
     // Reads the command line (without the program name); secrets never come from it:
     // --auth-password-env names the variable holding the connection's password.
-    // False with a message when unusable.
+    // --help (or -h) anywhere asks for the usage alone. False with a message when unusable.
     static bool parse(const std::vector<std::string>& argv, CliOptions& out, std::string& error);
 };
 

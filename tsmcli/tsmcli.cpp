@@ -19,6 +19,7 @@ namespace {
 constexpr const char* usage =
     "Uso: tsmcli [--host HOST] [--port PORTA] [--auth-user USUÁRIO] [--auth-password-env VARIÁVEL]\n"
     "            [--login PROFESSOR] COMANDO\n"
+    "       tsmcli --help                     mostra este uso\n"
     "  --login: confere a senha do professor (variável TSMCLI_PASSWORD, senão a entrada padrão)\n"
     "  call MÉTODO [TIPO:VALOR ...]           chama TSM.MÉTODO e mostra cada resultado numa linha\n"
     "  params PROVEDOR                        mostra nome e tipo de cada parâmetro\n"
@@ -84,6 +85,10 @@ int runTsmcli(const std::vector<std::string>& argv, std::ostream& out, std::ostr
     if (!CliOptions::parse(argv, options, error)) {
         err << "tsmcli: " << error << "\n" << usage;
         return 2;
+    }
+    if (options.help) {
+        out << usage;
+        return 0;
     }
     try {
         run(options, out, in);

@@ -63,6 +63,10 @@ TEST_F(TsmcliTest, FailuresExitWithTheirMessage) {
         {"unknown type", {"call", "Echo", "inteiro:7"}, 2, "inteiro"},
         {"unknown command", {"apaga", "Dsp_Rows"}, 2, "apaga"},
         {"missing target", {"call"}, 2, "informe"},
+        {"password variable without its name",
+         {"call", "Echo", "--auth-password-env"},
+         2,
+         "falta o valor de --auth-password-env"},
     };
     for (const auto& [name, args, status, mentions] : cases) {
         SCOPED_TRACE(name);
@@ -73,6 +77,19 @@ TEST_F(TsmcliTest, FailuresExitWithTheirMessage) {
     std::ostringstream o, e;
     EXPECT_EQ(runTsmcli({"--port", "1", "call", "Echo"}, o, e, in), 1);
     EXPECT_NE(e.str().find("Servidor desconectado"), std::string::npos) << e.str();
+}
+
+TEST(TsmcliHelp, PrintsTheUsageOnStandardOutputAndSucceeds) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"--port", "1", "open", "Dsp_Nada", "--help"}}) {
+        SCOPED_TRACE(args.front());
+        std::ostringstream out, err;
+        std::istringstream in;
+        EXPECT_EQ(runTsmcli(args, out, err, in), 0);
+        EXPECT_TRUE(out.str().starts_with("Uso: tsmcli")) << out.str();
+        EXPECT_NE(out.str().find("--help"), std::string::npos);
+        EXPECT_EQ(err.str(), "") << "nothing was tried, so nothing failed";
+    }
 }
 
 // --login against the real school: the teacher's password from TSMCLI_PASSWORD, else standard input.
