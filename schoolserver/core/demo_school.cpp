@@ -162,14 +162,14 @@ void DemoSchool::buildTeachers() {
         int id;
         const char* name;
         const char* email;
-    } teachers[] = {{101, "ANA PAULA FERREIRA", "ana.ferreira@escolamodelo.edu.br"},
-                    {102, "CARLOS EDUARDO LIMA", "carlos.lima@escolamodelo.edu.br"},
-                    {103, "MARIA DAS GRAÇAS SOUZA", "maria.souza@escolamodelo.edu.br"}};
+        const char* password; // fits the login's box of 6 characters
+    } teachers[] = {{101, "ANA PAULA FERREIRA", "ana.ferreira@escolamodelo.edu.br", "demo01"},
+                    {102, "CARLOS EDUARDO LIMA", "carlos.lima@escolamodelo.edu.br", "demo02"},
+                    {103, "MARIA DAS GRAÇAS SOUZA", "maria.souza@escolamodelo.edu.br", "demo03"}};
     for (const auto& t : teachers) {
         insert("pessoa", {{"ID", I(t.id)}, {"NOME", T(t.name)}, {"EMAIL", T(t.email)}});
-        insert("senha", {{"ID", I(nextId("senha"))},
-                         {"ID_PESSOA", I(t.id)},
-                         {"SENHA", T(hasher_.hash("demo" + std::to_string(t.id)))}});
+        insert("senha",
+               {{"ID", I(nextId("senha"))}, {"ID_PESSOA", I(t.id)}, {"SENHA", T(hasher_.hash(t.password))}});
         insert("professor", {{"ID", I(nextId("professor"))},
                              {"ID_PESSOA", I(t.id)},
                              {"ID_EMPRESA", I(kSchool)},

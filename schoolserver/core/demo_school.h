@@ -14,7 +14,7 @@ namespace cadernal {
 
 // Builds the demo school for a given "today", replacing whatever the database held: the same
 // date always gives the same school. Logins: school 1, the year of today, teachers 101, 102
-// and 103 with passwords "demo101", "demo102" and "demo103".
+// and 103 with passwords "demo01", "demo02" and "demo03".
 class DemoSchool {
 public:
     DemoSchool(Storage& storage, DateTime today, const PasswordHasher& hasher);

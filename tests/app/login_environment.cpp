@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,17 @@ void ModalScript::poll() {
             return;
         }
     }
+}
+
+void TypeAndConnect(const QStringList& boxes) {
+    for (const QString& text : boxes) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    for (int step = 0; step < 8 && QApplication::focusWidget()->objectName() != "BitBtn1"; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "BitBtn1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 }
 
 Stamp StampOf(const std::string& databasePath, int teacher) {

@@ -5,6 +5,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -60,6 +61,10 @@ private:
     QTimer timer_;            // polls for the windows while steps are pending
     std::vector<Step> steps_; // in the order they were queued
 };
+
+// Types each text into the focused box followed by Enter, as a teacher does, then walks
+// on with Enter to the login's "Conectar" and presses it with the space bar.
+void TypeAndConnect(const QStringList& boxes);
 
 // The single-login stamp of a teacher as stored in the school database.
 struct Stamp {

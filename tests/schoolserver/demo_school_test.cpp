@@ -10,13 +10,16 @@
 namespace cadernal::testing {
 namespace {
 
+// The demo logins as the README gives them: passwords that fit the login's box of 6.
+const std::map<int, std::string> DemoPasswords = {{101, "demo01"}, {102, "demo02"}, {103, "demo03"}};
+
 // The demo school of a fixed day, built in a fresh database.
 class DemoSchoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::fix(DateTime::fromDate(2026, 12, 15));
         db_.school().initDemo();
-        session_ = db_.session(101, "demo101");
+        session_ = db_.session(101, DemoPasswords.at(101));
     }
     void TearDown() override { Clock::release(); }
 
@@ -39,7 +42,7 @@ protected:
             else if (n == "pANO")
                 param.value = Value("2026");
             else if (n == "pSENHA")
-                param.value = Value("demo" + std::to_string(teacher));
+                param.value = Value(DemoPasswords.at(teacher));
             else if (n == "pTURNO")
                 param.value = Value("MATUTINO");
             else if (n == "pTURNO1")
@@ -51,7 +54,7 @@ protected:
     ResultSet open(const char* provider, int teacher = 101, int classId = 1) {
         auto& session = sessions_[teacher];
         if (!session)
-            session = db_.session(teacher, "demo" + std::to_string(teacher));
+            session = db_.session(teacher, DemoPasswords.at(teacher));
         return session->open(provider, params(*FindRemoteDatasetByProvider(provider), teacher, classId));
     }
     // A teacher of the class.
@@ -80,8 +83,10 @@ TEST_F(DemoSchoolTest, EveryProviderAnswersRowsForTheFirstTeacher) {
 }
 
 TEST_F(DemoSchoolTest, FixedLoginsOfTheReadme) {
-    for (int teacher : {101, 102, 103})
+    for (const auto& [teacher, password] : DemoPasswords) {
+        EXPECT_LE(password.size(), 6u) << "the login's password box takes 6 characters";
         EXPECT_EQ(open("Dsp_SenhaProfConsulta", teacher).rows.size(), 1u) << teacher;
+    }
     const ResultSet year =
         session_->open("Dsp_Exercicio", P({{"pIDEMPRESA", Value(1)}, {"pANO", Value("2026")}}));
     ASSERT_EQ(year.rows.size(), 1u);
@@ -147,7 +152,7 @@ TEST_F(DemoSchoolTest, UnreadMessagesAndFreshKeysAboveTheStoredOnes) {
 TEST_F(DemoSchoolTest, TheSameDayGivesTheSameSchool) {
     TestSchool other(false);
     other.school().initDemo();
-    auto second = other.session(101, "demo101");
+    auto second = other.session(101, DemoPasswords.at(101));
     for (const char* provider :
          {"Dsp_EnturmacaoAluno", "Dsp_Presenca", "Dsp_NotasAvaliacao", "Dsp_ConsultaHorario"}) {
         const RemoteDataset& d = *FindRemoteDatasetByProvider(provider);

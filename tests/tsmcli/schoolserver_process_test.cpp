@@ -75,7 +75,7 @@ protected:
     }
 
     std::string db_, log_, port_;
-    std::string password_ = "demo101"; // teacher 101's password for tsmcli
+    std::string password_ = "demo01"; // teacher 101's password for tsmcli
     pid_t pid_ = -1;
 };
 
