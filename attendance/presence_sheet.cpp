@@ -1,11 +1,9 @@
 #include "attendance/presence_sheet.h"
 #include "classroom/period_rules.h"
 
-#include "attendance/situation_text.h"
-#include "common/text_utils.h"
+#include "classroom/roll_walker.h"
+#include "classroom/situation_text.h"
 #include "server/text_events.h"
-
-#include <charconv>
 
 namespace cadernal {
 
@@ -32,17 +30,6 @@ Value PresenteDoTexto(const std::string& text) {
     if (text == "FJ")
         return Value(Presente::FaltaJustificada);
     return Value();
-}
-
-std::string MontagemPresenca::aviso() const {
-    if (ignoradas.empty())
-        return {};
-    std::string text =
-        "Atenção, a lista de chamada da turma tem número de chamada inválido ou fora de ordem; "
-        "não foram listados:";
-    for (const std::string& line : ignoradas)
-        text += "\n" + line;
-    return text + "\nAvise a secretaria da escola !!!...";
 }
 
 namespace {
@@ -82,15 +69,6 @@ void AbreFolha(DataSet& sheet) {
         sheet.createDataSet();
     sheet.addIndex("Idx1", "CHAMADA", {.caseInsensitive = true});
     sheet.setIndexName("Idx1");
-}
-
-// A call number as the counter counts it: "01" to "99", else 0.
-int NumeroDaChamada(const std::string& chamada) {
-    int n = 0;
-    if (chamada.size() != 2 ||
-        std::from_chars(chamada.data(), chamada.data() + 2, n).ptr != chamada.data() + 2)
-        return 0;
-    return n;
 }
 
 // The last day a student may have enrolled to be listed in the period.
@@ -137,31 +115,14 @@ public:
           limite_(DataLimite(dm.Cds_Configuracao, bimestre_)),
           limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()) {}
 
-    MontagemPresenca percorre() {
-        DataSet& e = dm_.Cds_EnturmacaoAluno;
-        MontagemPresenca result;
-        int n = 1;
-        e.first();
-        while (!e.eof()) {
-            const std::string esperada = ZeroEsquerda(std::to_string(n), 2);
-            const std::string chamada = e.FieldByName("CHAMADA").asString();
-            if (chamada == esperada) {
+    ChamadasIgnoradas percorre() {
+        return PercorreChamada(
+            dm_.Cds_EnturmacaoAluno,
+            [this](const std::string& chamada) {
                 if (incluido())
-                    linhaDoAluno(esperada);
-                ++n;
-                e.next();
-            } else if (NumeroDaChamada(chamada) > n) {
-                linhaDaVaga(esperada);
-                ++n;
-            } else {
-                // A call number the counter has passed or can never reach: it would
-                // stop the walk for good, so the row is left out and reported.
-                result.ignoradas.push_back("Chamada \"" + chamada + "\" " +
-                                           e.FieldByName("NOMEALUNO").asString());
-                e.next();
-            }
-        }
-        return result;
+                    linhaDoAluno(chamada);
+            },
+            [this](const std::string& chamada) { linhaDaVaga(chamada); });
     }
 
 private:
@@ -174,7 +135,7 @@ private:
     }
 
     bool remanejamento(const std::string& chamada) {
-        return dm_.Cds_Remanejamento.locate("ID_TURMA;CHAMADA", {Value(ctx_.selection.idTurma), Value(chamada)});
+        return LocalizaRemanejamento(dm_.Cds_Remanejamento, ctx_.selection.idTurma, chamada);
     }
 
     void linhaDaVaga(const std::string& chamada) {
@@ -200,8 +161,8 @@ private:
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
         if ((e.FieldByName("ADAPTACAO").asInteger() == 1 || e.FieldByName("DEPENDENCIA").asInteger() == 1) &&
-            !dm_.Cds_Dados_AlunoMateria(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma, aluno,
-                                        ctx_.selection.idMateria))
+            !dm_.Cds_Dados_AlunoMateria(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma,
+                                        aluno, ctx_.selection.idMateria))
             return false;
         if (PeriodoSemestral(bimestre_) && !abaixoDoLimite(e.FieldByName("CHAMADA").asString(), aluno))
             return false;
@@ -285,8 +246,8 @@ void Limpa_DigitacaoPresenca(TDM& dm) {
     dm.Cds_DigitacaoPresenca.close();
 }
 
-MontagemPresenca Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
-                                       DateTime fDATAAULA, int32_t fGERMINADA) {
+ChamadasIgnoradas Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                                        DateTime fDATAAULA, int32_t fGERMINADA) {
     const LoginContext& login = ctx.login;
     const ClassSelection& selecao = ctx.selection;
     dm.Cds_Dados_RemanejamentoANO(login.idEmpresa, login.idExercicio);

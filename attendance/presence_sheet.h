@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/class_context.h"
+#include "classroom/roll_walker.h"
 #include "common/date_time.h"
 #include "server/tdm.h"
 
@@ -22,15 +23,6 @@ inline constexpr int32_t SemMarca = 3;         // no mark, shown empty
 std::string PresenteTexto(const Value& code);
 Value PresenteDoTexto(const std::string& text);
 
-// What a build of the sheet left out of a broken enrolment list: one line per
-// enrolment row whose call number could never match the counter.
-struct MontagemPresenca {
-    std::vector<std::string> ignoradas; // "CHAMADA NOME (motivo)"
-
-    // The message for the teacher; empty when nothing was left out.
-    std::string aviso() const;
-};
-
 // Empties the attendance sheet: declares its fields the first time, defines the
 // index "Idx1" (CHAMADA, case-insensitive) and closes it, which drops every row.
 void Limpa_DigitacaoPresenca(TDM& dm);
@@ -39,9 +31,10 @@ void Limpa_DigitacaoPresenca(TDM& dm);
 // in call-number order (gap rows from the relocation records), only the students the
 // period includes, each with its stored presence or present. For periods "R" and "F"
 // the caller has fetched Cds_Notas and positioned Cds_Aulas on the subject's row.
-// Never writes to the server. On return the sheet is open and ordered by "Idx1".
-MontagemPresenca Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
-                                       DateTime fDATAAULA, int32_t fGERMINADA);
+// Never writes to the server. On return the sheet is open and ordered by "Idx1"; the
+// answer names the enrolment rows a broken list left out.
+ChamadasIgnoradas Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                                        DateTime fDATAAULA, int32_t fGERMINADA);
 
 // Fills the presence part of the sheet row being appended from the stored presences
 // of the lesson (Cds_Presenca): the stored code, or present when none is stored.

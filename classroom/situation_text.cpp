@@ -1,4 +1,4 @@
-#include "attendance/situation_text.h"
+#include "classroom/situation_text.h"
 
 #include <string_view>
 

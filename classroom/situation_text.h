@@ -6,7 +6,7 @@
 
 namespace cadernal {
 
-// The situation texts of the attendance sheet, built from a relocation record.
+// The situation texts of the class sheets, built from a relocation record.
 
 // "dd/mm" of a date.
 std::string DiaMes(DateTime date);
