@@ -1,0 +1,47 @@
+#include "bimester_grade.h"
+
+#include "common/rounding.h"
+#include "mark_rounding.h"
+
+namespace cadernal {
+namespace {
+
+Currency Soma(const std::vector<PontosDaAvaliacao>& avaliacoes, bool (*conta)(const PontosDaAvaliacao&)) {
+    int64_t units = 0;
+    for (const auto& avaliacao : avaliacoes)
+        if (conta(avaliacao))
+            units += avaliacao.pontos.value_or(Currency()).units();
+    return Currency::fromUnits(units);
+}
+
+Currency MeioPonto(Currency valor) {
+    return Currency::fromDouble(ArredondaMeioPonto(valor.toDouble()));
+}
+
+Currency NotaComFator(const EntradaNotaDoBimestre& entrada, Currency fator) {
+    const Currency somadas = Soma(entrada.avaliacoes, [](const PontosDaAvaliacao& a) { return !a.extra; });
+    const Currency extras = Soma(entrada.avaliacoes, [](const PontosDaAvaliacao& a) { return a.extra; });
+    Currency nota = MeioPonto(UmaDecimal(Currency::fromDouble(somadas.toDouble() / fator.toDouble())));
+    if (extras > Currency())
+        nota = Currency::fromUnits(nota.units() + MeioPonto(UmaDecimal(extras)).units());
+    return nota;
+}
+
+} // namespace
+
+Currency NotaDoBimestre(const EntradaNotaDoBimestre& entrada) {
+    const Currency um = Currency::fromUnits(10000);
+    const Currency fator = UmaDecimal(entrada.fator);
+    Currency nota;
+    if (entrada.fator != um && fator > Currency())
+        nota = NotaComFator(entrada, fator);
+    else
+        nota = ArredondaNota(Soma(entrada.avaliacoes, [](const PontosDaAvaliacao&) { return true; }),
+                             entrada.arredondar15);
+    if (entrada.pontosDoBimestre && *entrada.pontosDoBimestre > Currency() &&
+        nota > *entrada.pontosDoBimestre)
+        return *entrada.pontosDoBimestre;
+    return nota;
+}
+
+} // namespace cadernal
