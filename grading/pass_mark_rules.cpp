@@ -1,5 +1,7 @@
 #include "pass_mark_rules.h"
 
+#include "mark_rounding.h"
+
 namespace cadernal {
 namespace {
 
@@ -49,6 +51,10 @@ std::optional<Currency> MaximoDoPeriodo(const std::string& codigo,
         soma += maximos[i]->units();
     }
     return Currency::fromUnits(soma);
+}
+
+Currency PontosDistribuidosNoAno(const std::array<std::optional<Currency>, 4>& maximosEntregues) {
+    return SomaNotas(maximosEntregues);
 }
 
 } // namespace cadernal

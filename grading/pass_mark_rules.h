@@ -22,4 +22,8 @@ bool NotaVermelha(const std::optional<Currency>& nota, Currency notaMinima);
 std::optional<Currency> MaximoDoPeriodo(const std::string& codigo,
                                         const std::array<std::optional<Currency>, 4>& maximos);
 
+// The maximum of the stub's annual columns: the maxima of the bimesters delivered so far
+// (those given), so the running total is measured against what it is made of.
+Currency PontosDistribuidosNoAno(const std::array<std::optional<Currency>, 4>& maximosEntregues);
+
 } // namespace cadernal

@@ -68,5 +68,14 @@ TEST(NotaMinima, FirstSemesterOfTheStubFromTheDeliveredBimesters) {
     EXPECT_FALSE(NotaVermelha(M("30"), minima));
 }
 
+TEST(PontosDistribuidosNoAno, MaximaOfTheDeliveredBimesters) {
+    // 1st and 3rd bimesters delivered: the annual total is measured against 25 + 30 at 60 %.
+    const Currency distribuidos = PontosDistribuidosNoAno({M("25"), Vazia, M("30"), Vazia});
+    EXPECT_EQ(distribuidos, M("55"));
+    EXPECT_TRUE(NotaVermelha(M("32.9"), NotaMinima(distribuidos, M("60"))));
+    EXPECT_FALSE(NotaVermelha(M("33"), NotaMinima(distribuidos, M("60"))));
+    EXPECT_EQ(PontosDistribuidosNoAno({}), M("0"));
+}
+
 } // namespace
 } // namespace cadernal

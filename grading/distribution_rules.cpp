@@ -1,0 +1,26 @@
+#include "distribution_rules.h"
+
+#include "mark_rounding.h"
+
+namespace cadernal {
+
+ResumoDePontos ResumoDoBimestre(const std::optional<Currency>& pontosDoBimestre, Currency fator,
+                                std::span<const std::optional<Currency>> maximosDistribuidos) {
+    ResumoDePontos resumo;
+    resumo.distribuidos = SomaNotas(maximosDistribuidos);
+    if (pontosDoBimestre && *pontosDoBimestre > Currency()) {
+        // Both in ten-thousandths: the product is divided by one unit, half away from zero.
+        const int64_t produto = pontosDoBimestre->units() * fator.units();
+        const int64_t metade = produto >= 0 ? 5000 : -5000;
+        resumo.paraDistribuir = Currency::fromUnits((produto + metade) / 10000);
+        resumo.faltaDistribuir =
+            Currency::fromUnits(resumo.paraDistribuir->units() - resumo.distribuidos.units());
+    }
+    return resumo;
+}
+
+bool AlunoFechado(std::span<const std::optional<Currency>> maximosDoAluno, Currency pontosParaDistribuir) {
+    return SomaNotas(maximosDoAluno) >= pontosParaDistribuir;
+}
+
+} // namespace cadernal
