@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStringList>
 
 namespace cadernal {
 
@@ -34,7 +35,50 @@ bool GravaConfiguracao(const QString& pasta, const ConfiguracaoConexao& configur
     return ini.save();
 }
 
-bool ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao, int escolha) {
+QString DescreveTentativa(const TentativaConexao& tentativa, const QString& motivo) {
+    const auto ouVazio = [](const QString& valor) {
+        return valor.isEmpty() ? QStringLiteral("(vazio)") : valor;
+    };
+    return QStringLiteral("%1: %2, porta %3 (%4).\nMotivo: %5")
+        .arg(tentativa.conectado ? QStringLiteral("Servidor") : QStringLiteral("Servidor tentado"),
+             ouVazio(tentativa.host), ouVazio(tentativa.porta), tentativa.origem,
+             motivo.isEmpty() ? tentativa.falha : motivo);
+}
+
+QString DicaConfiguracao(const ConfiguracaoConexao& configuracao, int escolha) {
+    // The other network, offered only when its host is filled.
+    const auto ouOutra = [](const QString& rede, const QString& chave, const QString& host) {
+        return host.trimmed().isEmpty()
+                   ? QString()
+                   : QStringLiteral("escolha a rede %1 (\"%2\" = %3) ou ").arg(rede, chave, host.trimmed());
+    };
+    QStringList dicas;
+    if (escolha == HostSecundario && configuracao.hostClient1.trimmed().isEmpty())
+        dicas << QStringLiteral("\"%1\" (rede REMOTO) está vazio: %2preencha \"%1\" no arquivo.")
+                     .arg(ChaveHost1, ouOutra(QStringLiteral("LOCAL"), ChaveHost, configuracao.hostClient));
+    else if (escolha == HostPrimario && configuracao.hostClient.trimmed().isEmpty())
+        dicas << QStringLiteral("\"%1\" (rede LOCAL) está vazio: %2grave o servidor na configuração "
+                                "(Ctrl+F10).")
+                     .arg(ChaveHost, ouOutra(QStringLiteral("REMOTO"), ChaveHost1, configuracao.hostClient1));
+    else if (escolha != HostPrimario && escolha != HostSecundario)
+        dicas << QStringLiteral("A rede escolhida não é LOCAL nem REMOTO: escolha uma das duas.");
+    if (configuracao.porta.trimmed().isEmpty())
+        dicas
+            << QStringLiteral("\"%1\" está vazia: grave a porta na configuração (Ctrl+F10).").arg(ChavePorta);
+    return dicas.join(u'\n');
+}
+
+TentativaConexao ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao,
+                                 int escolha) {
+    TentativaConexao tentativa;
+    const QString porta = QStringLiteral("\"%1\" de CLIENTE.INI").arg(ChavePorta);
+    if (escolha == HostPrimario)
+        tentativa.origem = QStringLiteral("\"%1\", rede LOCAL, e %2").arg(ChaveHost, porta);
+    else if (escolha == HostSecundario)
+        tentativa.origem = QStringLiteral("\"%1\", rede REMOTO, e %2").arg(ChaveHost1, porta);
+    else
+        tentativa.origem =
+            QStringLiteral("o servidor já em uso, pois a rede não é LOCAL nem REMOTO, e %1").arg(porta);
     try {
         connection.close();
         if (escolha == HostPrimario)
@@ -42,11 +86,16 @@ bool ConectaServidor(Connection& connection, const ConfiguracaoConexao& configur
         else if (escolha == HostSecundario)
             connection.setParam("HostName", configuracao.hostClient1.trimmed().toStdString());
         connection.setParam("Port", configuracao.porta.trimmed().toStdString());
+        tentativa.host = QString::fromStdString(connection.param("HostName"));
+        tentativa.porta = QString::fromStdString(connection.param("Port"));
         connection.open();
-        return connection.connected();
+        tentativa.conectado = connection.connected();
+    } catch (const std::exception& e) {
+        tentativa.falha = QString::fromStdString(e.what());
     } catch (...) {
-        return false;
+        tentativa.falha = QStringLiteral("falha desconhecida ao conectar.");
     }
+    return tentativa;
 }
 
 void AplicaAutenticacao(Connection& connection, const QSettings& settings) {

@@ -20,6 +20,25 @@ struct ConfiguracaoConexao {
 // The host choice of ConectaServidor.
 enum EscolhaHost : int { HostPrimario = 1, HostSecundario = 2 };
 
+// What ConectaServidor tried, so that a failure can name it.
+struct TentativaConexao {
+    bool conectado = false; // the connection is open afterwards
+    QString host;           // the host name tried, trimmed (for no choice: the one in force)
+    QString porta;          // the port tried, trimmed
+    QString origem;         // the settings host and port came from, in words
+    QString falha;          // the connection's reason when it did not open
+
+    explicit operator bool() const { return conectado; }
+};
+
+// For the teacher: the host and port tried, where they came from and the reason
+// (`motivo`, or the attempt's own failure when empty), one per line.
+QString DescreveTentativa(const TentativaConexao& tentativa, const QString& motivo = {});
+
+// What to fix when the chosen network names no host (or no network was chosen) or the
+// port is empty; empty when the settings in use are filled.
+QString DicaConfiguracao(const ConfiguracaoConexao& configuracao, int escolha);
+
 // The settings file in the given folder (the executable's).
 QString ArquivoConfiguracao(const QString& pasta);
 
@@ -32,8 +51,9 @@ bool GravaConfiguracao(const QString& pasta, const ConfiguracaoConexao& configur
 
 // Reconnects to the primary (choice 1) or secondary (2) host, or to the host already
 // set for any other choice, on the trimmed port. Never raises: answers whether the
-// connection is open.
-bool ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao, int escolha);
+// connection is open, and what was tried.
+TentativaConexao ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao,
+                                 int escolha);
 
 // Sets the connection's authentication pair from the program's settings
 // "Servidor/Usuario" and "Servidor/Senha" (both "cadernal" when not set).

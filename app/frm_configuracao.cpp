@@ -18,6 +18,20 @@ namespace {
 
 const QString Titulo = QStringLiteral("Configuração Client");
 
+// What the teacher does next: the program ends, and the stored host serves the LOCAL network.
+QString AvisoGravacao(const ConfiguracaoConexao& gravada, const QString& arquivo) {
+    const QString remoto =
+        gravada.hostClient1.trimmed().isEmpty()
+            ? QStringLiteral("A Rede REMOTO usa \"Host Client1\", que está vazio: preencha-o no arquivo "
+                             "para usá-la.")
+            : QStringLiteral("A Rede REMOTO continua usando \"Host Client1\" = %1.")
+                  .arg(gravada.hostClient1.trimmed());
+    return QStringLiteral("Configuração gravada em %1:\n\"Host Client\" = %2 e \"Porta de Comunicacao\" = "
+                          "%3.\n\nO Cadernal será fechado agora. Ao abri-lo de novo, escolha a Rede LOCAL "
+                          "no login para usar este servidor.\n%4")
+        .arg(arquivo, gravada.hostClient.trimmed(), gravada.porta.trimmed(), remoto);
+}
+
 } // namespace
 
 TFrmConfiguracao::TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
@@ -69,8 +83,13 @@ void TFrmConfiguracao::ActTestarExecute() {
     Connection& connection = dm_.CONEXAO_CLIENT;
     AplicaAutenticacao(connection, *ambiente_.settings);
     const ConfiguracaoConexao testada{EditMYHOST->text(), {}, EditPORTA->text()};
-    if (!ConectaServidor(connection, testada, HostPrimario))
-        Dialogs::instance().error(Titulo, QStringLiteral("Servidor Inativo !!!..."));
+    TentativaConexao tentativa = ConectaServidor(connection, testada, HostPrimario);
+    tentativa.origem =
+        QStringLiteral("\"Host Name\" e \"Porta\" desta tela, que \"F2 - Gravar Ini\" grava em "
+                       "\"Host Client\", o da rede LOCAL, e \"Porta de Comunicacao\"");
+    if (!tentativa)
+        Dialogs::instance().error(Titulo, QStringLiteral("Servidor Inativo !!!...\n\n") +
+                                              DescreveTentativa(tentativa));
     if (connection.connected())
         indicador.mostra(true, QStringLiteral("Servidor conectado com Sucesso !!!..."));
     else
@@ -87,6 +106,8 @@ void TFrmConfiguracao::ActGravarExecute() {
                                               QStringLiteral(" !!!..."));
         return;
     }
+    Dialogs::instance().information(Titulo,
+                                    AvisoGravacao(configuracao, ArquivoConfiguracao(ambiente_.pasta)));
     accept();
 }
 

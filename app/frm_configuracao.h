@@ -15,7 +15,7 @@ class TEdit;
 
 // "Configuração Client": tests a host and port against the school server and stores
 // them in CLIENTE.INI. The program ends after it closes, so what it stores takes
-// effect at the next start.
+// effect at the next start; storing says so, and which network uses the stored host.
 class TFrmConfiguracao : public QDialog {
     Q_OBJECT
 public:

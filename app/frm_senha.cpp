@@ -1,6 +1,5 @@
 #include "app/frm_senha.h"
 
-#include "app/conexao_servidor.h"
 #include "app/cria_formulario.h"
 #include "app/frm_configuracao.h"
 #include "server/login_context.h"
@@ -148,6 +147,14 @@ void TFrmSenha::GravaUsuario() {
 void TFrmSenha::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     sSerialHD = ambiente_.identidadeMaquina();
+    FocoInicial();
+}
+
+void TFrmSenha::FocoInicial() {
+    // A remembered teacher has only the password left to type.
+    const bool lembrado =
+        !EditESCOLA->text().isEmpty() && !EditANO->text().isEmpty() && !EditLOGIN->text().isEmpty();
+    (lembrado ? EditSENHA : EditESCOLA)->setFocus();
 }
 
 bool TFrmSenha::eventFilter(QObject* watched, QEvent* event) {
@@ -162,18 +169,29 @@ bool TFrmSenha::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TFrmSenha::ConectaLogin() {
-    const ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
-    if (configuracao.vazia()) {
+    configuracao_ = LeConfiguracao(ambiente_.pasta);
+    if (configuracao_.vazia()) {
         ActConfiguracaoExecute();
         return false;
     }
     AplicaAutenticacao(dm_.CONEXAO_CLIENT, *ambiente_.settings);
-    const int escolha = ComboREDE->findText(ComboREDE->currentText()) + 1;
-    if (ConectaServidor(dm_.CONEXAO_CLIENT, configuracao, escolha))
+    escolha_ = ComboREDE->findText(ComboREDE->currentText()) + 1;
+    tentativa_ = ConectaServidor(dm_.CONEXAO_CLIENT, configuracao_, escolha_);
+    if (tentativa_)
         indicador.mostra(true, QStringLiteral("Servidor Ativo !!!..."));
     else
         indicador.mostra(false, QStringLiteral("Servidor Inativo !!!..."));
+    indicador.mensagem->setToolTip(tentativa_ ? QString() : DetalheFalha({}));
     return true;
+}
+
+QString TFrmSenha::DetalheFalha(const QString& motivo) const {
+    // After a failed connection step its own reason tells more than the call that followed.
+    QString detalhe = DescreveTentativa(tentativa_, tentativa_ ? motivo : QString());
+    const QString dica = DicaConfiguracao(configuracao_, escolha_);
+    if (!dica.isEmpty())
+        detalhe += u'\n' + dica + QStringLiteral("\nArquivo: ") + ArquivoConfiguracao(ambiente_.pasta);
+    return detalhe;
 }
 
 void TFrmSenha::BitBtn1Click() {
@@ -184,9 +202,13 @@ void TFrmSenha::BitBtn1Click() {
     }
     if (!ConectaLogin())
         return;
-    const ResultadoLogin resultado = ConfereLogin(dm_, dados, sSerialHD, Login());
-    if (resultado != ResultadoLogin::Confirmado) {
-        Recusa(resultado);
+    const ConferenciaLogin conferencia = ConfereLogin(dm_, dados, sSerialHD, Login());
+    if (conferencia.resultado == ResultadoLogin::ServidorDesconectado) {
+        Recusa(conferencia.resultado, DetalheFalha(conferencia.motivo));
+        return;
+    }
+    if (conferencia.resultado != ResultadoLogin::Confirmado) {
+        Recusa(conferencia.resultado);
         return;
     }
     pConfirmou = 1;
@@ -195,8 +217,10 @@ void TFrmSenha::BitBtn1Click() {
     accept();
 }
 
-void TFrmSenha::Recusa(ResultadoLogin resultado) {
-    Dialogs::instance().warning(QStringLiteral("Cadernal"), MensagemLogin(resultado));
+void TFrmSenha::Recusa(ResultadoLogin resultado, const QString& detalhe) {
+    const QString mensagem = MensagemLogin(resultado);
+    Dialogs::instance().warning(QStringLiteral("Cadernal"),
+                                detalhe.isEmpty() ? mensagem : mensagem + QStringLiteral("\n\n") + detalhe);
     switch (resultado) {
     case ResultadoLogin::UsuarioLogado:
     case ResultadoLogin::UsuarioNaoEncontrado:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ambiente_programa.h"
+#include "app/conexao_servidor.h"
 #include "app/indicador_servidor.h"
 #include "app/regras_login.h"
 
@@ -56,13 +57,22 @@ private:
     void ActConfiguracaoExecute();
     // The connection step: false when nothing is configured (the program then ends).
     bool ConectaLogin();
-    void Recusa(ResultadoLogin resultado);
+    // Shows the refusal's message (with `detalhe` under it) and clears its boxes.
+    void Recusa(ResultadoLogin resultado, const QString& detalhe = {});
+    // What failed with the server: the host, port and settings of the connection step,
+    // the reason and what to fix in CLIENTE.INI.
+    QString DetalheFalha(const QString& motivo) const;
+    // The password box when school, year and teacher came filled, else the school box.
+    void FocoInicial();
     void Encerra();
 
-    TDM& dm_;                   // the data module whose connection the login opens
-    AmbientePrograma ambiente_; // settings store, program folder, machine identity, program end
-    int sSairFrm = 0;           // 1 once the window may close
-    QString sSerialHD;          // this machine's identity, read when shown
+    TDM& dm_;                          // the data module whose connection the login opens
+    AmbientePrograma ambiente_;        // settings store, program folder, machine identity, program end
+    int sSairFrm = 0;                  // 1 once the window may close
+    QString sSerialHD;                 // this machine's identity, read when shown
+    ConfiguracaoConexao configuracao_; // CLIENTE.INI as the last connection step read it
+    int escolha_ = 0;                  // the host choice of the last connection step
+    TentativaConexao tentativa_;       // what the last connection step tried
 };
 
 } // namespace cadernal

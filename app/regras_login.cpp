@@ -13,7 +13,7 @@ int32_t Inteiro(const QString& texto) {
     bool ok = false;
     const int32_t valor = texto.toInt(&ok);
     if (!ok)
-        throw std::invalid_argument("not a whole number");
+        throw std::invalid_argument("a Escola e o Usuário são números inteiros.");
     return valor;
 }
 
@@ -44,19 +44,19 @@ bool CamposPreenchidos(const DadosLogin& dados) {
            !dados.senha.isEmpty();
 }
 
-ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD,
-                            LoginContext& contexto) {
+ConferenciaLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD,
+                              LoginContext& contexto) {
     try {
         const int32_t idEmpresa = Inteiro(dados.escola);
         const int32_t idProfessor = Inteiro(dados.usuario);
         if (!dm.Cds_Dados_VerificaSenha(idProfessor, dados.senha.toStdString()))
-            return ResultadoLogin::UsuarioNaoEncontrado;
+            return {ResultadoLogin::UsuarioNaoEncontrado, {}};
         // The server shows a teacher's stamp only to a session that passed that teacher's password.
         dm.Cds_Dados_ProfessorLogado(idEmpresa);
         if (LogadoEmOutraMaquina(dm.Cds_ProfessorLogado, idProfessor, serialHD))
-            return ResultadoLogin::UsuarioLogado;
+            return {ResultadoLogin::UsuarioLogado, {}};
         if (!dm.Cds_Dados_Exercicio(idEmpresa, dados.ano.toStdString()))
-            return ResultadoLogin::AnoNaoEncontrado;
+            return {ResultadoLogin::AnoNaoEncontrado, {}};
         if (dm.Cds_Dados_ProfessorLogadoporProf(idProfessor))
             GravaCarimbo(dm, serialHD);
         contexto.nomeProfessor = dm.Cds_SenhaProfConsulta.FieldByName("NOME").asString();
@@ -65,9 +65,9 @@ ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& ser
         contexto.idExercicio = dm.Cds_Exercicio.FieldByName("ID").asInteger();
         contexto.nomeEscola = dm.Cds_Exercicio.FieldByName("NOMEESCOLA").asString();
         contexto.ano = dm.Cds_Exercicio.FieldByName("ANO").asString();
-        return ResultadoLogin::Confirmado;
-    } catch (const std::exception&) {
-        return ResultadoLogin::ServidorDesconectado;
+        return {ResultadoLogin::Confirmado, {}};
+    } catch (const std::exception& e) {
+        return {ResultadoLogin::ServidorDesconectado, QString::fromStdString(e.what())};
     }
 }
 

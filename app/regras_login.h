@@ -27,6 +27,12 @@ enum class ResultadoLogin {
     AnoNaoEncontrado,
 };
 
+// The outcome of the server's checks and, for ServidorDesconectado, the failure's reason.
+struct ConferenciaLogin {
+    ResultadoLogin resultado;
+    QString motivo; // the server's or the connection's words, or what was typed wrong
+};
+
 // Whether school, year, user and password all hold something.
 bool CamposPreenchidos(const DadosLogin& dados);
 
@@ -34,9 +40,9 @@ bool CamposPreenchidos(const DadosLogin& dados);
 // the teacher stamped on another machine, the school year. On success writes the
 // teacher's single-login stamp for this machine (when the server has a stamp row) and
 // fills the login context. Any failure (a server error, a school or teacher id that is
-// not a whole number) answers ServidorDesconectado.
-ResultadoLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD,
-                            LoginContext& contexto);
+// not a whole number) answers ServidorDesconectado with its reason.
+ConferenciaLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& serialHD,
+                              LoginContext& contexto);
 
 // The message shown for a refusal (empty for Confirmado).
 QString MensagemLogin(ResultadoLogin resultado);

@@ -54,9 +54,12 @@ TEST_F(ConnectionSettings, ConectaServidorPicksTheHostByChoiceAndTrimsOnlyWhenCo
         dm.CONEXAO_CLIENT.setParam("HostName", "127.0.0.1");
         AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
         const ConfiguracaoConexao read = LeConfiguracao(env.folder.path());
-        EXPECT_EQ(ConectaServidor(dm.CONEXAO_CLIENT, read, c.escolha), c.connects);
+        const TentativaConexao tentativa = ConectaServidor(dm.CONEXAO_CLIENT, read, c.escolha);
+        EXPECT_EQ(tentativa.conectado, c.connects);
+        EXPECT_EQ(tentativa.falha.isEmpty(), c.connects) << tentativa.falha.toStdString();
         EXPECT_EQ(dm.CONEXAO_CLIENT.connected(), c.connects);
         EXPECT_EQ(dm.CONEXAO_CLIENT.param("HostName"), c.hostName);
+        EXPECT_EQ(tentativa.host.toStdString(), c.hostName) << "the host tried is the one applied";
     }
     env.writeIni("[Config]\nHost Client= 127.0.0.1  \nPorta de Comunicacao=  " + port() + " \n");
     const ConfiguracaoConexao typed = LeConfiguracao(env.folder.path());
@@ -64,11 +67,48 @@ TEST_F(ConnectionSettings, ConectaServidorPicksTheHostByChoiceAndTrimsOnlyWhenCo
     EXPECT_EQ(typed.porta, "  " + port() + " ");
 }
 
-TEST_F(ConnectionSettings, ConectaServidorAnswersFalseForAServerThatIsGone) {
+TEST_F(ConnectionSettings, AFailedAttemptNamesTheHostThePortTheirSettingsAndTheReason) {
     env.pointIniAt(live);
     live.stop();
     AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
-    EXPECT_FALSE(ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario));
+    const TentativaConexao tentativa =
+        ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario);
+    EXPECT_FALSE(tentativa);
+    EXPECT_EQ(DescreveTentativa(tentativa),
+              "Servidor tentado: 127.0.0.1, porta " + port() +
+                  " (\"Host Client1\", rede REMOTO, e \"Porta de Comunicacao\" de CLIENTE.INI).\nMotivo: " +
+                  tentativa.falha);
+    EXPECT_TRUE(tentativa.falha.contains("127.0.0.1:" + port())) << tentativa.falha.toStdString();
+}
+
+TEST_F(ConnectionSettings, TheHintNamesTheEmptySettingOfTheChosenNetworkAndTheOtherNetworksHost) {
+    struct Hint {
+        const char* name;
+        ConfiguracaoConexao configuracao;
+        int escolha;
+        QString dica;
+    };
+    const Hint cases[] = {
+        {"filled", {"a", "b", "211"}, HostSecundario, ""},
+        {"REMOTO without its host",
+         {" 10.0.0.5 ", "", "211"},
+         HostSecundario,
+         "\"Host Client1\" (rede REMOTO) está vazio: escolha a rede LOCAL (\"Host Client\" = 10.0.0.5) ou "
+         "preencha \"Host Client1\" no arquivo."},
+        {"LOCAL without any host",
+         {"", " ", "211"},
+         HostPrimario,
+         "\"Host Client\" (rede LOCAL) está vazio: grave o servidor na configuração (Ctrl+F10)."},
+        {"no network and no port",
+         {"a", "b", " "},
+         0,
+         "A rede escolhida não é LOCAL nem REMOTO: escolha uma das duas.\n"
+         "\"Porta de Comunicacao\" está vazia: grave a porta na configuração (Ctrl+F10)."},
+    };
+    for (const Hint& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DicaConfiguracao(c.configuracao, c.escolha), c.dica);
+    }
 }
 
 TEST_F(ConnectionSettings, TheAuthenticationPairComesFromTheSettingsWithTheDocumentedDefaults) {
@@ -81,8 +121,10 @@ TEST_F(ConnectionSettings, TheAuthenticationPairComesFromTheSettingsWithTheDocum
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationUser"), "escola");
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationPassword"), "outra");
     env.pointIniAt(live);
-    EXPECT_FALSE(ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario))
-        << "the server refuses a pair that is not its own";
+    const TentativaConexao recusada =
+        ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario);
+    EXPECT_FALSE(recusada) << "the server refuses a pair that is not its own";
+    EXPECT_EQ(recusada.falha, "Usuário ou senha de conexão inválidos.");
 }
 
 // The configuration screen shown over the temporary CLIENTE.INI.
@@ -117,6 +159,11 @@ TEST_F(ConfigurationScreen, StoringWritesHostAndPortAndKeepsEveryOtherByte) {
     form->EditMYHOST->setText(" novo.host ");
     form->findChild<QAction*>("ActGravar")->trigger();
     EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::Information);
+    EXPECT_TRUE(
+        dialogs.texts()[0].contains("A Rede REMOTO continua usando \"Host Client1\" = remoto.escola."))
+        << dialogs.texts()[0].toStdString();
     QByteArray expected = before;
     expected.replace("Host Client=antigo", "Host Client= novo.host ");
     expected.replace("Porta de Comunicacao=\r\n", "Porta de Comunicacao=211\r\n");
@@ -152,12 +199,45 @@ TEST_F(ConfigurationScreen, TheTestOfAnUnreachableHostShowsTheBoxThenTheRedLabel
     form->EditPORTA->setText(QString::number(live.port()));
     live.stop();
     form->findChild<QAction*>("ActTestar")->trigger();
-    EXPECT_EQ(dialogs.texts(), QStringList{"Servidor Inativo !!!..."});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    const QStringList linhas = dialogs.texts()[0].split('\n');
+    EXPECT_EQ(linhas[0], "Servidor Inativo !!!...");
+    EXPECT_EQ(linhas[2],
+              "Servidor tentado: 127.0.0.1, porta " + port() +
+                  " (\"Host Name\" e \"Porta\" desta tela, que \"F2 - Gravar Ini\" grava em \"Host "
+                  "Client\", o da rede LOCAL, e \"Porta de Comunicacao\").");
     EXPECT_FALSE(dm.CONEXAO_CLIENT.connected());
     EXPECT_TRUE(form->indicador.verde->isHidden());
     EXPECT_FALSE(form->indicador.vermelha->isHidden());
     EXPECT_EQ(form->indicador.mensagem->text(), "Servidor não conectado !!!...");
     EXPECT_EQ(form->indicador.mensagem->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
+// The first set-up, with keys: a host tested, stored, and the teacher told what comes next.
+TEST_F(ConfigurationScreen, AfterStoringTheTeacherIsToldTheProgramClosesAndWhichNetworkToPick) {
+    const auto form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClicks(form->EditMYHOST, "127.0.0.1");
+    QTest::keyClick(form->EditMYHOST, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->EditPORTA);
+    form->EditPORTA->selectAll();
+    QTest::keyClicks(form->EditPORTA, QString::number(live.port()));
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor conectado com Sucesso !!!...");
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::Information);
+    EXPECT_EQ(dialogs.texts()[0], "Configuração gravada em " + env.iniPath() +
+                                      ":\n\"Host Client\" = 127.0.0.1 e \"Porta de "
+                                      "Comunicacao\" = " +
+                                      port() +
+                                      ".\n\nO Cadernal será fechado agora. Ao abri-lo de novo, escolha a "
+                                      "Rede LOCAL no login para usar este servidor.\nA Rede REMOTO usa "
+                                      "\"Host Client1\", que está vazio: "
+                                      "preencha-o no arquivo para usá-la.");
+    EXPECT_EQ(LeConfiguracao(env.folder.path()).hostClient, "127.0.0.1");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +44,17 @@ protected:
         form.EditSENHA->setText(senha);
     }
 
+    // The window shown, active and with the keyboard's focus.
+    std::unique_ptr<TFrmSenha> openActive() {
+        auto form = open();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    // The first paragraph of a box: the system's own message.
+    static QString message(const QString& text) { return text.section("\n\n", 0, 0); }
+
     LiveSchool live;
     TDM dm;
     LoginEnvironment env;
@@ -55,6 +67,7 @@ struct Refusal {
     QString message;
     const char* focus;   // the box that gets the focus (empty: not moved)
     QStringList emptied; // boxes cleared by the refusal
+    QString reason = {}; // a line of the detail under the message
 };
 
 TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpen) {
@@ -76,8 +89,24 @@ TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpe
          "Atenção, Favor preencher todos os campos !!!...",
          "EditESCOLA",
          {}},
-        {"school id in letters", "UM", "2026", "101", "abc123", servidor, "", {}},
-        {"teacher id in letters", "1", "2026", "ANA", "abc123", servidor, "", {}},
+        {"school id in letters",
+         "UM",
+         "2026",
+         "101",
+         "abc123",
+         servidor,
+         "",
+         {},
+         "Motivo: a Escola e o Usuário são números inteiros."},
+        {"teacher id in letters",
+         "1",
+         "2026",
+         "ANA",
+         "abc123",
+         servidor,
+         "",
+         {},
+         "Motivo: a Escola e o Usuário são números inteiros."},
         {"stamped on another machine",
          "1",
          "2026",
@@ -120,7 +149,12 @@ TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpe
         const int shown = dialogs.shown().size();
         form->BitBtn1->click();
         ASSERT_EQ(dialogs.shown().size(), shown + 1);
-        EXPECT_EQ(dialogs.shown().last().text, c.message);
+        const QString text = dialogs.shown().last().text;
+        EXPECT_EQ(message(text), c.message);
+        if (c.reason.isEmpty())
+            EXPECT_EQ(text, c.message);
+        else
+            EXPECT_TRUE(text.split('\n').contains(c.reason)) << text.toStdString();
         const std::pair<TEdit*, QString> typed[] = {{form->EditESCOLA, c.escola},
                                                     {form->EditANO, c.ano},
                                                     {form->EditLOGIN, c.usuario},
@@ -137,16 +171,50 @@ TEST_F(LoginWindow, EachRefusalShowsItsMessageClearsItsBoxesAndKeepsTheWindowOpe
     EXPECT_EQ(env.ended, 0);
 }
 
-TEST_F(LoginWindow, UnreachableServerTurnsTheIndicatorRedAndReportsTheServerDisconnected) {
+TEST_F(LoginWindow, UnreachableServerTurnsTheIndicatorRedAndNamesTheHostAndPortItTried) {
     live.stop();
     const auto form = open();
     type(*form, "1", "2026", "101", "abc123");
     form->BitBtn1->click();
-    EXPECT_EQ(dialogs.texts(), QStringList{"Atenção, Servidor desconectado !!!..."});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    const QStringList lines = dialogs.texts()[0].split('\n');
+    EXPECT_EQ(lines[0], "Atenção, Servidor desconectado !!!...");
+    EXPECT_EQ(lines[2],
+              QString("Servidor tentado: 127.0.0.1, porta %1 (\"Host Client1\", rede REMOTO, e \"Porta "
+                      "de Comunicacao\" de CLIENTE.INI).")
+                  .arg(live.port()));
+    EXPECT_TRUE(lines[3].startsWith("Motivo: Servidor desconectado: não foi possível conectar a 127.0.0.1:"))
+        << lines[3].toStdString();
+    EXPECT_EQ(lines.size(), 4) << "host and port are filled: nothing to fix in CLIENTE.INI";
     EXPECT_TRUE(form->indicador.verde->isHidden());
     EXPECT_FALSE(form->indicador.vermelha->isHidden());
     EXPECT_EQ(form->indicador.mensagem->text(), "Servidor Inativo !!!...");
+    EXPECT_EQ(form->indicador.mensagem->toolTip(), lines.mid(2).join('\n'));
     EXPECT_TRUE(form->isVisible());
+}
+
+// The first set-up stores "Host Client" only, while the login starts on REMOTO.
+TEST_F(LoginWindow, WithOnlyTheLocalHostStoredTheRefusalSaysToPickLocalAndLocalThenLogsIn) {
+    env.writeIni("[Config]\r\nHost Client=127.0.0.1\r\nPorta de Comunicacao=" +
+                 QByteArray::number(live.port()) + "\r\n");
+    const auto form = openActive();
+    ASSERT_EQ(QApplication::focusWidget(), form->EditESCOLA);
+    TypeAndConnect({"1", "2026", "101", "abc123"});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    const QStringList lines = dialogs.texts()[0].split('\n');
+    EXPECT_EQ(lines[0], "Atenção, Servidor desconectado !!!...");
+    EXPECT_TRUE(lines[2].startsWith("Servidor tentado: (vazio), porta")) << lines[2].toStdString();
+    EXPECT_EQ(lines[4], "\"Host Client1\" (rede REMOTO) está vazio: escolha a rede LOCAL (\"Host Client\" = "
+                        "127.0.0.1) ou preencha \"Host Client1\" no arquivo.");
+    EXPECT_EQ(lines[5], "Arquivo: " + env.iniPath());
+
+    // The password is still there: the teacher only picks LOCAL.
+    form->ComboREDE->setFocus();
+    QTest::keyClick(form->ComboREDE, Qt::Key_Up);
+    ASSERT_EQ(form->ComboREDE->currentText(), "LOCAL");
+    TypeAndConnect({});
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(form->pConfirmou, 1);
 }
 
 TEST_F(LoginWindow, TheSameMachineLogsInAgainAndRenewsItsStamp) {
@@ -191,7 +259,13 @@ TEST_F(LoginWindow, TheLocalChoiceUsesThePrimaryHostAndAnUnknownChoiceKeepsTheHo
     form->ComboREDE->setCurrentIndex(0);
     type(*form, "1", "2026", "101", "abc123");
     form->BitBtn1->click();
-    EXPECT_EQ(dialogs.texts(), QStringList{"Atenção, Servidor desconectado !!!..."});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(message(dialogs.texts()[0]), "Atenção, Servidor desconectado !!!...");
+    EXPECT_TRUE(
+        dialogs.texts()[0].contains("\"Host Client\" (rede LOCAL) está vazio: escolha a rede REMOTO "
+                                    "(\"Host Client1\" = 127.0.0.1) ou grave o servidor na configuração "
+                                    "(Ctrl+F10)."))
+        << dialogs.texts()[0].toStdString();
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("HostName"), "");
 
     // A typed network that is neither item leaves the host as it was.
@@ -221,6 +295,22 @@ TEST_F(LoginWindow, ARememberedUserFillsTheBoxesOnlyWhileSavingIsOn) {
     EXPECT_EQ(form->EditANO->text(), "2026");
     EXPECT_EQ(form->EditLOGIN->text(), "101");
     EXPECT_TRUE(form->EditSENHA->text().isEmpty());
+}
+
+TEST_F(LoginWindow, ARememberedTeacherStartsOnThePasswordBoxAndOthersOnTheSchoolBox) {
+    {
+        const auto form = openActive();
+        EXPECT_EQ(QApplication::focusWidget(), form->EditESCOLA);
+    }
+    env.settings->setValue("Brivane/Usuario/UsuarioSalvar", true);
+    env.settings->setValue("Brivane/Usuario/Escola", "1");
+    env.settings->setValue("Brivane/Usuario/Ano Letivo", "2026");
+    env.settings->setValue("Brivane/Usuario/Usuario1", "101");
+    const auto form = openActive();
+    EXPECT_EQ(QApplication::focusWidget(), form->EditSENHA);
+    TypeAndConnect({"abc123"});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(form->pConfirmou, 1);
 }
 
 TEST_F(LoginWindow, ALoginStoresTheUserWhenAskedAndEmptiesOtherwiseButNeverThePassword) {
