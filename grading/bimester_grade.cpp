@@ -1,6 +1,5 @@
 #include "bimester_grade.h"
 
-#include "common/rounding.h"
 #include "mark_rounding.h"
 
 namespace cadernal {
@@ -14,16 +13,12 @@ Currency Soma(const std::vector<PontosDaAvaliacao>& avaliacoes, bool (*conta)(co
     return Currency::fromUnits(units);
 }
 
-Currency MeioPonto(Currency valor) {
-    return Currency::fromDouble(ArredondaMeioPonto(valor.toDouble()));
-}
-
 Currency NotaComFator(const EntradaNotaDoBimestre& entrada, Currency fator) {
     const Currency somadas = Soma(entrada.avaliacoes, [](const PontosDaAvaliacao& a) { return !a.extra; });
     const Currency extras = Soma(entrada.avaliacoes, [](const PontosDaAvaliacao& a) { return a.extra; });
-    Currency nota = MeioPonto(UmaDecimal(Currency::fromDouble(somadas.toDouble() / fator.toDouble())));
+    Currency nota = ArredondaNota(Currency::fromDouble(somadas.toDouble() / fator.toDouble()), true);
     if (extras > Currency())
-        nota = Currency::fromUnits(nota.units() + MeioPonto(UmaDecimal(extras)).units());
+        nota = Currency::fromUnits(nota.units() + ArredondaNota(extras, true).units());
     return nota;
 }
 

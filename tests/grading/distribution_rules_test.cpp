@@ -25,6 +25,7 @@ TEST(ResumoDoBimestre, PointsToDistributeDistributedAndLeft) {
         {"10 points, 4 + 3 + 3 distributed", M("10"), "1", {M("4"), M("3"), M("3")}, M("10"), "10", M("0")},
         {"25 points times factor 4", M("25"), "4", {M("40"), M("40"), M("20")}, M("100"), "100", M("0")},
         {"nothing distributed yet", M("10"), "1", {}, M("10"), "0", M("10")},
+        {"a record with no maximum defined", M("10"), "1", {Vazia, Vazia}, M("10"), "0", M("10")},
         {"undefined evaluations count 0", M("10"), "1", {M("4"), Vazia, M("3")}, M("10"), "7", M("3")},
         {"factor 1.5", M("10"), "1.5", {M("12.5")}, M("15"), "12.5", M("2.5")},
         {"bimester points not set", M("0"), "1", {M("4")}, Vazia, "4", Vazia},

@@ -21,6 +21,7 @@ TEST(NotaDigitada, RoundedToTheYearsDecimalsThenCheckedAgainstTheMaximum) {
         {"4.35 at one decimal", "4.35", "10", 1, M("4.4")},
         {"4.35 at two decimals", "4.35", "10", 2, M("4.35")},
         {"0 decimals means two", "4.35", "10", 0, M("4.35")},
+        {"any other setting means two", "4.355", "10", 3, M("4.36")},
         {"4.349 at two decimals", "4.349", "10", 2, M("4.35")},
         {"4.25 at one decimal is 4.3, above a 4.25 maximum", "4.25", "4.25", 1, Vazia},
         {"4.25 at two decimals fits a 4.25 maximum", "4.25", "4.25", 2, M("4.25")},
