@@ -1,16 +1,24 @@
 #include "schema.h"
 
 #include "schema_v1.sql.h"
+#include "schema_v2_keys.h"
 #include "transaction.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace cadernal {
 
 namespace {
 
+using Migration = void (*)(Storage& storage, const SchoolLog& log);
+
 // Migration n brings the schema from version n - 1 to n; never edit one that has shipped.
-const std::array<const char*, 1> kMigrations = {schema::kVersion1};
+const std::array<Migration, 2> kMigrations = {
+    [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion1); },
+    schema::AddUniqueKeys,
+};
 
 void EnsureVersionTable(Storage& storage) {
     Transaction tx(storage);
@@ -31,16 +39,22 @@ int SchemaVersion(Storage& storage) {
     return r.rows.empty() ? 0 : r.rows.front().front().asInteger();
 }
 
-void MigrateSchema(Storage& storage) {
+void MigrateSchema(Storage& storage, const SchoolLog& log) {
     EnsureVersionTable(storage);
     for (int version = 1; version <= SchemaLatestVersion(); ++version) {
         Transaction tx(storage);
         // Read inside the write transaction: another process may have migrated meanwhile.
         if (SchemaVersion(storage) >= version)
             continue;
-        storage.executeScript(kMigrations[static_cast<size_t>(version - 1)]);
+        // Logged once committed: a migration rolled back has repaired nothing.
+        std::vector<std::string> repaired;
+        kMigrations[static_cast<size_t>(version - 1)](
+            storage, [&](const std::string& line) { repaired.push_back(line); });
         storage.execute("UPDATE schema_version SET version = :version", {{"version", Value(version)}});
         tx.commit();
+        for (const std::string& line : repaired)
+            if (log)
+                log(line);
     }
     if (SchemaVersion(storage) > SchemaLatestVersion())
         throw StorageError(0, "O banco de dados foi criado por uma versão mais nova do servidor (esquema " +

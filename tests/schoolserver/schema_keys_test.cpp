@@ -1,0 +1,222 @@
+#include "schoolserver/core/schema.h"
+#include "schoolserver/core/schema_v1.sql.h"
+#include "schoolserver/core/sqlite_storage.h"
+#include "tests/support/test_school.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace cadernal::testing {
+namespace {
+
+// A school file as a version-1 server left it: no unique keys yet.
+class VersionOneFile {
+public:
+    VersionOneFile()
+        : path_(
+              (std::filesystem::temp_directory_path() / ("cadernal_keys_" + std::to_string(getpid()) + ".db"))
+                  .string()),
+          storage_(SqliteStorage::open(path_)) {
+        storage_->executeScript(schema::kVersion1);
+        storage_->executeScript("CREATE TABLE schema_version (version INTEGER NOT NULL);"
+                                "INSERT INTO schema_version VALUES (1);");
+    }
+    ~VersionOneFile() {
+        storage_.reset();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path_ + suffix);
+    }
+    Storage& storage() { return *storage_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<SqliteStorage> storage_;
+};
+
+// Rows stored twice by an older server, per table: which stay after the merge and what the log
+// says. Every table also holds rows that differ from a duplicate in one key column only (the
+// lesson number, the school year, the subject, the class, the period): they stay.
+struct MergeCase {
+    const char* table;
+    bool dated; // keyed by a lesson date (DATAAULA)
+    const char* rows;
+    std::vector<int64_t> kept;
+    const char* logged;
+};
+
+const MergeCase kMerges[] = {
+    {"presenca",
+     true,
+     "INSERT INTO presenca (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, ID_ALUNO, CHAMADA, BIMESTRE, "
+     "DATAAULA, PRESENTE, FECHADO, LANCADO, GERMINADA, STATUS) VALUES "
+     "(1, 1, 1, 10, 1, 1, '01', '1', '2026-03-02T00:00:00.000', 1, 0, 0, 1, 0),"
+     "(2, 1, 1, 10, 1, 1, '01', '1', '2026-03-02T10:00:00.000', 0, 0, 0, 1, 0)," // same day, a time of day
+     "(3, 1, 1, 10, 1, 1, '01', '1', '2026-03-02T00:00:00.000', 1, 0, 0, 2, 0),"
+     "(4, 1, 2, 10, 1, 1, '01', '1', '2026-03-02T00:00:00.000', 1, 0, 0, 1, 0),"
+     "(5, 1, 1, 10, 1, 1, '01', '1', '2026-03-02T00:00:00.000', 2, 0, 0, 1, 0)",
+     {3, 4, 5},
+     "esquema 2: presenca: 2 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o de maior ID."},
+    {"presenca_data",
+     true,
+     "INSERT INTO presenca_data (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE, DATAAULA, "
+     "GEMINADA, FEITO, BLOQUEADA, REPOSICAO) VALUES "
+     "(1, 1, 1, 10, 1, '1', '2026-03-02T00:00:00.000', 1, 1, 0, 0),"
+     "(2, 1, 1, 10, 1, '1', '2026-03-02T07:30:00.000', 1, 0, 0, 0),"
+     "(3, 1, 1, 10, 1, '1', '2026-03-02T00:00:00.000', 2, 0, 0, 0)",
+     {1, 3},
+     "esquema 2: presenca_data: 1 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o de FEITO 1, "
+     "depois o de maior ID."},
+    {"conteudo",
+     true,
+     "INSERT INTO conteudo (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE, DATAAULA, "
+     "CONTEUDO, "
+     "FECHADO, GERMINADA, STATUS) VALUES "
+     "(1, 1, 1, 10, 1, '1', '2026-03-02T00:00:00.000', 'Antes', 0, 1, 0),"
+     "(2, 1, 1, 10, 1, '1', '2026-03-02T00:00:00.000', 'Depois', 0, 1, 0),"
+     "(3, 1, 1, 10, 2, '1', '2026-03-02T00:00:00.000', 'Outra', 0, 1, 0),"
+     "(4, 1, 1, 10, 2, '1', '2026-03-02T00:00:00.000', 'Outra', 0, 1, 0)",
+     {2, 4},
+     "esquema 2: conteudo: 2 registro(s) repetido(s) removido(s) em 2 chave(s); ficou o de maior ID."},
+    {"aulas",
+     false,
+     "INSERT INTO aulas (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, AULASDADAS1) VALUES "
+     "(1, 1, 1, 10, 1, 3), (2, 1, 1, 10, 1, 4), (3, 1, 1, 11, 1, 3)",
+     {2, 3},
+     "esquema 2: aulas: 1 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o de maior ID."},
+    {"entregue",
+     false,
+     "INSERT INTO entregue (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE1, BIMESTRE2, "
+     "BIMESTRE3, "
+     "BIMESTRE4, TRAVADO1, STATUS) VALUES "
+     "(1, 1, 1, 10, 1, 1, 0, 0, 0, 1, 0), (2, 1, 1, 10, 1, 0, 0, 0, 0, NULL, 0), (3, 1, 1, 10, 2, 0, 0, 0, "
+     "0, 0, 0)",
+     {1, 3},
+     "esquema 2: entregue: 1 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o de mais bimestres "
+     "travados, depois o de maior ID."},
+    {"avaliacao_distribuida",
+     false,
+     "INSERT INTO avaliacao_distribuida (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE, "
+     "FECHADO, "
+     "LANCADO, STATUS) VALUES "
+     "(1, 1, 1, 10, 1, '1', 1, 1, 0), (2, 1, 1, 10, 1, '1', 1, 0, 0), (3, 1, 1, 10, 1, '1', 0, 0, 0),"
+     "(4, 1, 1, 10, 1, '2', 0, 0, 0)",
+     {1, 4},
+     "esquema 2: avaliacao_distribuida: 2 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o "
+     "LANCADO, "
+     "depois o FECHADO, depois o de maior ID."},
+};
+
+std::vector<int64_t> Ids(Storage& storage, const std::string& table) {
+    std::vector<int64_t> ids;
+    for (const Row& row : storage.query("SELECT ID FROM " + table + " ORDER BY ID").rows)
+        ids.push_back(row.front().asInteger());
+    return ids;
+}
+
+TEST(SchemaKeys, MigrationMergesDuplicatesReportsThemAndHoldsTheKeys) {
+    VersionOneFile file;
+    Storage& storage = file.storage();
+    for (const MergeCase& c : kMerges)
+        storage.execute(c.rows);
+    // A table without duplicates is left alone and not reported.
+    storage.execute(
+        "INSERT INTO notas_avaliacao (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, ID_ALUNO, "
+        "CHAMADA, BIMESTRE, TIPONOTA, FECHADO, LANCADO, STATUS) VALUES "
+        "(1, 1, 1, 10, 1, 1, '01', '1', 'P', 0, 0, 0), (2, 1, 1, 10, 1, 1, '01', '1', 'P', 0, 0, 0)");
+
+    std::vector<std::string> log;
+    MigrateSchema(storage, [&](const std::string& line) { log.push_back(line); });
+
+    EXPECT_EQ(SchemaVersion(storage), 2);
+    std::vector<std::string> expectedLog;
+    for (const MergeCase& c : kMerges) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(Ids(storage, c.table), c.kept);
+        expectedLog.push_back(c.logged);
+        // The kept row stored once more, under a new id and a time of day, meets its key.
+        storage.executeScript(std::string("CREATE TEMP TABLE copia AS SELECT * FROM ") + c.table +
+                              " WHERE ID = " + std::to_string(c.kept.back()) + "; UPDATE copia SET ID = 99;");
+        if (c.dated)
+            storage.execute("UPDATE copia SET DATAAULA = substr(DATAAULA, 1, 11) || '23:59:59.000'");
+        try {
+            storage.execute(std::string("INSERT INTO ") + c.table + " SELECT * FROM copia");
+            ADD_FAILURE() << "stored twice";
+        } catch (const StorageError& e) {
+            EXPECT_EQ(e.nativeCode(), SQLITE_CONSTRAINT_UNIQUE);
+        }
+        storage.execute("DROP TABLE copia");
+    }
+    EXPECT_EQ(log, expectedLog);
+    EXPECT_EQ(Ids(storage, "notas_avaliacao"), (std::vector<int64_t>{1, 2}));
+
+    log.clear();
+    MigrateSchema(storage, [&](const std::string& line) { log.push_back(line); });
+    EXPECT_TRUE(log.empty()) << "a migrated file is migrated once";
+}
+
+TEST(SchemaKeys, ANewSchoolHasNothingToMerge) {
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("cadernal_keys_new_" + std::to_string(getpid()) + ".db"))
+            .string();
+    std::vector<std::string> log;
+    {
+        auto storage = SqliteStorage::open(path);
+        MigrateSchema(*storage, [&](const std::string& line) { log.push_back(line); });
+        EXPECT_EQ(SchemaVersion(*storage), SchemaLatestVersion());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix);
+    EXPECT_TRUE(log.empty());
+}
+
+// A second row of a stored key, sent by a client, is that row's error in the school's own words;
+// the database's text (table, index, columns) stays in the server's log.
+TEST(SchemaKeys, ASecondRowOfAKeyIsARowErrorInPortuguese) {
+    TestSchool db;
+    auto session = db.session();
+    const ParamList cls = P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}});
+    ParamList clsSubject = cls;
+    clsSubject.push_back(Param{"pIDMATERIA", ValueType::Integer, Value(1)});
+    ParamList term = clsSubject;
+    term.push_back(Param{"pBIMESTRE", ValueType::Text, Value("1")});
+    ParamList lessons = term;
+    lessons.push_back(Param{"pDATAAULA", ValueType::Date, Value()});
+    ParamList distribution = cls;
+    distribution.push_back(Param{"pBIMESTRE", ValueType::Text, Value("1")});
+    const struct {
+        const char* provider;
+        ParamList params;
+    } cases[] = {
+        {"Dsp_Presenca", lessons},    {"Dsp_PresencaData", term},
+        {"Dsp_Conteudo", lessons},    {"Dsp_Aulas", cls},
+        {"Dsp_Entregue", clsSubject}, {"Dsp_AvaliacaoDistribuidaTurma", distribution},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        const ResultSet stored = session->open(c.provider, c.params);
+        ASSERT_FALSE(stored.rows.empty());
+        // The first stored row again, under a new id; a lesson date later the same day.
+        NamedValues again;
+        for (size_t i = 0; i < stored.fields.size(); ++i) {
+            const std::string& name = stored.fields[i].name;
+            Value value = stored.rows[0][i];
+            if (name == "ID")
+                value = Value(900);
+            else if (name == "DATAAULA")
+                value = Value(DateTime(value.asDateTime().days(), 15 * 3600 * 1000));
+            again.emplace_back(name, value);
+        }
+        const std::vector<ApplyError> errors =
+            session->applyUpdates(c.provider, Delta{{{DeltaRow::Kind::Insert, again, {}}}}, 0);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].message.rfind("Já existe um registro com esses dados", 0), 0u)
+            << errors[0].message;
+        EXPECT_EQ(errors[0].message.find("UNIQUE"), std::string::npos) << errors[0].message;
+        EXPECT_EQ(session->open(c.provider, c.params).rows.size(), stored.rows.size());
+    }
+}
+
+} // namespace
+} // namespace cadernal::testing
