@@ -102,13 +102,20 @@ ProviderDecl AgrupaPresenca() {
                        " GROUP BY t.DATAAULA, t.GERMINADA ORDER BY t.DATAAULA, t.GERMINADA");
 }
 
-// The distinct lesson dates of the period that have stored presences; ID is the lowest presence id of the
-// date.
+// The distinct lesson dates of the period that have stored presences; ID is the date's content row
+// (the lowest id of the date's lessons), null while nothing was written of that date: the content
+// screen marks such a date.
 ProviderDecl AgrupaPresenca1() {
     return Declare("Dsp_AgrupaPresenca1",
                    std::string("FROM presenca t WHERE ") + kClassSubjectTerm +
                        " GROUP BY t.DATAAULA ORDER BY t.DATAAULA",
-                   [](const std::string& f) { return f == "ID" ? "MIN(t.ID)" : ""; });
+                   [](const std::string& f) {
+                       return f == "ID"
+                                  ? "(SELECT MIN(c.ID) FROM conteudo c WHERE c.ID_EMPRESA = t.ID_EMPRESA "
+                                    "AND c.ID_EXERCICIO = t.ID_EXERCICIO AND c.ID_TURMA = t.ID_TURMA "
+                                    "AND c.ID_MATERIA = t.ID_MATERIA AND date(c.DATAAULA) = date(t.DATAAULA))"
+                                  : "";
+                   });
 }
 
 } // namespace

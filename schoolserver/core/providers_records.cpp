@@ -91,14 +91,15 @@ ProviderDecl EntregueProfessor() {
 }
 
 // The teacher's timetable of one shift: entries marked with the shift's letter, and entries
-// without a letter whose class studies in that shift.
+// without a letter, which hold in every shift whatever the class's own shift (the client shows
+// them under each one).
 ProviderDecl ConsultaHorario() {
     return Declare("Dsp_ConsultaHorario",
                    "FROM horario t JOIN turma c ON c.ID = t.ID_TURMA JOIN materia m ON m.ID = t.ID_MATERIA "
                    "JOIN pessoa p ON p.ID = t.ID_PROFESSOR "
                    "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.ID_EXERCICIO = :pIDEXERCICIO "
                    "AND t.ID_PROFESSOR = :pIDPROFESSOR "
-                   "AND (t.TURNO = :pTURNO1 OR (COALESCE(t.TURNO, '') = '' AND c.TURNO = :pTURNO)) "
+                   "AND (t.TURNO = :pTURNO1 OR COALESCE(t.TURNO, '') = '') "
                    "ORDER BY t.HORARIO, t.ID",
                    [](const std::string& f) -> std::string {
                        if (f == "SALA")

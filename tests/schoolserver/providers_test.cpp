@@ -1,4 +1,5 @@
 #include "server/catalogue/catalogue.h"
+#include "tests/support/data_module_fixture.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,9 @@ const std::vector<OpenCase>& Cases() {
             {"pBIMESTRE", Value("1")}}),
          2, "AVALIACAO1", 0, Value(10.0)},
         {"LessonsByDateThenNumber", "Dsp_AgrupaPresenca", Term("1"), 3, "GERMINADA", 1, Value(2)},
-        {"LessonDates", "Dsp_AgrupaPresenca1", Term("1"), 2, "ID", 1, Value(9)},
+        // ID: the date's content row, null for a date with presences and no content.
+        {"LessonDatesWithTheirContent", "Dsp_AgrupaPresenca1", Term("1"), 2, "ID", 1, Value(2)},
+        {"LessonDateWithoutContent", "Dsp_AgrupaPresenca1", Term("2"), 1, "ID", 0, Value()},
         {"LessonRecords", "Dsp_PresencaData", Term("1"), 3, "GEMINADA", 1, Value(2)},
         {"PresencesOfDate", "Dsp_Presenca", Lesson("1", Day(2, 3)), 8, "PRESENTE", 1, Value(0)},
         {"PresencesOfTerm", "Dsp_Presenca", Lesson("1", Value()), 11},
@@ -115,7 +118,7 @@ const std::vector<OpenCase>& Cases() {
             {"pIDEMPRESA", kSchool},
             {"pIDEXERCICIO", kYear},
             {"pIDPROFESSOR", Value(101)}}),
-         2, "PROFESSOR", 0, Value("ANA PROFESSORA")},
+         3, "PROFESSOR", 0, Value("ANA PROFESSORA")},
         {"MessagesOfYear", "Dsp_MensagemProf",
          P({{"pIDEMPRESA", kSchool}, {"pIDPROFESSOR", Value(101)}, {"pANO", Value("2026")}}), 2, "ASSUNTO", 0,
          Value::memo("Prazo")},
@@ -154,6 +157,32 @@ TEST(ProviderCatalogue, EveryRemoteDatasetHasAProviderCase) {
     EXPECT_EQ(RemoteDatasets().size(), 30u);
     for (const RemoteDataset& d : RemoteDatasets())
         EXPECT_TRUE(covered.count(d.provider)) << d.provider;
+}
+
+// Through the data module's prepared fetch over a live server, as the timetable screen asks:
+// entries without a shift letter (2: 5A on Wednesday, 4: 5B on Thursday) hold in every shift,
+// whatever their class's own shift.
+struct TimetableOverTheServer : DataModuleTest {
+    std::vector<int32_t> idsOfShift(const std::string& turno) {
+        EXPECT_TRUE(dm.Cds_Dados_HorarioProfessor(1, 1, 101, turno, turno.substr(0, 1)));
+        std::vector<int32_t> ids;
+        for (dm.Cds_ConsultaHorario.first(); !dm.Cds_ConsultaHorario.eof(); dm.Cds_ConsultaHorario.next())
+            ids.push_back(dm.Cds_ConsultaHorario.FieldByName("ID").asInteger());
+        return ids;
+    }
+};
+
+TEST_F(TimetableOverTheServer, EntriesWithoutAShiftLetterHoldInEveryShift) {
+    const struct {
+        const char* turno;
+        std::vector<int32_t> ids; // by period of the day
+    } cases[] = {
+        {"MATUTINO", {1, 2, 4}},
+        {"VESPERTINO", {2, 3, 4}},
+        {"NOTURNO", {2, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsOfShift(c.turno), c.ids) << c.turno;
 }
 
 TEST(ProviderParameters, RefusedWithTheirNames) {
