@@ -5,7 +5,9 @@
 #include "ui/dialogs.h"
 #include "ui/scripted_dialogs.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QStyle>
 
 namespace cadernal::test {
 namespace {
@@ -43,6 +45,34 @@ TEST_F(Grid, ShowsDisplayTextsInTheDatasetsOrder) {
               "Nome do(a) Aluno(a)");
     EXPECT_EQ(grid->columnWidth(0), 30);
     EXPECT_EQ(ds.recNo(), 1) << "painting read other rows without moving the cursor";
+}
+
+// What a title needs not to be cut: its text in the header's font between the style's margins.
+int TitleNeeds(const QHeaderView* header, const QString& title) {
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return header->fontMetrics().horizontalAdvance(title) + 2 * margin;
+}
+
+TEST_F(Grid, ColumnsAreWideEnoughForTheirTitlesAtTheProgramsFonts) {
+    // Widths a screen gives for a smaller font than the program's.
+    grid->setColumns({{"Turma", "CHAMADA", 20},
+                      {"Cód.Matéria", "NOME", 30},
+                      {"Geminada", "LANCADO", 25},
+                      {"Lançado", "PONTOS", 28},
+                      {"CH", "CODIGO", 80}});
+    EstiloGrade(grid, "gdsGradient");
+    const QHeaderView* header = grid->horizontalHeader();
+    for (const QFont& font : {QFont("Arial", 8, QFont::Bold), QFont("Arial", 12)}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        form.setFont(font);
+        for (int column = 0; column < 4; ++column) {
+            const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(column), TitleNeeds(header, title)) << title.toStdString();
+        }
+        EXPECT_EQ(header->sectionSize(4), 80) << "a column wider than its title keeps its width";
+    }
+    grid->setColumnTitle(4, "Lançado no Canhoto");
+    EXPECT_GE(header->sectionSize(4), TitleNeeds(header, "Lançado no Canhoto"));
 }
 
 TEST_F(Grid, TheCursorSelectsItsRow) {

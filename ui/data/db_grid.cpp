@@ -22,6 +22,13 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
         applyWidths();
         followCursor();
     });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                for (int column = first; orientation == Qt::Horizontal && column <= last; ++column)
+                    fitTitle(column);
+            });
+    // The header's font and style decide what a title needs; both may come after the columns.
+    horizontalHeader()->installEventFilter(this);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &DBGrid::followCursor);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBGrid::followCursor);
     connect(this, &QAbstractItemView::doubleClicked, this,
@@ -73,9 +80,23 @@ int DBGrid::cursorRecNo() const {
 }
 
 void DBGrid::applyWidths() {
+    for (int column = 0; column < int(model_->columns().size()); ++column)
+        fitTitle(column);
+}
+
+void DBGrid::fitTitle(int column) {
     const std::vector<GridColumn>& columns = model_->columns();
-    for (size_t i = 0; i < columns.size(); ++i)
-        horizontalHeader()->resizeSection(int(i), columns[i].width);
+    if (column < 0 || size_t(column) >= columns.size())
+        return;
+    QHeaderView* header = horizontalHeader();
+    header->resizeSection(column, std::max(columns[size_t(column)].width, header->sectionSizeHint(column)));
+}
+
+bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader() &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        applyWidths();
+    return QTableView::eventFilter(watched, event);
 }
 
 void DBGrid::followCursor() {

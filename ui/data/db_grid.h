@@ -14,6 +14,8 @@ class DataSource;
 
 // The data-aware grid: a table over a data source's dataset with whole-row
 // selection, read-only unless told otherwise, zebra rows and cell-drawing hooks.
+// A column is as wide as its definition says, or as its title needs in the header's
+// font and style when that is wider, so that no title is cut.
 // Its current row is the dataset's cursor: moving the cursor selects the row and
 // selecting a row (click, arrows, EnterTab) moves the cursor, which posts a
 // pending edit; a refused post is shown and the selection goes back to the cursor.
@@ -46,10 +48,13 @@ Q_SIGNALS:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followCursor();
+    // Each column's defined width, widened to what its title needs.
     void applyWidths();
+    void fitTitle(int column);
     int cursorRecNo() const;
 
     DataSetModel* model_;             // the rows shown (owned)
