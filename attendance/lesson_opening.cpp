@@ -108,16 +108,13 @@ AberturaAula AbreAula(TDM& dm, const ClassContext& ctx, const PedidoAula& pedido
     AberturaAula a;
     DataSet& av = dm.Cds_AvaliacaoDistribuidaTurma;
     dm.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, s.idTurma, pedido.bimestre);
-    const bool temDistribuicao = av.locate("ID_MATERIA", {Value(s.idMateria)});
-    a.lancado = temDistribuicao && av.FieldByName("LANCADO").asInteger() == 1;
+    const bool aberto = PeriodoAberto(av, s.idMateria);
+    a.lancado = !aberto && av.FieldByName("LANCADO").asInteger() == 1;
     if (!PeriodoSemestral(pedido.bimestre)) {
         const int32_t previstas = aulas.FieldByName("AULASPREVISTAS" + pedido.bimestre).asInteger();
         a.contadores = Contadores{previstas, aulas.FieldByName("AULASDADAS" + pedido.bimestre).asInteger()};
     }
-    a.aLiberadoDig =
-        PeriodoSemestral(pedido.bimestre) || !temDistribuicao || av.FieldByName("LANCADO").asInteger() == 0
-            ? 1
-            : 0;
+    a.aLiberadoDig = PeriodoSemestral(pedido.bimestre) || aberto ? 1 : 0;
     a.aviso = Monta_PresencadaTurma(dm, ctx, pedido.bimestre, *data, *germinada).aviso();
     if (const auto faltando = ChamadasSemPresenca(dm, *germinada); !faltando.empty())
         a.aviso += (a.aviso.empty() ? "" : "\n\n") + AvisoMetade(faltando);

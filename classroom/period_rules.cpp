@@ -146,6 +146,12 @@ std::string MensagemDataInvalida(const std::string& text) {
     return "Atenção, Data inválida: " + text + " !!!...";
 }
 
+bool PeriodoAberto(DataSet& distribuicao, int32_t idMateria) {
+    if (!distribuicao.active() || !distribuicao.locate("ID_MATERIA", {Value(idMateria)}))
+        return true;
+    return distribuicao.FieldByName("LANCADO").asInteger() == 0;
+}
+
 std::optional<DateTime> DataDiario(const DataSet& config, const std::string& codigo) {
     if (codigo == "R")
         return Dia(config, "DATADIARIO_2B");

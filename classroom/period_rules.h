@@ -56,6 +56,11 @@ bool DataEmBranco(const std::string& text);
 // The refusal of a typed text that is no calendar date ("31/02/2026").
 std::string MensagemDataInvalida(const std::string& text);
 
+// Whether a period still takes changes: it has no evaluation-distribution row for the
+// subject, or its row has LANCADO 0 (not yet carried into the grade stub). Leaves the
+// distribution rows on the subject's row when there is one.
+bool PeriodoAberto(DataSet& distribuicao, int32_t idMateria);
+
 // The diary closing date of a period's printed diary ("R" the 2nd, "F" the 4th bimester's).
 std::optional<DateTime> DataDiario(const DataSet& config, const std::string& codigo);
 

@@ -66,11 +66,31 @@ TEST_F(ConfiguredYear, DateChecksOfTheBimester) {
         {"R", Day(2026, 12, 1), ChecagemData::Aceita},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ChecaDataAula(config, c.bimestre, c.data), c.esperada) << c.bimestre << " " << c.data.dateText();
+        EXPECT_EQ(ChecaDataAula(config, c.bimestre, c.data), c.esperada)
+            << c.bimestre << " " << c.data.dateText();
     EXPECT_EQ(TextoPeriodo(*PeriodoDoBimestre(config, "1")), "[[ 02/02/2026 até 17/04/2026 ]]");
     EXPECT_FALSE(PeriodoDoBimestre(config, "R"));
     EXPECT_FALSE(PeriodoDoBimestre(config, "3")) << "a bimester the school has not set has no range";
     EXPECT_EQ(TextoPeriodo(*PeriodoDoConteudo(config, "R")), "[[ 02/02/2026 até 03/07/2026 ]]");
+}
+
+TEST(PeriodRules, APeriodIsOpenUntilItsDistributionRowIsLaunched) {
+    DataSet av("Cds_AvaliacaoDistribuidaTurma");
+    av.addField({"ID_MATERIA", ValueType::Integer});
+    av.addField({"LANCADO", ValueType::Integer});
+    EXPECT_TRUE(PeriodoAberto(av, 3)) << "nothing fetched";
+    av.createDataSet();
+    for (const auto& [materia, lancado] : {std::pair{3, Value(0)}, {4, Value(1)}, {5, Value()}}) {
+        av.append();
+        av.FieldByName("ID_MATERIA").setAsInteger(materia);
+        av.FieldByName("LANCADO").setValue(lancado);
+        av.post();
+    }
+    EXPECT_TRUE(PeriodoAberto(av, 3));
+    EXPECT_FALSE(PeriodoAberto(av, 4));
+    EXPECT_EQ(av.FieldByName("ID_MATERIA").asInteger(), 4) << "left on the subject's row";
+    EXPECT_TRUE(PeriodoAberto(av, 5)) << "LANCADO never set";
+    EXPECT_TRUE(PeriodoAberto(av, 9)) << "no row for the subject";
 }
 
 } // namespace
