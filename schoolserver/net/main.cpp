@@ -23,15 +23,20 @@ namespace {
 
 constexpr const char* kAuthPasswordVariable = "SCHOOLSERVER_AUTH_PASSWORD";
 
+// The usage text: on standard output with status 0 when asked for (--help), after the
+// problem on standard error with status 2 otherwise.
 int usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "%s\nUso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
+    std::FILE* out = problem.empty() ? stdout : stderr;
+    if (!problem.empty())
+        std::fprintf(out, "%s\n", problem.c_str());
+    std::fprintf(out,
+                 "Uso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
                  "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO] [--idle-minutes N]\n"
                  "     schoolserver --db ARQUIVO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
                  "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
                  "senão é a padrão.\n",
-                 problem.c_str(), kAuthPasswordVariable);
-    return 2;
+                 kAuthPasswordVariable);
+    return problem.empty() ? 0 : 2;
 }
 
 // A failure's message, with the database's own text when there is one (the log is the administrator's).
@@ -132,7 +137,9 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         long number = 0;
-        if (arg == "--db" && hasValue) {
+        if (arg == "--help" || arg == "-h") {
+            return usage({});
+        } else if (arg == "--db" && hasValue) {
             db = argv[++i];
         } else if (arg == "--listen" && hasValue) {
             options.listenAddress = argv[++i];

@@ -126,5 +126,27 @@ TEST_F(SchoolServerChild, SetPasswordTakesTheNewPasswordFromStandardInput) {
     EXPECT_EQ(tsmcli({"call", "ReverseString", "text:abc"}, printed), 0);
 }
 
+// What the executable prints on standard output, and its exit status, for these arguments.
+std::pair<std::string, int> RunSchoolServer(const std::string& args) {
+    std::string out;
+    FILE* pipe = popen((std::string(CADERNAL_SCHOOLSERVER) + " " + args + " 2>/dev/null").c_str(), "r");
+    char buffer[256];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(SchoolServerUsage, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails) {
+    for (const char* help : {"--help", "-h"}) {
+        const auto [out, status] = RunSchoolServer(help);
+        EXPECT_EQ(status, 0) << help;
+        EXPECT_NE(out.find("Uso: schoolserver --db ARQUIVO"), std::string::npos) << help << ": " << out;
+    }
+    const auto [out, status] = RunSchoolServer("--nada");
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(out, "") << "the usage of a mistake goes to standard error";
+}
+
 } // namespace
 } // namespace cadernal
