@@ -1,15 +1,15 @@
 #include "app/menu_digitacao.h"
 
-#include "app/frm_senha.h"
 #include "app/cria_formulario.h"
+#include "app/frm_senha.h"
 #include "app/menu_layout.h"
 #include "app/regras_login.h"
 #include "common/formats.h"
 #include "platform/document_opener.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
-#include "ui/dialogs.h"
 #include "ui/colours.h"
+#include "ui/dialogs.h"
 #include "ui/ribbon.h"
 
 #include <QAction>
@@ -25,8 +25,7 @@
 
 // The pictures live in this static library, whose resource object the linker keeps
 // only when something names it.
-static void LoadMenuPictures()
-{
+static void LoadMenuPictures() {
     Q_INIT_RESOURCE(resources);
 }
 
@@ -34,21 +33,16 @@ namespace cadernal {
 
 namespace {
 
-QIcon ActionIcon(const QString& action)
-{
+QIcon ActionIcon(const QString& action) {
     return QIcon(QStringLiteral(":/imagens/%1.png").arg(action));
 }
 
 } // namespace
 
 TMenuDigitacao::TMenuDigitacao(MenuDigitacaoSetup setup, QWidget* parent)
-    : QMainWindow(parent),
-      display_(setup.display ? std::move(setup.display) : SessionDisplayResolution()),
-      screens_(std::move(setup.screens)),
-      closeDatasets_(std::move(setup.closeDatasets)),
-      dm_(setup.dm),
-      ambiente_(std::move(setup.ambiente))
-{
+    : QMainWindow(parent), display_(setup.display ? std::move(setup.display) : SessionDisplayResolution()),
+      screens_(std::move(setup.screens)), closeDatasets_(std::move(setup.closeDatasets)), dm_(setup.dm),
+      ambiente_(std::move(setup.ambiente)) {
     LoadMenuPictures();
     setObjectName(QStringLiteral("MenuDigitacao"));
     setWindowTitle(QStringLiteral("CADERNAL - BRIVANE"));
@@ -68,23 +62,19 @@ TMenuDigitacao::TMenuDigitacao(MenuDigitacaoSetup setup, QWidget* parent)
 
 TMenuDigitacao::~TMenuDigitacao() = default;
 
-bool TMenuDigitacao::PrecisaTrocarResolucao(QSize screen)
-{
+bool TMenuDigitacao::PrecisaTrocarResolucao(QSize screen) {
     return screen.width() < 1280 && screen.width() != 1024 && screen.height() != 768;
 }
 
-bool TMenuDigitacao::TrocaResolucao(quint16 X, quint16 Y)
-{
+bool TMenuDigitacao::TrocaResolucao(quint16 X, quint16 Y) {
     return display_->change(X, Y);
 }
 
-bool TMenuDigitacao::VoltaResolucao(quint16 a, quint16 b)
-{
+bool TMenuDigitacao::VoltaResolucao(quint16 a, quint16 b) {
     return TrocaResolucao(a, b);
 }
 
-void TMenuDigitacao::FormCreate()
-{
+void TMenuDigitacao::FormCreate() {
     ConfiguraFormato();
     const QSize screen = display_->current();
     if (screen.isValid() && PrecisaTrocarResolucao(screen)) {
@@ -95,14 +85,12 @@ void TMenuDigitacao::FormCreate()
     }
 }
 
-void TMenuDigitacao::showEvent(QShowEvent* event)
-{
+void TMenuDigitacao::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     Panel1->hide();
 }
 
-void TMenuDigitacao::closeEvent(QCloseEvent* event)
-{
+void TMenuDigitacao::closeEvent(QCloseEvent* event) {
     if (dm_ != nullptr && !LiberaAcesso()) {
         event->ignore();
         return;
@@ -115,8 +103,7 @@ void TMenuDigitacao::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void TMenuDigitacao::TimeCabecaTimer()
-{
+void TMenuDigitacao::TimeCabecaTimer() {
     TimeCabeca->stop();
     emit startUpDue();
     if (dm_ == nullptr)
@@ -129,14 +116,14 @@ void TMenuDigitacao::TimeCabecaTimer()
         if (dm_->Cds_Dados_MensagemNaoVista(Login().idEmpresa, Login().idProfessor, Login().ano))
             trigger("ActCorreioProfessor");
     } catch (const std::exception& e) {
-        Dialogs::instance().error(windowTitle(), QStringLiteral("Não foi possível consultar as mensagens:\n") +
-                                                     QString::fromStdString(e.what()));
+        Dialogs::instance().error(windowTitle(),
+                                  QStringLiteral("Não foi possível consultar as mensagens:\n") +
+                                      QString::fromStdString(e.what()));
     }
     trigger("ActEntregueProfessor");
 }
 
-void TMenuDigitacao::MostraLogin()
-{
+void TMenuDigitacao::MostraLogin() {
     const auto login = CriaFormulario<TFrmSenha>(this, *dm_, ambiente_);
     Login().reset();
     login->pConfirmou = 0;
@@ -150,8 +137,7 @@ void TMenuDigitacao::MostraLogin()
     }
 }
 
-void TMenuDigitacao::CarregaFotoEscola()
-{
+void TMenuDigitacao::CarregaFotoEscola() {
     const QString foto = QDir(ambiente_.pasta).filePath(QString::number(Login().idEmpresa) + ".jpg");
     if (!QFileInfo::exists(foto))
         return;
@@ -159,21 +145,18 @@ void TMenuDigitacao::CarregaFotoEscola()
     ImagemFundo->setPixmap(QPixmap(foto));
 }
 
-void TMenuDigitacao::trigger(const char* action)
-{
+void TMenuDigitacao::trigger(const char* action) {
     findChild<QAction*>(action)->trigger();
 }
 
-void TMenuDigitacao::ActSenhaExecute()
-{
+void TMenuDigitacao::ActSenhaExecute() {
     if (dm_ == nullptr || !dm_->Cds_ProfessorLogadoporProf.active())
         return;
     if (LiberaAcesso())
         MostraLogin();
 }
 
-bool TMenuDigitacao::LiberaAcesso()
-{
+bool TMenuDigitacao::LiberaAcesso() {
     try {
         LimpaCarimbo(*dm_, Login().idProfessor);
         return true;
@@ -185,18 +168,15 @@ bool TMenuDigitacao::LiberaAcesso()
     }
 }
 
-void TMenuDigitacao::ActSairExecute()
-{
+void TMenuDigitacao::ActSairExecute() {
     close();
 }
 
-void TMenuDigitacao::ActHelpExecute()
-{
+void TMenuDigitacao::ActHelpExecute() {
     OpenDocument(QStringLiteral("Help_Docentra.pdf"));
 }
 
-void TMenuDigitacao::AbreTela(const ScreenAction& screen)
-{
+void TMenuDigitacao::AbreTela(const ScreenAction& screen) {
     if (!screen.create)
         return;
     const std::unique_ptr<QDialog> form = screen.create(this);
@@ -213,8 +193,7 @@ void TMenuDigitacao::AbreTela(const ScreenAction& screen)
     closeDatasets();
 }
 
-void TMenuDigitacao::criaAcoes()
-{
+void TMenuDigitacao::criaAcoes() {
     auto* large = new QObject(this);
     large->setObjectName(QStringLiteral("LargeButtonActions"));
     auto* small = new QObject(this);
@@ -236,8 +215,7 @@ void TMenuDigitacao::criaAcoes()
     }
 }
 
-void TMenuDigitacao::criaRibbon()
-{
+void TMenuDigitacao::criaRibbon() {
     RbMenuPrincipal = new Ribbon(this);
     RbMenuPrincipal->setObjectName(QStringLiteral("RbMenuPrincipal"));
     RbMenuPrincipal->setCaption(QStringLiteral("Menu Principal - Cadernal"));
@@ -262,6 +240,10 @@ void TMenuDigitacao::criaRibbon()
     RbMenuPrincipal->applicationMenu()->addAction(findChild<QAction*>("ActSenha"));
     RbMenuPrincipal->applicationMenu()->addAction(findChild<QAction*>("ActSair"));
     RbMenuPrincipal->setApplicationKeyTip(QStringLiteral("F"));
+    for (const MenuActionDef& def : MenuActions()) {
+        if (*def.keyTip != '\0')
+            RbMenuPrincipal->setKeyTip(findChild<QAction*>(def.name), QString::fromLatin1(def.keyTip));
+    }
     RbMenuPrincipal->setHelpAction(findChild<QAction*>("ActHelp"));
     for (const ScreenTipDef& def : MenuScreenTips()) {
         RbMenuPrincipal->setScreenTip(findChild<QAction*>(def.action),
@@ -271,8 +253,7 @@ void TMenuDigitacao::criaRibbon()
     setMenuWidget(RbMenuPrincipal);
 }
 
-void TMenuDigitacao::criaCorpo()
-{
+void TMenuDigitacao::criaCorpo() {
     auto* body = new QWidget(this);
     auto* layout = new QGridLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);

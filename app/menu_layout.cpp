@@ -10,36 +10,42 @@ constexpr RibbonItemDef Separator{RibbonGroup::ItemKind::Separator, nullptr};
 
 } // namespace
 
-const std::vector<MenuActionDef>& MenuActions()
-{
+const std::vector<MenuActionDef>& MenuActions() {
     static const std::vector<MenuActionDef> actions{
-        {"ActSenha", "Mudar de Usuário", ActionListKind::Large, "Senha", ""},
-        {"ActRedefinirSenha", "Redefinir a Senha", ActionListKind::Large, "Senha", ""},
-        {"ActCorreioProfessor", "Correio de Mensagem", ActionListKind::Large, "Senha", ""},
-        {"ActEntregueProfessor", "Matérias do(a) Professor(a)", ActionListKind::Large, "Senha", "Ctrl+E"},
-        {"ActDigitacaodePresenca", "Digitação de Presença", ActionListKind::Large, "Digitacao", ""},
-        {"ActConteudo", "Conteúdo da Matéria", ActionListKind::Large, "Digitacao", ""},
-        {"ActNotaAvaliacao", "Digitação de Nota de Avaliação", ActionListKind::Large, "Digitacao", ""},
-        {"ActFechamento", "Fechar Notas e Faltas para Canhoto", ActionListKind::Large, "Fechamento", ""},
+        {"ActSenha", "Mudar de Usuário", ActionListKind::Large, "Senha", "", "U"},
+        {"ActRedefinirSenha", "Redefinir a Senha", ActionListKind::Large, "Senha", "", "R"},
+        {"ActCorreioProfessor", "Correio de Mensagem", ActionListKind::Large, "Senha", "", "C"},
+        {"ActEntregueProfessor", "Matérias do(a) Professor(a)", ActionListKind::Large, "Senha", "Ctrl+E",
+         "M"},
+        {"ActDigitacaodePresenca", "Digitação de Presença", ActionListKind::Large, "Digitacao", "", "P"},
+        {"ActConteudo", "Conteúdo da Matéria", ActionListKind::Large, "Digitacao", "", "N"},
+        {"ActNotaAvaliacao", "Digitação de Nota de Avaliação", ActionListKind::Large, "Digitacao", "", "A"},
+        {"ActFechamento", "Fechar Notas e Faltas para Canhoto", ActionListKind::Large, "Fechamento", "", "E"},
         {"ActNotaFinal", "Canhoto de Nota e Falta e Lançamento de Recuperação", ActionListKind::Large,
-         "NotaFinal", ""},
-        {"ActRelatorioDigitacao", "Impressão de Diário", ActionListKind::Large, "NotaFinal", ""},
-        {"ActSair", "Sair", ActionListKind::Large, "Finalizar", ""},
-        {"ActConceitos16", "Conceitos da Escola", ActionListKind::Small, "Conceitos", ""},
-        {"ActTurmadoProfessor", "Turma do(a) Professor(a)", ActionListKind::Small, "Conceitos", ""},
-        {"ActHorario16", "Horário do(a) Professor(a)", ActionListKind::Small, "Conceitos", ""},
-        // The tips promise help on F1, so the help action answers it.
-        {"ActHelp", "", ActionListKind::Small, "Conceitos", "F1"},
+         "NotaFinal", "", "L"},
+        {"ActRelatorioDigitacao", "Impressão de Diário", ActionListKind::Large, "NotaFinal", "", "I"},
+        {"ActSair", "Sair", ActionListKind::Large, "Finalizar", "", "S"},
+        {"ActConceitos16", "Conceitos da Escola", ActionListKind::Small, "Conceitos", "", "O"},
+        {"ActTurmadoProfessor", "Turma do(a) Professor(a)", ActionListKind::Small, "Conceitos", "", "T"},
+        {"ActHorario16", "Horário do(a) Professor(a)", ActionListKind::Small, "Conceitos", "", "H"},
+        // The tips promise help on F1, so the help action answers it. Every other action has
+        // an access key on the ribbon (F opens the application menu), so that teachers
+        // typing with both hands reach every screen without the mouse.
+        {"ActHelp", "", ActionListKind::Small, "Conceitos", "F1", ""},
     };
     return actions;
 }
 
-const std::vector<RibbonGroupDef>& RibbonGroups()
-{
+const std::vector<RibbonGroupDef>& RibbonGroups() {
     static const std::vector<RibbonGroupDef> groups{
         {"Senha",
-         {{Large, "ActEntregueProfessor"}, Separator, {Large, "ActCorreioProfessor"}, Separator,
-          {Large, "ActSenha"}, Separator, {Large, "ActRedefinirSenha"}}},
+         {{Large, "ActEntregueProfessor"},
+          Separator,
+          {Large, "ActCorreioProfessor"},
+          Separator,
+          {Large, "ActSenha"},
+          Separator,
+          {Large, "ActRedefinirSenha"}}},
         {"Conceitos", {{Small, "ActConceitos16"}, {Small, "ActTurmadoProfessor"}, {Small, "ActHorario16"}}},
         {"Digitação",
          {{Large, "ActDigitacaodePresenca"}, {Large, "ActConteudo"}, Separator, {Large, "ActNotaAvaliacao"}}},
@@ -50,11 +56,11 @@ const std::vector<RibbonGroupDef>& RibbonGroups()
     return groups;
 }
 
-const std::vector<ScreenTipDef>& MenuScreenTips()
-{
+const std::vector<ScreenTipDef>& MenuScreenTips() {
     static const std::vector<ScreenTipDef> tips{
         {"ActSenha", "Senha de Acesso", "Senha para Acessar o Sistema."},
-        {"ActDigitacaodePresenca", "Digitação de Presença", "Digitação de Presença e Conteúdo Aplicado no dia."},
+        {"ActDigitacaodePresenca", "Digitação de Presença",
+         "Digitação de Presença e Conteúdo Aplicado no dia."},
         {"ActNotaAvaliacao", "Nota de Avaliação",
          "Lançamento de Notas de Avaliação, podendo ser lançado até 6 avaliações por Etapa."},
         {"ActFechamento", "Notas e Faltas",

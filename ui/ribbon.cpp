@@ -1,5 +1,6 @@
 #include "ui/ribbon.h"
 
+#include "ui/key_tips.h"
 #include "ui/ribbon_group.h"
 
 #include <QAction>
@@ -15,22 +16,16 @@ namespace cadernal {
 
 namespace {
 
-QHBoxLayout* GroupsRow(QStackedWidget* pages, int tab)
-{
+QHBoxLayout* GroupsRow(QStackedWidget* pages, int tab) {
     return static_cast<QHBoxLayout*>(pages->widget(tab)->layout());
 }
 
 } // namespace
 
 Ribbon::Ribbon(QWidget* parent)
-    : QWidget(parent),
-      caption_(new QLabel),
-      applicationButton_(new QToolButton),
-      applicationMenu_(new QMenu(this)),
-      helpButton_(new QToolButton),
-      tabs_(new QTabBar),
-      pages_(new QStackedWidget)
-{
+    : QWidget(parent), caption_(new QLabel), applicationButton_(new QToolButton),
+      applicationMenu_(new QMenu(this)), helpButton_(new QToolButton), tabs_(new QTabBar),
+      pages_(new QStackedWidget), keyTips_(new KeyTips(this)) {
     setObjectName(QStringLiteral("Ribbon"));
     setAutoFillBackground(true);
     QPalette silver = palette();
@@ -64,18 +59,15 @@ Ribbon::Ribbon(QWidget* parent)
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
 }
 
-QString Ribbon::caption() const
-{
+QString Ribbon::caption() const {
     return caption_->text();
 }
 
-void Ribbon::setCaption(const QString& caption)
-{
+void Ribbon::setCaption(const QString& caption) {
     caption_->setText(caption);
 }
 
-int Ribbon::addTab(const QString& caption)
-{
+int Ribbon::addTab(const QString& caption) {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 2, 0, 2);
@@ -85,18 +77,15 @@ int Ribbon::addTab(const QString& caption)
     return tabs_->addTab(caption);
 }
 
-int Ribbon::tabCount() const
-{
+int Ribbon::tabCount() const {
     return tabs_->count();
 }
 
-QString Ribbon::tabCaption(int tab) const
-{
+QString Ribbon::tabCaption(int tab) const {
     return tabs_->tabText(tab);
 }
 
-RibbonGroup* Ribbon::addGroup(int tab, const QString& caption)
-{
+RibbonGroup* Ribbon::addGroup(int tab, const QString& caption) {
     auto* group = new RibbonGroup(caption);
     QHBoxLayout* row = GroupsRow(pages_, tab);
     // Before the stretch that keeps the groups packed to the left.
@@ -104,8 +93,7 @@ RibbonGroup* Ribbon::addGroup(int tab, const QString& caption)
     return group;
 }
 
-QList<RibbonGroup*> Ribbon::groups(int tab) const
-{
+QList<RibbonGroup*> Ribbon::groups(int tab) const {
     QList<RibbonGroup*> result;
     QHBoxLayout* row = GroupsRow(pages_, tab);
     for (int i = 0; i < row->count(); ++i) {
@@ -115,21 +103,35 @@ QList<RibbonGroup*> Ribbon::groups(int tab) const
     return result;
 }
 
-void Ribbon::setApplicationKeyTip(const QString& key)
-{
+void Ribbon::setApplicationKeyTip(const QString& key) {
     applicationKeyTip_ = key;
-    applicationButton_->setShortcut(QKeySequence(QStringLiteral("Alt+") + key));
     applicationButton_->setToolTip(key);
+    keyTips_->add(key, applicationButton_, [this] { applicationButton_->showMenu(); });
 }
 
-void Ribbon::setHelpAction(QAction* action)
-{
+void Ribbon::setKeyTip(QAction* action, const QString& key) {
+    for (QToolButton* button : pages_->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == action) {
+            keyTips_->add(key, button, [action] { action->trigger(); });
+            return;
+        }
+    }
+}
+
+QString Ribbon::keyTip(QAction* action) const {
+    for (const QToolButton* button : pages_->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == action)
+            return keyTips_->keyOver(button);
+    }
+    return {};
+}
+
+void Ribbon::setHelpAction(QAction* action) {
     helpButton_->setDefaultAction(action);
     helpButton_->show();
 }
 
-void Ribbon::setScreenTip(QAction* action, const ScreenTip& tip)
-{
+void Ribbon::setScreenTip(QAction* action, const ScreenTip& tip) {
     tips_.insert(action, tip);
     action->setToolTip(tip.toHtml());
 }

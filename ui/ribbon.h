@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace cadernal {
 
+class KeyTips;
 class RibbonGroup;
 
 // The program's menu: a caption row with the application menu and the help
@@ -40,6 +41,12 @@ public:
     QString applicationKeyTip() const { return applicationKeyTip_; }
     void setApplicationKeyTip(const QString& key);
 
+    // The access key of the buttons of `action` (added before): Alt and the key run it,
+    // as does the key alone while the keys are shown (Alt pressed and released).
+    void setKeyTip(QAction* action, const QString& key);
+    QString keyTip(QAction* action) const;
+    KeyTips* keyTips() const { return keyTips_; }
+
     // The action the help button at the right of the caption row runs.
     void setHelpAction(QAction* action);
 
@@ -48,14 +55,15 @@ public:
     ScreenTip screenTip(QAction* action) const { return tips_.value(action); }
 
 private:
-    QLabel* caption_;                      // the ribbon's caption, centred in the top row
-    QToolButton* applicationButton_;       // opens the application menu
-    QMenu* applicationMenu_;               // the application menu's actions
-    QString applicationKeyTip_;            // the key that opens the application menu with Alt
-    QToolButton* helpButton_;              // runs the help action
-    QTabBar* tabs_;                        // one tab per page of groups
-    QStackedWidget* pages_;                // the groups of each tab
-    QHash<QAction*, ScreenTip> tips_;      // screen tips by action
+    QLabel* caption_;                 // the ribbon's caption, centred in the top row
+    QToolButton* applicationButton_;  // opens the application menu
+    QMenu* applicationMenu_;          // the application menu's actions
+    QString applicationKeyTip_;       // the key that opens the application menu with Alt
+    QToolButton* helpButton_;         // runs the help action
+    QTabBar* tabs_;                   // one tab per page of groups
+    QStackedWidget* pages_;           // the groups of each tab
+    QHash<QAction*, ScreenTip> tips_; // screen tips by action
+    KeyTips* keyTips_;                // the access keys of the buttons
 };
 
 } // namespace cadernal

@@ -1,6 +1,8 @@
 #include "app/menu_digitacao.h"
+#include "app/menu_layout.h"
 #include "server/tdm.h"
 #include "tests/ui/opened_urls.h"
+#include "ui/key_tips.h"
 #include "ui/ribbon.h"
 #include "ui/ribbon_group.h"
 
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace cadernal {
 namespace {
@@ -29,23 +34,22 @@ class FakeDisplay final : public DisplayResolution {
 public:
     FakeDisplay(QSize size, QList<QSize>* changes) : size_(size), changes_(changes) {}
     QSize current() const override { return size_; }
-    bool change(int width, int height) override
-    {
+    bool change(int width, int height) override {
         size_ = {width, height};
         changes_->append(size_);
         return true;
     }
 
 private:
-    QSize size_;             // the display's present mode
-    QList<QSize>* changes_;  // every change asked, in order (owned by the test)
+    QSize size_;            // the display's present mode
+    QList<QSize>* changes_; // every change asked, in order (owned by the test)
 };
 
 // A main window on a 1366×768 display that no test switches, with no screens unless a test adds them.
 class MainWindow : public ::testing::Test {
 protected:
-    std::unique_ptr<TMenuDigitacao> create(QSize screen = {1366, 768}, std::vector<ScreenAction> screens = {})
-    {
+    std::unique_ptr<TMenuDigitacao> create(QSize screen = {1366, 768},
+                                           std::vector<ScreenAction> screens = {}) {
         MenuDigitacaoSetup setup;
         setup.display = std::make_unique<FakeDisplay>(screen, &displayChanges);
         setup.screens = std::move(screens);
@@ -53,14 +57,15 @@ protected:
         return std::make_unique<TMenuDigitacao>(std::move(setup));
     }
 
-    static QAction* action(const QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
+    static QAction* action(const QWidget& window, const char* name) {
+        return window.findChild<QAction*>(name);
+    }
 
     QList<QSize> displayChanges;
     QList<QStringList> closed;
 };
 
-QString Describe(const RibbonGroup::Item& item)
-{
+QString Describe(const RibbonGroup::Item& item) {
     switch (item.kind) {
     case RibbonGroup::ItemKind::LargeButton:
         return "L " + item.action->objectName();
@@ -72,12 +77,12 @@ QString Describe(const RibbonGroup::Item& item)
     return "|";
 }
 
-TEST_F(MainWindow, RibbonHasOneTabWithTheSixGroupsInOrder)
-{
+TEST_F(MainWindow, RibbonHasOneTabWithTheSixGroupsInOrder) {
     const auto window = create();
     const std::pair<QString, QStringList> expected[] = {
         {"Senha",
-         {"L ActEntregueProfessor", "|", "L ActCorreioProfessor", "|", "L ActSenha", "|", "L ActRedefinirSenha"}},
+         {"L ActEntregueProfessor", "|", "L ActCorreioProfessor", "|", "L ActSenha", "|",
+          "L ActRedefinirSenha"}},
         {"Conceitos", {"S ActConceitos16", "S ActTurmadoProfessor", "S ActHorario16"}},
         {"Digitação", {"L ActDigitacaodePresenca", "L ActConteudo", "|", "L ActNotaAvaliacao"}},
         {"Fechamento", {"L ActFechamento"}},
@@ -98,8 +103,7 @@ TEST_F(MainWindow, RibbonHasOneTabWithTheSixGroupsInOrder)
     }
 }
 
-TEST_F(MainWindow, ActionsWithTheirListsCategoriesCaptionsAndShortcuts)
-{
+TEST_F(MainWindow, ActionsWithTheirListsCategoriesCaptionsAndShortcuts) {
     const auto window = create();
     struct Expected {
         const char* name;
@@ -117,7 +121,8 @@ TEST_F(MainWindow, ActionsWithTheirListsCategoriesCaptionsAndShortcuts)
         {"ActConteudo", "LargeButtonActions", "Digitacao", "Conteúdo da Matéria", ""},
         {"ActNotaAvaliacao", "LargeButtonActions", "Digitacao", "Digitação de Nota de Avaliação", ""},
         {"ActFechamento", "LargeButtonActions", "Fechamento", "Fechar Notas e Faltas para Canhoto", ""},
-        {"ActNotaFinal", "LargeButtonActions", "NotaFinal", "Canhoto de Nota e Falta e Lançamento de Recuperação", ""},
+        {"ActNotaFinal", "LargeButtonActions", "NotaFinal",
+         "Canhoto de Nota e Falta e Lançamento de Recuperação", ""},
         {"ActRelatorioDigitacao", "LargeButtonActions", "NotaFinal", "Impressão de Diário", ""},
         {"ActSair", "LargeButtonActions", "Finalizar", "Sair", ""},
         {"ActConceitos16", "SmallButtonActions", "Conceitos", "Conceitos da Escola", ""},
@@ -137,12 +142,12 @@ TEST_F(MainWindow, ActionsWithTheirListsCategoriesCaptionsAndShortcuts)
     EXPECT_EQ(window->findChildren<QAction*>(QRegularExpression("^Act")).size(), std::size(expected));
 }
 
-TEST_F(MainWindow, ScreenTipsShowHeaderDescriptionAndTheHelpFooter)
-{
+TEST_F(MainWindow, ScreenTipsShowHeaderDescriptionAndTheHelpFooter) {
     const auto window = create();
     const char* const expected[][3] = {
         {"ActSenha", "Senha de Acesso", "Senha para Acessar o Sistema."},
-        {"ActDigitacaodePresenca", "Digitação de Presença", "Digitação de Presença e Conteúdo Aplicado no dia."},
+        {"ActDigitacaodePresenca", "Digitação de Presença",
+         "Digitação de Presença e Conteúdo Aplicado no dia."},
         {"ActNotaAvaliacao", "Nota de Avaliação",
          "Lançamento de Notas de Avaliação, podendo ser lançado até 6 avaliações por Etapa."},
         {"ActFechamento", "Notas e Faltas",
@@ -163,8 +168,7 @@ TEST_F(MainWindow, ScreenTipsShowHeaderDescriptionAndTheHelpFooter)
     }
 }
 
-TEST_F(MainWindow, ApplicationMenuHoldsChangeOfUserAndExitUnderKeyTipF)
-{
+TEST_F(MainWindow, ApplicationMenuHoldsChangeOfUserAndExitUnderKeyTipF) {
     const auto window = create();
     const QList<QAction*> items = window->RbMenuPrincipal->applicationMenu()->actions();
     ASSERT_EQ(items.size(), 2);
@@ -173,8 +177,7 @@ TEST_F(MainWindow, ApplicationMenuHoldsChangeOfUserAndExitUnderKeyTipF)
     EXPECT_EQ(window->RbMenuPrincipal->applicationKeyTip(), "F");
 }
 
-TEST_F(MainWindow, ShowsTheCaptionsAndTheBackgroundAndHidesTheUpdateLog)
-{
+TEST_F(MainWindow, ShowsTheCaptionsAndTheBackgroundAndHidesTheUpdateLog) {
     const auto window = create();
     window->show();
     EXPECT_EQ(window->windowTitle(), "CADERNAL - BRIVANE");
@@ -185,8 +188,7 @@ TEST_F(MainWindow, ShowsTheCaptionsAndTheBackgroundAndHidesTheUpdateLog)
     EXPECT_EQ(window->Memo1->toPlainText().toStdString(), "COMEÇANDO A ATUALIZAÇÃO:\n===================");
 }
 
-TEST_F(MainWindow, ResolutionSwitchesOnlyNarrowScreensAndRestoresThemOnClose)
-{
+TEST_F(MainWindow, ResolutionSwitchesOnlyNarrowScreensAndRestoresThemOnClose) {
     const std::pair<QSize, bool> cases[] = {
         {{1366, 768}, false}, {{1280, 1024}, false}, {{1024, 768}, false}, {{1024, 600}, false},
         {{1200, 768}, false}, {{800, 600}, true},    {{1152, 864}, true},
@@ -203,8 +205,7 @@ TEST_F(MainWindow, ResolutionSwitchesOnlyNarrowScreensAndRestoresThemOnClose)
     }
 }
 
-TEST_F(MainWindow, StartUpTimerFiresOnceAfterASecondAndStopsItself)
-{
+TEST_F(MainWindow, StartUpTimerFiresOnceAfterASecondAndStopsItself) {
     const auto window = create();
     EXPECT_EQ(window->TimeCabeca->interval(), 1000);
     EXPECT_TRUE(window->TimeCabeca->isActive());
@@ -215,8 +216,7 @@ TEST_F(MainWindow, StartUpTimerFiresOnceAfterASecondAndStopsItself)
     EXPECT_EQ(fired.count(), 1);
 }
 
-TEST_F(MainWindow, AScreenActionOpensAFreshModalScreenThenClosesItsDatasetsAndReleasesIt)
-{
+TEST_F(MainWindow, AScreenActionOpensAFreshModalScreenThenClosesItsDatasetsAndReleasesIt) {
     QList<QPointer<QDialog>> opened;
     const ScreenFactory factory = [&](QWidget* owner) {
         auto form = std::make_unique<QDialog>(owner);
@@ -227,7 +227,8 @@ TEST_F(MainWindow, AScreenActionOpensAFreshModalScreenThenClosesItsDatasetsAndRe
         });
         return form;
     };
-    const auto window = create({1366, 768}, {{"ActConceitos16", "TFrmConceitos", factory, {"Cds_Conceitos"}}});
+    const auto window =
+        create({1366, 768}, {{"ActConceitos16", "TFrmConceitos", factory, {"Cds_Conceitos"}}});
     window->show();
     action(*window, "ActConceitos16")->trigger();
     action(*window, "ActConceitos16")->trigger();
@@ -236,8 +237,7 @@ TEST_F(MainWindow, AScreenActionOpensAFreshModalScreenThenClosesItsDatasetsAndRe
     EXPECT_EQ(closed, (QList<QStringList>{{"Cds_Conceitos"}, {"Cds_Conceitos"}}));
 }
 
-TEST_F(MainWindow, ActionsWhoseScreensDoNotExistYetDoNothing)
-{
+TEST_F(MainWindow, ActionsWhoseScreensDoNotExistYetDoNothing) {
     TDM dm;
     std::vector<ScreenAction> screens = ScreenActions(dm);
     for (ScreenAction& screen : screens)
@@ -253,8 +253,7 @@ TEST_F(MainWindow, ActionsWhoseScreensDoNotExistYetDoNothing)
 // The main window shown and active, so that its shortcuts work.
 class ActiveMainWindow : public MainWindow {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         window = create();
         window->show();
         window->activateWindow();
@@ -264,15 +263,13 @@ protected:
     std::unique_ptr<TMenuDigitacao> window;
 };
 
-TEST_F(ActiveMainWindow, CtrlERunsTheSubjectsAction)
-{
+TEST_F(ActiveMainWindow, CtrlERunsTheSubjectsAction) {
     QSignalSpy triggered(action(*window, "ActEntregueProfessor"), &QAction::triggered);
     QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(triggered.count(), 1);
 }
 
-TEST_F(ActiveMainWindow, F1OpensTheHelpDocumentFromTheWorkingDirectory)
-{
+TEST_F(ActiveMainWindow, F1OpensTheHelpDocumentFromTheWorkingDirectory) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -286,8 +283,83 @@ TEST_F(ActiveMainWindow, F1OpensTheHelpDocumentFromTheWorkingDirectory)
     EXPECT_TRUE(viewer.urls[0].toLocalFile().endsWith("/Help_Docentra.pdf"));
 }
 
-TEST_F(ActiveMainWindow, SairClosesTheWindow)
-{
+// Teachers type with both hands on the keyboard: every action of the menu answers a key.
+TEST_F(ActiveMainWindow, EveryMenuActionIsReachedFromTheKeyboard) {
+    testing::OpenedUrls viewer; // F1's help document
+    QSet<QString> keyTips;
+    std::vector<const MenuActionDef*> defs;
+    for (const MenuActionDef& def : MenuActions())
+        defs.push_back(&def);
+    // Sair closes the window, so it goes last.
+    std::stable_partition(defs.begin(), defs.end(),
+                          [](const MenuActionDef* d) { return d->name != QString("ActSair"); });
+    for (const MenuActionDef* def : defs) {
+        SCOPED_TRACE(def->name);
+        QAction* a = action(*window, def->name);
+        QSignalSpy triggered(a, &QAction::triggered);
+        const QString tip = window->RbMenuPrincipal->keyTip(a);
+        if (!a->shortcut().isEmpty()) {
+            QTest::keySequence(window.get(), a->shortcut());
+            EXPECT_EQ(triggered.count(), 1) << "its shortcut";
+        }
+        if (tip.isEmpty()) {
+            EXPECT_FALSE(a->shortcut().isEmpty()) << "neither a shortcut nor an access key";
+            continue;
+        }
+        EXPECT_FALSE(keyTips.contains(tip)) << "access key " << tip.toStdString() << " taken twice";
+        keyTips.insert(tip);
+        const int before = triggered.count();
+        // Alt pressed and released alone shows the keys; the key alone then runs the button.
+        QTest::keyClick(window.get(), Qt::Key_Alt);
+        ASSERT_TRUE(window->RbMenuPrincipal->keyTips()->shown());
+        QTest::keyClick(window.get(), tip.at(0).toLatin1());
+        EXPECT_FALSE(window->RbMenuPrincipal->keyTips()->shown());
+        EXPECT_EQ(triggered.count(), before + 1) << "Alt, then " << tip.toStdString();
+        if (def->name != QString("ActSair")) {
+            QTest::keyClick(window.get(), tip.at(0).toLatin1(), Qt::AltModifier);
+            EXPECT_EQ(triggered.count(), before + 2) << "Alt+" << tip.toStdString();
+        }
+    }
+    EXPECT_FALSE(keyTips.contains(window->RbMenuPrincipal->applicationKeyTip()));
+    EXPECT_FALSE(window->isVisible()) << "Sair ran last";
+}
+
+TEST_F(ActiveMainWindow, TheShownKeysGoAwayWithEscOrAnotherKeyAndRunNothing) {
+    QSignalSpy presenca(action(*window, "ActDigitacaodePresenca"), &QAction::triggered);
+    const KeyTips* keys = window->RbMenuPrincipal->keyTips();
+    auto* badge = window->RbMenuPrincipal->findChild<QLabel*>("DicaTeclaP");
+    ASSERT_NE(badge, nullptr);
+    QTest::keyClick(window.get(), Qt::Key_Alt);
+    ASSERT_TRUE(keys->shown());
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->text(), "P");
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(keys->shown());
+    EXPECT_FALSE(badge->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_P);
+    QTest::keyClick(window.get(), Qt::Key_Alt);
+    QTest::keyClick(window.get(), Qt::Key_9);
+    EXPECT_FALSE(keys->shown());
+    EXPECT_EQ(presenca.count(), 0);
+}
+
+TEST_F(ActiveMainWindow, AltFOpensTheApplicationMenuWhoseItemsAreChosenWithArrowsAndEnter) {
+    QSignalSpy senha(action(*window, "ActSenha"), &QAction::triggered);
+    QMenu* menu = window->RbMenuPrincipal->applicationMenu();
+    bool opened = false;
+    // Runs inside the menu's own loop, once it is up.
+    QTimer::singleShot(0, menu, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        opened = true;
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(senha.count(), 1);
+}
+
+TEST_F(ActiveMainWindow, SairClosesTheWindow) {
     action(*window, "ActSair")->trigger();
     EXPECT_FALSE(window->isVisible());
 }
