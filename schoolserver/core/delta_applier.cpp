@@ -2,6 +2,7 @@
 
 #include "argument_check.h"
 #include "common/text_utils.h"
+#include "period_locks.h"
 #include "storage_error.h"
 #include "transaction.h"
 
@@ -28,6 +29,12 @@ bool IsScopeColumn(const std::string& name) {
 const Value* Find(const NamedValues& values, const std::string& name) {
     auto it = std::find_if(values.begin(), values.end(), [&](const auto& nv) { return nv.first == name; });
     return it == values.end() ? nullptr : &it->second;
+}
+
+// A value of the owner that is there and not null.
+const Value* Given(const NamedValues& owner, const std::string& name) {
+    const Value* v = Find(owner, name);
+    return v && !v->isNull() ? v : nullptr;
 }
 
 // A row naming a field twice is malformed: the access check and the storage must read one value.
@@ -84,6 +91,16 @@ const CatalogueField& DeltaApplier::field(const std::string& name) const {
     return *f;
 }
 
+bool DeltaApplier::stores(const CatalogueField& f) const {
+    // The password changes only through TSM.Altera_Senha, which checks the current one first.
+    if (f.def.name == decl_.secretField)
+        throw ServerError("EUpdateError",
+                          "A senha não é gravada por " + decl_.dataset->provider +
+                              ": a troca de senha confere a senha atual antes de gravar a nova.");
+    // The school office's lock flags stay as the office left them, whatever the row carries.
+    return !f.def.notWritten && !period_locks::IsOfficeField(f.def.name);
+}
+
 Value DeltaApplier::checked(const CatalogueField& f, const Value& value) const {
     const FieldDef& def = f.def;
     if (!Accepts(def.type, value))
@@ -96,13 +113,7 @@ Value DeltaApplier::checked(const CatalogueField& f, const Value& value) const {
     if (IsTextKind(def.type) && def.size > 0 && CharCount(value.asString()) > static_cast<size_t>(def.size))
         throw ServerError("EUpdateError", "O campo " + def.name + " aceita no máximo " +
                                               std::to_string(def.size) + " caracteres.");
-    const Value converted = value.convertedTo(def.type);
-    if (def.name != decl_.secretField)
-        return converted;
-    // A table with a secret is never written without the session's way of storing it.
-    if (!guard_.secret)
-        throw std::logic_error("secret field written without a hasher: " + def.name);
-    return Value(guard_.secret(converted.isNull() ? std::string() : converted.asString()));
+    return value.convertedTo(def.type);
 }
 
 void DeltaApplier::insert(const DeltaRow& row) {
@@ -110,7 +121,7 @@ void DeltaApplier::insert(const DeltaRow& row) {
     NamedValues values;
     for (const auto& [name, value] : row.values) {
         const CatalogueField& f = field(name);
-        if (f.def.notWritten)
+        if (!stores(f))
             continue;
         values.emplace_back(f.def.name, checked(f, value));
         columns += (columns.empty() ? "" : ", ") + f.def.name;
@@ -130,22 +141,23 @@ void DeltaApplier::insert(const DeltaRow& row) {
 void DeltaApplier::modify(const DeltaRow& row) {
     NamedValues params = keyValues(row);
     const NamedValues key = params;
-    admitStored(key, "alterar");
+    const NamedValues stored = admitStored(key, "alterar");
     std::string assignments;
     for (const auto& [name, value] : row.values) {
         const CatalogueField& f = field(name);
-        if (f.def.notWritten || f.def.key || f.def.readOnly)
+        if (!stores(f) || f.def.key || f.def.readOnly)
             continue;
         params.emplace_back(f.def.name, checked(f, value));
         assignments += (assignments.empty() ? "" : ", ") + f.def.name + " = :" + f.def.name;
     }
     if (assignments.empty())
         return;
-    if (std::any_of(params.begin(), params.end(), [](const auto& nv) { return IsScopeColumn(nv.first); })) {
-        NamedValues moved;
-        for (const auto& [name, value] : params)
-            if (IsScopeColumn(name))
-                moved.emplace_back(name, value);
+    NamedValues moved;
+    for (const auto& [name, value] : params)
+        if (isOwnerColumn(name))
+            moved.emplace_back(name, value);
+    if (!moved.empty()) {
+        keepLocks(stored);
         admitStored(key, "alterar", moved);
     }
     expectOneRow(
@@ -155,7 +167,7 @@ void DeltaApplier::modify(const DeltaRow& row) {
 
 void DeltaApplier::remove(const DeltaRow& row) {
     const NamedValues key = keyValues(row);
-    admitStored(key, "excluir");
+    keepLocks(admitStored(key, "excluir"));
     expectOneRow(storage_.execute("DELETE FROM " + decl_.table + " WHERE " + keyFilter(), key), key,
                  "excluir");
 }
@@ -199,39 +211,68 @@ void DeltaApplier::expectOneRow(int64_t changed, const NamedValues& key, const c
                                               "): foi excluído ou alterado por outro usuário.");
 }
 
-std::vector<std::string> DeltaApplier::scopeColumns() const {
+std::vector<std::string> DeltaApplier::ownerColumns() const {
+    const bool closedByLock = period_locks::ClosesRowsOf(decl_.dataset->provider);
     std::vector<std::string> columns;
     for (const CatalogueField& f : decl_.dataset->fields)
-        if (!f.def.notWritten && IsScopeColumn(f.def.name))
+        if (!f.def.notWritten && (IsScopeColumn(f.def.name) || (closedByLock && f.def.name == "BIMESTRE")))
             columns.push_back(f.def.name);
     return columns;
 }
 
-void DeltaApplier::admitStored(const NamedValues& key, const char* action, const NamedValues& changes) const {
+bool DeltaApplier::isOwnerColumn(const std::string& name) const {
+    const std::vector<std::string> columns = ownerColumns();
+    return std::find(columns.begin(), columns.end(), name) != columns.end();
+}
+
+NamedValues DeltaApplier::admitStored(const NamedValues& key, const char* action,
+                                      const NamedValues& changes) const {
     std::string list;
-    for (const std::string& c : scopeColumns())
+    for (const std::string& c : ownerColumns())
         list += (list.empty() ? "" : ", ") + c;
     const QueryResult stored = storage_.query("SELECT " + (list.empty() ? std::string("1") : list) +
                                                   " FROM " + decl_.table + " WHERE " + keyFilter(),
                                               key);
     expectOneRow(static_cast<int64_t>(stored.rows.size()), key, action);
-    NamedValues scope;
+    NamedValues owner;
     for (size_t c = 0; c < stored.columns.size() && !list.empty(); ++c) {
         const Value* changed = Find(changes, stored.columns[c]);
-        scope.emplace_back(stored.columns[c], changed ? *changed : stored.rows.front()[c]);
+        owner.emplace_back(stored.columns[c], changed ? *changed : stored.rows.front()[c]);
     }
-    if (guard_.admit)
-        guard_.admit(scope);
+    admit(owner);
+    return owner;
 }
 
 void DeltaApplier::admitValues(const NamedValues& values) const {
-    NamedValues scope;
-    for (const std::string& c : scopeColumns()) {
+    NamedValues owner;
+    for (const std::string& c : ownerColumns()) {
         const Value* v = Find(values, c);
-        scope.emplace_back(c, v ? *v : Value());
+        owner.emplace_back(c, v ? *v : Value());
     }
+    admit(owner);
+}
+
+void DeltaApplier::admit(const NamedValues& owner) const {
     if (guard_.admit)
-        guard_.admit(scope);
+        guard_.admit(owner);
+    const Value* turma = Given(owner, "ID_TURMA");
+    const Value* materia = Given(owner, "ID_MATERIA");
+    const Value* bimestre = Given(owner, "BIMESTRE");
+    if (turma && materia && bimestre)
+        period_locks::RequireOpen(storage_, turma->asInteger(), materia->asInteger(), bimestre->asString(),
+                                  "um registro de TSM." + decl_.dataset->provider);
+}
+
+void DeltaApplier::keepLocks(const NamedValues& storedOwner) const {
+    const auto& fields = decl_.dataset->fields;
+    const bool delivery = std::any_of(fields.begin(), fields.end(), [](const CatalogueField& f) {
+        return period_locks::IsOfficeField(f.def.name);
+    });
+    const Value* turma = Given(storedOwner, "ID_TURMA");
+    const Value* materia = Given(storedOwner, "ID_MATERIA");
+    if (delivery && turma && materia)
+        period_locks::RequireNoLock(storage_, turma->asInteger(), materia->asInteger(),
+                                    "um registro de TSM." + decl_.dataset->provider);
 }
 
 } // namespace cadernal

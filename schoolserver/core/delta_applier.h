@@ -10,19 +10,20 @@
 
 namespace cadernal {
 
-// What the session adds to every written row: its access check and the stored form of a secret.
+// What the session adds to every written row: its access check.
 struct RowGuard {
-    // Raises for a row whose scope columns (by name, as stored or as sent) are outside the session's reach.
-    std::function<void(const NamedValues& scope)> admit;
-    // The value stored for the provider's secret field (a password hash) given the value sent.
-    std::function<std::string(const std::string& sent)> secret;
+    // Raises for a row whose owner columns (by name, as stored or as sent: scope columns and, for
+    // grades and marks, BIMESTRE) are outside the session's reach.
+    std::function<void(const NamedValues& owner)> admit;
     // Receives the database's own text of a failed row, which the client is never sent.
     SchoolLog log;
 };
 
 // Applies a delta to a written provider's table: each row in its own transaction, rows
 // located by the catalogue's key fields taken from the original values, only written
-// fields stored (a not-written field sent by mistake is ignored).
+// fields stored (a not-written field or one of the school office's sent by mistake is ignored;
+// the provider's secret field is refused). Grades and marks of a bimester the office has locked,
+// and a delivery record holding a lock, are neither written nor deleted.
 class DeltaApplier {
 public:
     DeltaApplier(Storage& storage, const ProviderDecl& decl, RowGuard guard = {})
@@ -42,16 +43,25 @@ private:
     std::string keyText(const NamedValues& key) const;
     // The catalogue field named in a delta; raises for a name the dataset does not have.
     const CatalogueField& field(const std::string& name) const;
+    // Whether a field sent is stored; raises for the secret field.
+    bool stores(const CatalogueField& f) const;
     // The value checked against the field (type, size, required) and converted to its type.
     Value checked(const CatalogueField& f, const Value& value) const;
     void expectOneRow(int64_t changed, const NamedValues& key, const char* action) const;
-    // The written columns that say whose a row is.
-    std::vector<std::string> scopeColumns() const;
-    // The stored row's scope columns, with the changes sent over them, admitted by the guard;
-    // raises when no row has the key.
-    void admitStored(const NamedValues& key, const char* action, const NamedValues& changes = {}) const;
-    // The scope columns among values, admitted by the guard.
+    // The written columns that say whose a row is and, for rows a lock closes, its bimester.
+    std::vector<std::string> ownerColumns() const;
+    bool isOwnerColumn(const std::string& name) const;
+    // The stored row's owner columns, with the changes sent over them, admitted; raises when no
+    // row has the key. Answers them.
+    NamedValues admitStored(const NamedValues& key, const char* action,
+                            const NamedValues& changes = {}) const;
+    // The owner columns among values, admitted.
     void admitValues(const NamedValues& values) const;
+    // Raises when the guard refuses the owner or the bimester it names is locked.
+    void admit(const NamedValues& owner) const;
+    // Raises when the stored row is a delivery record of a class and subject with a locked
+    // bimester: deleting it, or moving it to another, would undo the lock.
+    void keepLocks(const NamedValues& storedOwner) const;
 
     Storage& storage_;         // the session's connection
     const ProviderDecl& decl_; // the provider and its table

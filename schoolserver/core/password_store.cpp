@@ -7,16 +7,10 @@
 namespace cadernal::password_store {
 
 namespace {
+
 constexpr size_t kMaxPasswordChars = 6;
-}
 
-bool Matches(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password) {
-    const QueryResult r =
-        storage.query("SELECT SENHA FROM senha WHERE ID_PESSOA = :p", {{"p", Value(person)}});
-    const bool stored = !r.rows.empty() && !r.rows.front().front().isNull();
-    return hasher.verify(stored ? r.rows.front().front().asString() : std::string(), password);
-}
-
+// The hash to store for a new password, refused when the login could never take it.
 std::string HashNew(const PasswordHasher& hasher, const std::string& password) {
     // The login refuses an empty password box, so an empty password could never be used.
     if (password.empty())
@@ -26,6 +20,15 @@ std::string HashNew(const PasswordHasher& hasher, const std::string& password) {
         throw ServerError("EUpdateError", "A nova senha aceita no máximo " +
                                               std::to_string(kMaxPasswordChars) + " caracteres.");
     return hasher.hash(password);
+}
+
+} // namespace
+
+bool Matches(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password) {
+    const QueryResult r =
+        storage.query("SELECT SENHA FROM senha WHERE ID_PESSOA = :p", {{"p", Value(person)}});
+    const bool stored = !r.rows.empty() && !r.rows.front().front().isNull();
+    return hasher.verify(stored ? r.rows.front().front().asString() : std::string(), password);
 }
 
 void Store(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password) {

@@ -14,10 +14,9 @@ namespace password_store {
 // Whether the password is the person's; false when the person has no password or is unknown,
 // after the same hashing work as for a known person.
 bool Matches(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password);
-// The hash to store for a new password; an empty one, or one longer than the login's 6
-// characters, is refused (ServerError "EUpdateError").
-std::string HashNew(const PasswordHasher& hasher, const std::string& password);
-// Replaces (or creates) the person's password; ServerError "ENotFound" for an unknown person.
+// Replaces (or creates) the person's password, hashed before the write transaction begins.
+// ServerError "EUpdateError" for an empty password or one longer than the login's 6 characters,
+// "ENotFound" for an unknown person.
 void Store(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password);
 // Hashes every password still stored in clear (kept from before hashing); answers how many.
 int HashClearPasswords(Storage& storage, const PasswordHasher& hasher);

@@ -28,7 +28,9 @@ struct ProviderDecl {
     // provider, checked when the providers are built); empty: none.
     std::string preparedBy;
     ProviderAccess access = ProviderAccess::Scoped;
-    std::string secretField; // a written field stored as a password hash; empty: none
+    // A field no delta writes: the password, changed only by TSM.Altera_Senha with the current one
+    // (a row naming it is refused); empty: none.
+    std::string secretField;
 };
 
 // Every provider of the school, one per remote dataset of the catalogue.

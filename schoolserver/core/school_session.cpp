@@ -1,6 +1,5 @@
 #include "school_session.h"
 
-#include "password_store.h"
 #include "storage_error.h"
 
 #include <algorithm>
@@ -29,9 +28,9 @@ template <typename Work> auto SchoolSession::guarded(Work work) -> decltype(work
 
 SchoolSession::SchoolSession(std::unique_ptr<Storage> storage, std::shared_ptr<const PasswordHasher> hasher,
                              std::shared_ptr<LoginThrottle> throttle, SchoolLog log, std::string address)
-    : storage_(std::move(storage)), hasher_(std::move(hasher)), throttle_(std::move(throttle)),
-      log_(std::move(log)), address_(std::move(address)), providers_(*storage_),
-      methods_(*storage_, preparations_, scope_) {}
+    : storage_(std::move(storage)), log_(std::move(log)), address_(std::move(address)),
+      passwords_(*storage_, std::move(hasher), std::move(throttle), log_, address_), providers_(*storage_),
+      methods_(MethodContext{*storage_, scope_, passwords_}, preparations_) {}
 
 ParamList SchoolSession::parameters(const std::string& provider) {
     return guarded([&] { return providers_.parameters(provider); });
@@ -70,7 +69,6 @@ std::vector<ApplyError> SchoolSession::applyUpdates(const std::string& provider,
         const std::string what = "TSM." + provider;
         scope_.requireLogin(what);
         RowGuard guard{[&](const NamedValues& scope) { scope_.admitRow(scope, "um registro de " + what); },
-                       [&](const std::string& sent) { return password_store::HashNew(*hasher_, sent); },
                        [&](const std::string& detail) {
                            if (log_)
                                log_(address_ + ": " + what + ": " + detail);
@@ -92,30 +90,11 @@ bool SchoolSession::logIn(const NamedValues& bound) {
     if (teacher.isNull())
         return false;
     const int32_t id = teacher.asInteger();
-    const std::string who = "professor " + std::to_string(id) + " a partir de " + address_;
-    auto record = [&](const std::string& line) {
-        if (log_)
-            log_(line);
-    };
-    // Counted before the slow check, so that guesses sent in parallel meet the lock too.
-    const LoginThrottle::Admission admission = throttle_->begin(id, address_);
-    if (!admission.allowed) {
-        // A locked attempt is answered as a wrong password, without looking at the one sent.
-        record("login recusado (bloqueado): " + who);
-        return false;
-    }
     const Value password = value("pSENHA");
     AccessScope scope;
-    if (!password_store::Matches(*storage_, *hasher_, id,
-                                 password.isNull() ? std::string() : password.asString()) ||
-        !scope.bind(*storage_, id)) {
-        record("login recusado (senha incorreta ou professor desconhecido): " + who);
-        if (admission.lock.count() > 0)
-            record("login bloqueado por " + std::to_string(admission.lock.count()) + " ms: " + who);
+    if (!passwords_.passes(id, password.isNull() ? std::string() : password.asString(), "login",
+                           [&] { return scope.bind(*storage_, id); }))
         return false;
-    }
-    throttle_->succeeded(id, address_);
-    record("login aceito: " + who);
     scope_ = std::move(scope);
     return true;
 }

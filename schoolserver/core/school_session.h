@@ -2,6 +2,7 @@
 
 #include "access_scope.h"
 #include "login_throttle.h"
+#include "password_check.h"
 #include "password_hasher.h"
 #include "preparations.h"
 #include "provider_service.h"
@@ -35,15 +36,14 @@ private:
     // Runs one request; what is not already a client's ServerError is logged and becomes one.
     template <typename Work> auto guarded(Work work) -> decltype(work());
 
-    std::unique_ptr<Storage> storage_;             // the session's connection
-    std::shared_ptr<const PasswordHasher> hasher_; // stores new passwords
-    std::shared_ptr<LoginThrottle> throttle_;      // the school's count of wrong passwords
-    SchoolLog log_;                                // the school's record of logins and failures
-    std::string address_;                          // the client's network address
-    AccessScope scope_;                            // what the session may reach
-    Preparations preparations_;                    // what its Cds_Dados_* calls prepared
-    ProviderService providers_;                    // providers over storage_
-    ServerMethods methods_;                        // server methods over storage_ and preparations_
+    std::unique_ptr<Storage> storage_; // the session's connection
+    SchoolLog log_;                    // the school's record of logins and failures
+    std::string address_;              // the client's network address
+    PasswordCheck passwords_;          // the login's check and the change of password, over storage_
+    AccessScope scope_;                // what the session may reach
+    Preparations preparations_;        // what its Cds_Dados_* calls prepared
+    ProviderService providers_;        // providers over storage_
+    ServerMethods methods_;            // server methods over storage_, scope_ and preparations_
 };
 
 } // namespace cadernal

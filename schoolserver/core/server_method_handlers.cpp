@@ -3,6 +3,7 @@
 #include "server_method_table.h"
 
 #include "id_generator.h"
+#include "period_locks.h"
 #include "transaction.h"
 
 namespace cadernal {
@@ -23,12 +24,17 @@ const char* const kTermFilter =
     " WHERE ID_EMPRESA = :e AND ID_EXERCICIO = :x AND ID_TURMA = :t AND ID_MATERIA = :m AND BIMESTRE = :b";
 
 // Stamps LANCADO on the period's evaluation distribution and on its detail records
-// (presences or marks). Answers whether any row was changed.
-bool StampLaunched(Storage& storage, const char* detailTable, NamedValues term, int32_t fLANC) {
+// (presences or marks) for `method`. Answers whether any row was changed.
+bool StampLaunched(Storage& storage, const char* method, const char* detailTable, int32_t fIDEMPRESA,
+                   int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDMATERIA, int32_t fLANC,
+                   const std::string& fBIMESTRE) {
     if (fLANC != 0 && fLANC != 1)
         throw ServerError("EParamError", "O argumento fLANC deve ser 0 (liberado) ou 1 (lançado).");
+    NamedValues term = TermKey(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE);
     term.emplace_back("lanc", Value(fLANC));
     Transaction tx(storage);
+    // A locked bimester is neither launched again nor released.
+    period_locks::RequireOpen(storage, fIDTURMA, fIDMATERIA, fBIMESTRE, method);
     int64_t changed =
         storage.execute(std::string("UPDATE avaliacao_distribuida SET LANCADO = :lanc") + kTermFilter, term);
     changed +=
@@ -52,26 +58,29 @@ std::string ReverseUtf8(const std::string& text) {
     return out;
 }
 
-int32_t Serve(TSM::GeradordeID, Storage& storage, const std::string& TableName) {
-    return IdGenerator(storage).next(TableName);
+int32_t Serve(TSM::GeradordeID, MethodContext& session, const std::string& TableName) {
+    return IdGenerator(session.storage).next(TableName);
 }
 
-bool Serve(TSM::Grava_LancadoPresenca, Storage& storage, int32_t fIDEMPRESA, int32_t fIDEXERCICIO,
+bool Serve(TSM::Grava_LancadoPresenca, MethodContext& session, int32_t fIDEMPRESA, int32_t fIDEXERCICIO,
            int32_t fIDTURMA, int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE) {
-    return StampLaunched(storage, "presenca",
-                         TermKey(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fLANC);
+    return StampLaunched(session.storage, "TSM.Grava_LancadoPresenca", "presenca", fIDEMPRESA, fIDEXERCICIO,
+                         fIDTURMA, fIDMATERIA, fLANC, fBIMESTRE);
 }
 
-bool Serve(TSM::Grava_LancadoNotasAvaliacao, Storage& storage, int32_t fIDEMPRESA, int32_t fIDEXERCICIO,
+bool Serve(TSM::Grava_LancadoNotasAvaliacao, MethodContext& session, int32_t fIDEMPRESA, int32_t fIDEXERCICIO,
            int32_t fIDTURMA, int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE) {
-    return StampLaunched(storage, "notas_avaliacao",
-                         TermKey(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE), fLANC);
+    return StampLaunched(session.storage, "TSM.Grava_LancadoNotasAvaliacao", "notas_avaliacao", fIDEMPRESA,
+                         fIDEXERCICIO, fIDTURMA, fIDMATERIA, fLANC, fBIMESTRE);
 }
 
-// Deletes the grade records of that period code; answers whether any was deleted.
-bool Serve(TSM::Deleta_NotasMateriaBimestre, Storage& storage, int32_t fIDEMPRESA, int32_t fIDEXERCICIO,
+// Deletes the grade records of that period code, unless the school has locked it; answers whether
+// any was deleted.
+bool Serve(TSM::Deleta_NotasMateriaBimestre, MethodContext& session, int32_t fIDEMPRESA, int32_t fIDEXERCICIO,
            int32_t fIDTURMA, int32_t fIDMATERIA, const std::string& fBIMESTRE) {
+    Storage& storage = session.storage;
     Transaction tx(storage);
+    period_locks::RequireOpen(storage, fIDTURMA, fIDMATERIA, fBIMESTRE, "TSM.Deleta_NotasMateriaBimestre");
     const int64_t deleted =
         storage.execute(std::string("DELETE FROM notas") + kTermFilter,
                         TermKey(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE));
@@ -79,11 +88,18 @@ bool Serve(TSM::Deleta_NotasMateriaBimestre, Storage& storage, int32_t fIDEMPRES
     return deleted > 0;
 }
 
-std::string Serve(TSM::EchoString, Storage&, const std::string& Value) {
+// The session's own teacher only: the method names no teacher.
+bool Serve(TSM::Altera_Senha, MethodContext& session, const std::string& fSENHAATUAL,
+           const std::string& fSENHANOVA) {
+    session.passwords.change(session.scope.teacher(), fSENHAATUAL, fSENHANOVA);
+    return true;
+}
+
+std::string Serve(TSM::EchoString, MethodContext&, const std::string& Value) {
     return Value;
 }
 
-std::string Serve(TSM::ReverseString, Storage&, const std::string& Value) {
+std::string Serve(TSM::ReverseString, MethodContext&, const std::string& Value) {
     return ReverseUtf8(Value);
 }
 

@@ -1,7 +1,6 @@
 #include "server_methods.h"
 
 #include "argument_check.h"
-#include "server_method_table.h"
 
 #include <algorithm>
 #include <array>
@@ -86,9 +85,9 @@ std::vector<Value> ServerMethods::call(const std::string& method, const std::vec
     for (size_t i = 0; i < args.size(); ++i)
         values.emplace_back(ParameterName(declared.args[i].name), args[i]);
     if (declared.access != MethodAccess::BeforeLogin)
-        scope_.admitCall(values, "TSM." + method);
+        session_.scope.admitCall(values, "TSM." + method);
     if (declared.prepares.empty())
-        return it->run(storage_, args);
+        return it->run(session_, args);
     preparations_.record(std::string(declared.prepares), std::move(values));
     return {Value(true)};
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "access_scope.h"
 #include "preparations.h"
-#include "storage.h"
+#include "server_method_table.h"
 
 #include <string>
 #include <vector>
@@ -10,12 +9,12 @@
 namespace cadernal {
 
 // The server methods of class TSM that this school serves (declared in server/catalogue/tsm_methods.h,
-// handled in server_method_handlers.cpp), over one session's connection and preparations: typed
+// handled in server_method_handlers.cpp), over one session's context and preparations: typed
 // ordinal arguments checked against each method's declaration.
 class ServerMethods {
 public:
-    ServerMethods(Storage& storage, Preparations& preparations, const AccessScope& scope)
-        : storage_(storage), preparations_(preparations), scope_(scope) {}
+    ServerMethods(MethodContext session, Preparations& preparations)
+        : session_(session), preparations_(preparations) {}
 
     // Raises ServerError: "ENotFound" for an unknown method, "ENotSupported" for the
     // registry, billing and contract methods, "EParamError" for a wrong argument,
@@ -23,9 +22,8 @@ public:
     std::vector<Value> call(const std::string& method, const std::vector<Value>& args);
 
 private:
-    Storage& storage_;           // the session's connection
+    MethodContext session_;      // the session's connection, scope and password checks
     Preparations& preparations_; // the session's prepared queries
-    const AccessScope& scope_;   // what the session may reach
 };
 
 } // namespace cadernal

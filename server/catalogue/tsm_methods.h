@@ -44,6 +44,10 @@ struct Cds_Dados_ProfessorLogado : Preparation<"Cds_Dados_ProfessorLogado", "Dsp
 struct Cds_Dados_ProfessorLogadoporProf
     : Preparation<"Cds_Dados_ProfessorLogadoporProf", "Dsp_ProfessorLogadoporProf", MethodAccess::Teacher,
                   IntArg<"fIDPROFESSOR">> {};
+// The session's own teacher replaces the password after proving the current one; a wrong current
+// password is refused and counts as a wrong login.
+struct Altera_Senha : ServerMethod<"Altera_Senha", MethodAccess::Teacher, bool, TextArg<"fSENHAATUAL">,
+                                   TextArg<"fSENHANOVA">> {};
 struct EchoString : ServerMethod<"EchoString", MethodAccess::Teacher, std::string, TextArg<"Value">> {};
 struct ReverseString : ServerMethod<"ReverseString", MethodAccess::Teacher, std::string, TextArg<"Value">> {};
 
@@ -52,7 +56,7 @@ using Methods =
     MethodList<GeradordeID, Grava_LancadoPresenca, Grava_LancadoNotasAvaliacao, Deleta_NotasMateriaBimestre,
                Cds_Dados_Presenca, Cds_Dados_PresencaBimestre, Cds_Dados_PresencaData, Cds_Dados_Conteudos,
                Cds_Dados_ConteudosBimestre, Cds_Dados_HorarioProfessor, Cds_Dados_ProfessorLogado,
-               Cds_Dados_ProfessorLogadoporProf, EchoString, ReverseString>;
+               Cds_Dados_ProfessorLogadoporProf, Altera_Senha, EchoString, ReverseString>;
 static_assert(NamesAreUnique(Methods{}), "two methods of TSM share a name");
 
 template <typename M>

@@ -154,7 +154,7 @@ TEST(Access, ALoggedTeacherReachesOnlyTheirSchoolClassesAndSubjects) {
               P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDPROFESSOR", Value(102)}})),
          false},
         {"own launch",
-         Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(0), Value("1")}),
+         Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(1), Value(0), Value("2")}),
          true},
         {"another teacher's launch",
          Call("Grava_LancadoPresenca", {Value(1), Value(1), Value(10), Value(2), Value(1), Value("1")}),
@@ -232,21 +232,51 @@ TEST(Passwords, StoredAsSaltedHashesNeverInClear) {
                 << suffix << " " << password;
 }
 
-TEST(Passwords, ANewPasswordThroughDspSenhaReplacesTheOldAndAnEmptyOneIsRefused) {
+// The password changes only through TSM.Altera_Senha, which checks the current one; a row of
+// Dsp_Senha that names SENHA is refused and stores nothing.
+TEST(Passwords, ChangedOnlyByTheMethodThatChecksTheCurrentOne) {
     TestSchool db;
     auto s = db.session(101);
-    const auto change = [&](const char* password) {
-        return s->applyUpdates("Dsp_Senha",
-                               Delta{{{Kind::Modify, {{"SENHA", Value(password)}}, {{"ID", Value(1)}}}}}, 0);
+    const auto written = [&](DeltaRow row) {
+        const auto errors = s->applyUpdates("Dsp_Senha", Delta{{std::move(row)}}, -1);
+        return errors.empty() ? std::string() : errors[0].message;
     };
-    const auto refused = change("");
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_NE(refused[0].message.find("não pode ficar em branco"), std::string::npos) << refused[0].message;
-    EXPECT_TRUE(change("nova12").empty());
-    EXPECT_TRUE(s->open("Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}})).rows.at(0).at(2).isNull());
+    for (const DeltaRow& row :
+         {DeltaRow{Kind::Modify, {{"SENHA", Value("nova12")}}, {{"ID", Value(1)}}},
+          DeltaRow{Kind::Modify, {{"SENHA", Value()}}, {{"ID", Value(1)}}},
+          DeltaRow{
+              Kind::Insert, {{"ID", Value(9)}, {"ID_PESSOA", Value(101)}, {"SENHA", Value("nova12")}}, {}}})
+        EXPECT_NE(written(row).find("A senha não é gravada por Dsp_Senha"), std::string::npos);
     auto other = db.anonymousSession();
+    EXPECT_TRUE(CheckPassword(*other, 101, "nova12").rows.empty());
+    EXPECT_EQ(CheckPassword(*other, 101, "abc123").rows.size(), 1u);
+
+    const struct {
+        const char* name;
+        std::string current, next;
+        const char* errorClass; // empty: changed
+        const char* text;
+    } cases[] = {
+        {"wrong current password", "errada", "nova12", "EAccessError", "a senha atual não confere"},
+        {"empty new password", "abc123", "", "EUpdateError", "não pode ficar em branco"},
+        {"new password longer than the login's box", "abc123", "1234567", "EUpdateError", "no máximo 6"},
+        {"right current password", "abc123", "nova12", "", ""},
+        {"the old one is no longer current", "abc123", "outra1", "EAccessError", "a senha atual não confere"},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(s->call("Altera_Senha", {Value(c.current), Value(c.next)}),
+                      std::vector<Value>{Value(true)});
+            EXPECT_STREQ(c.errorClass, "") << c.name;
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.errorClass(), c.errorClass) << c.name;
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
     EXPECT_TRUE(CheckPassword(*other, 101, "abc123").rows.empty());
     EXPECT_EQ(CheckPassword(*other, 101, "nova12").rows.size(), 1u);
+    // The session's own teacher only: another's password is untouched.
+    EXPECT_EQ(CheckPassword(*other, 102, "xyz789").rows.size(), 1u);
 }
 
 TEST(Passwords, TheAdministratorSetsOneForAKnownPersonOnly) {
@@ -326,6 +356,31 @@ TEST(Passwords, AStrangersWrongPasswordsLockOnlyTheirOwnAddress) {
     EXPECT_EQ(log.count("login recusado (bloqueado): professor 101 a partir de 203.0.113.9"), 1u);
     EXPECT_EQ(log.count("login aceito: professor 101 a partir de 198.51.100.4"), 1u);
     EXPECT_EQ(log.count("zzz999") + log.count("abc123"), 0u) << "a password never reaches the log";
+}
+
+TEST(Passwords, AChangeWithAWrongCurrentPasswordCountsAsAWrongLogin) {
+    LogLines log;
+    SchoolOptions options = TestSchool::FastHashing();
+    options.throttle.freeFailures = 2;
+    options.throttle.firstLock = std::chrono::minutes(10);
+    options.log = log.sink();
+    TestSchool db(true, options);
+    auto s = db.school().newSession("203.0.113.9");
+    ASSERT_EQ(CheckPassword(*s, 101, "abc123").rows.size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_THROW(s->call("Altera_Senha", {Value("chute" + std::to_string(i)), Value("nova12")}),
+                     ServerError);
+    EXPECT_THROW(s->call("Altera_Senha", {Value("abc123"), Value("nova12")}), ServerError)
+        << "locked: the right password is answered as a wrong one";
+    EXPECT_TRUE(CheckPassword(*s, 101, "abc123").rows.empty()) << "the login from that address is locked too";
+    EXPECT_EQ(CheckPassword(*db.school().newSession("198.51.100.4"), 101, "abc123").rows.size(), 1u)
+        << "the password did not change";
+    EXPECT_EQ(log.count("pedido de troca de senha recusado (senha incorreta ou professor desconhecido): "
+                        "professor 101 a partir de 203.0.113.9"),
+              3u);
+    EXPECT_EQ(log.count("pedido de troca de senha recusado (bloqueado)"), 1u);
+    EXPECT_EQ(log.count("login bloqueado por 600000 ms: professor 101 a partir de 203.0.113.9"), 1u);
+    EXPECT_EQ(log.count("chute") + log.count("nova12"), 0u) << "a password never reaches the log";
 }
 
 TEST(Passwords, GuessesSentInParallelMeetTheLockBeforeTheirHashing) {

@@ -63,14 +63,6 @@ TEST(Delta, InsertsModifiesAndDeletesRowsLocatedByKey) {
 TEST(Delta, KeyAndReadOnlyFieldsAreNeverRewritten) {
     TestSchool db;
     auto s = db.session();
-    const Delta password{
-        {{Kind::Modify, {{"ID", Value(55)}, {"SENHA", Value("nova12")}}, {{"ID", Value(1)}}}}};
-    EXPECT_TRUE(s->applyUpdates("Dsp_Senha", password, 0).empty());
-    EXPECT_EQ(s->open("Dsp_SenhaProfConsulta", P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("nova12")}}))
-                  .rows.size(),
-              1u);
-    EXPECT_EQ(s->open("Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}})).rows.at(0).at(0), Value(1));
-
     const Delta lessons{{{Kind::Modify, {{"AULASDADAS1", Value(7)}, {"ID", Value(9)}}, {{"ID", Value(1)}}}}};
     EXPECT_TRUE(s->applyUpdates("Dsp_Aulas", lessons, 0).empty());
     const ResultSet r = s->open(
@@ -255,6 +247,110 @@ TEST(Delta, ReadOnlyProvidersRefuseUpdates) {
     } catch (const ServerError& e) {
         EXPECT_EQ(e.errorClass(), "ENotSupported");
     }
+}
+
+// What a row of a locked bimester's test tried and whether it was refused.
+struct LockCase {
+    const char* name;
+    const char* provider;
+    DeltaRow row;
+    const char* refusal; // empty: the row is applied
+};
+
+void ExpectApplied(SessionService& s, const LockCase& c) {
+    const auto errors = s.applyUpdates(c.provider, Delta{{c.row}}, 0);
+    if (*c.refusal == 0) {
+        EXPECT_TRUE(errors.empty()) << c.name << ": " << errors.at(0).message;
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0].message.rfind("Acesso negado", 0), 0u) << c.name << ": " << errors[0].message;
+    EXPECT_NE(errors[0].message.find(c.refusal), std::string::npos) << c.name << ": " << errors[0].message;
+}
+
+// The fixture's delivery record 1 (class 10, subject 1) says the school locked the 1st bimester.
+// The lock flags are the office's: a teacher's row that carries them has everything else stored
+// and leaves them as they were; a delivery record that holds a lock is neither deleted nor moved
+// to another class or subject (teacher 101 also teaches class 11, subject 2).
+TEST(Delta, TheSchoolsLockFlagsAreNeverWrittenByATeacher) {
+    TestSchool db;
+    auto s = db.session(101);
+    NamedValues claimingLocks = {{"ID", Value(50)},          {"ID_EMPRESA", Value(1)},
+                                 {"ID_EXERCICIO", Value(1)}, {"ID_TURMA", Value(11)},
+                                 {"ID_MATERIA", Value(2)},   {"STATUS", Value(0)}};
+    for (const char* flag : {"BIMESTRE1", "BIMESTRE2", "BIMESTRE3", "BIMESTRE4"})
+        claimingLocks.emplace_back(flag, Value(0));
+    for (const char* flag : {"TRAVADO1", "TRAVADO2", "TRAVADO3", "TRAVADO4"})
+        claimingLocks.emplace_back(flag, Value(1));
+    const LockCase cases[] = {
+        {"lock lifted along with a delivered flag",
+         "Dsp_Entregue",
+         {Kind::Modify, {{"TRAVADO1", Value(0)}, {"BIMESTRE2", Value(1)}}, {{"ID", Value(1)}}},
+         ""},
+        {"locked record moved to another class-subject",
+         "Dsp_Entregue",
+         {Kind::Modify, {{"ID_TURMA", Value(11)}, {"ID_MATERIA", Value(2)}}, {{"ID", Value(1)}}},
+         "a entrega da turma 10, matéria 1, tem bimestre travado pela escola"},
+        {"locked record deleted",
+         "Dsp_Entregue",
+         {Kind::Delete, {}, {{"ID", Value(1)}}},
+         "a entrega da turma 10, matéria 1, tem bimestre travado pela escola"},
+        {"a new record claiming locks", "Dsp_Entregue", {Kind::Insert, claimingLocks, {}}, ""},
+    };
+    for (const LockCase& c : cases)
+        ExpectApplied(*s, c);
+    const QueryResult stored = SqliteStorage::open(db.path())->query(
+        "SELECT ID, ID_TURMA, TRAVADO1, BIMESTRE2, TRAVADO2 FROM entregue WHERE ID IN (1, 50) ORDER BY ID");
+    ASSERT_EQ(stored.rows.size(), 2u);
+    EXPECT_EQ(stored.rows[0], (Row{Value(1), Value(10), Value(1), Value(1), Value(0)}));
+    EXPECT_EQ(stored.rows[1], (Row{Value(50), Value(11), Value(), Value(0), Value()}));
+}
+
+NamedValues NewGrade(int id, const char* bimestre) {
+    return {{"ID", Value(id)},        {"ID_EMPRESA", Value(1)},      {"ID_EXERCICIO", Value(1)},
+            {"ID_TURMA", Value(10)},  {"ID_MATERIA", Value(1)},      {"ID_ALUNO", Value(2)},
+            {"CHAMADA", Value("02")}, {"BIMESTRE", Value(bimestre)}, {"ID_SERIE", Value(5)},
+            {"ID_CURSO", Value(1)},   {"PONTOS", Value(6.5)},        {"STATUS", Value(0)}};
+}
+
+// Grades and marks of the locked 1st bimester of class 10, subject 1 are refused whatever the row
+// says (grades 1 to 3 and marks 1 to 3 are of that bimester, grade 4 of the 2nd).
+TEST(Delta, GradesAndMarksOfALockedBimesterAreRefused) {
+    TestSchool db;
+    auto s = db.session(101);
+    const char* const locked = "o 1º bimestre da turma 10, matéria 1, está travado pela escola";
+    const LockCase cases[] = {
+        {"grade changed", "Dsp_Notas", {Kind::Modify, {{"PONTOS", Value(10.0)}}, {{"ID", Value(1)}}}, locked},
+        {"grade deleted", "Dsp_Notas", {Kind::Delete, {}, {{"ID", Value(2)}}}, locked},
+        {"grade inserted", "Dsp_Notas", {Kind::Insert, NewGrade(60, "1"), {}}, locked},
+        {"grade moved into the bimester",
+         "Dsp_Notas",
+         {Kind::Modify, {{"BIMESTRE", Value("1")}}, {{"ID", Value(4)}}},
+         locked},
+        {"mark changed",
+         "Dsp_NotasAvaliacao",
+         {Kind::Modify, {{"PONTOS1", Value(10.0)}}, {{"ID", Value(1)}}},
+         locked},
+        {"mark deleted", "Dsp_NotasAvaliacao", {Kind::Delete, {}, {{"ID", Value(3)}}}, locked},
+        {"grade of the open bimester changed",
+         "Dsp_Notas",
+         {Kind::Modify, {{"PONTOS", Value(9.5)}}, {{"ID", Value(4)}}},
+         ""},
+        {"grade inserted into the open bimester", "Dsp_Notas", {Kind::Insert, NewGrade(61, "2"), {}}, ""},
+    };
+    for (const LockCase& c : cases)
+        ExpectApplied(*s, c);
+    auto storage = SqliteStorage::open(db.path());
+    const QueryResult grades =
+        storage->query("SELECT ID, BIMESTRE, PONTOS FROM notas WHERE ID_MATERIA = 1 ORDER BY ID");
+    EXPECT_EQ(grades.rows, (std::vector<Row>{{Value(1), Value("1"), Value(7.5)},
+                                             {Value(2), Value("1"), Value(6.0)},
+                                             {Value(3), Value("1"), Value(9.0)},
+                                             {Value(4), Value("2"), Value(9.5)},
+                                             {Value(61), Value("2"), Value(6.5)}}));
+    const QueryResult marks = storage->query("SELECT ID, PONTOS1 FROM notas_avaliacao ORDER BY ID");
+    EXPECT_EQ(marks.rows,
+              (std::vector<Row>{{Value(1), Value(7.5)}, {Value(2), Value(6.0)}, {Value(3), Value(9.0)}}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/test_school.h"
 
 #include "server/catalogue/tsm_methods.h"
@@ -85,6 +86,7 @@ TEST(GeradordeID, RefusesANameThatIsNotAGeneratorName) {
 
 TEST(LaunchedStamps, SetAndClearLancadoOfTheDistributionAndItsRecords) {
     TestSchool db;
+    db.execute("UPDATE entregue SET TRAVADO1 = 0"); // the school has not locked the 1st bimester
     auto s = db.session();
     const ParamList distribution = P({{"pIDEMPRESA", Value(1)},
                                       {"pIDEXERCICIO", Value(1)},
@@ -118,6 +120,7 @@ TEST(LaunchedStamps, SetAndClearLancadoOfTheDistributionAndItsRecords) {
 
 TEST(DeletaNotasMateriaBimestre, DeletesOnlyTheGradesOfThatPeriod) {
     TestSchool db;
+    db.execute("UPDATE entregue SET TRAVADO1 = 0"); // the school has not locked the 1st bimester
     auto s = db.session();
     const ParamList grades = P({{"pIDEMPRESA", Value(1)},
                                 {"pIDEXERCICIO", Value(1)},
@@ -127,6 +130,51 @@ TEST(DeletaNotasMateriaBimestre, DeletesOnlyTheGradesOfThatPeriod) {
     EXPECT_EQ(s->call("Deleta_NotasMateriaBimestre", term), std::vector<Value>{Value(true)});
     EXPECT_EQ(Column(*s, "Dsp_Notas", grades, "ID"), std::set<int32_t>{4});
     EXPECT_EQ(s->call("Deleta_NotasMateriaBimestre", term), std::vector<Value>{Value(false)});
+}
+
+// The fixture's delivery record of class 10, subject 1 says the school locked the 1st bimester
+// (TRAVADO1 = 1): whatever a client sends, nothing of that bimester's grades, marks or launch
+// changes; the 2nd bimester and the period codes no lock covers stay open.
+TEST(PeriodLocks, ALockedBimesterIsNeitherDeletedNorLaunchedNorReleased) {
+    TestSchool db;
+    db.execute("UPDATE presenca SET LANCADO = 1 WHERE BIMESTRE = '1'"); // launched before the lock
+    auto s = db.session();
+    auto term = [](const char* bimestre) {
+        return std::vector<Value>{Value(1), Value(1), Value(10), Value(1), Value(bimestre)};
+    };
+    const struct {
+        const char* method;
+        std::vector<Value> args;
+        bool refused;
+    } cases[] = {
+        {"Deleta_NotasMateriaBimestre", term("1"), true},  {"Grava_LancadoPresenca", Launch(0), true},
+        {"Grava_LancadoNotasAvaliacao", Launch(0), true},  {"Grava_LancadoNotasAvaliacao", Launch(1), true},
+        {"Grava_LancadoPresenca", Launch(1, "2"), false},  {"Deleta_NotasMateriaBimestre", term("R"), false},
+        {"Deleta_NotasMateriaBimestre", term("2"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.args.back().asString());
+        try {
+            s->call(c.method, c.args);
+            EXPECT_FALSE(c.refused);
+        } catch (const ServerError& e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(e.errorClass(), "EAccessError");
+            EXPECT_NE(
+                std::string(e.what()).find("1º bimestre da turma 10, matéria 1, está travado pela escola"),
+                std::string::npos)
+                << e.what();
+        }
+    }
+    // The 1st bimester's three grades, its presences still launched, its marks still not.
+    const QueryResult stored = SqliteStorage::open(db.path())->query(
+        "SELECT (SELECT COUNT(*) FROM notas WHERE ID_TURMA = 10 AND ID_MATERIA = 1), "
+        "(SELECT MIN(LANCADO) FROM presenca WHERE BIMESTRE = '1'), "
+        "(SELECT MAX(LANCADO) FROM notas_avaliacao WHERE BIMESTRE = '1')");
+    EXPECT_EQ(stored.rows.at(0), (Row{Value(3), Value(1), Value(0)}));
+    // The office's lock is read when the call comes, not when the session logged in.
+    db.execute("UPDATE entregue SET TRAVADO1 = 0");
+    EXPECT_EQ(s->call("Deleta_NotasMateriaBimestre", term("1")), std::vector<Value>{Value(true)});
 }
 
 TEST(ServerMethods, EchoAndReverseByCharacters) {
@@ -142,9 +190,13 @@ TEST(ServerMethods, EveryDeclaredMethodAnswersWithItsDeclaredTypes) {
     TestSchool db;
     auto s = db.session();
     // Within teacher 101's class-subjects; other arguments take their type's sample.
+    // The 2nd bimester, which the school has not locked.
     const std::map<std::string, Value> byName = {{"fIDTURMA", Value(10)},
                                                  {"fIDPROFESSOR", Value(101)},
                                                  {"fLANC", Value(0)},
+                                                 {"fBIMESTRE", Value("2")},
+                                                 {"fSENHAATUAL", Value(FixturePassword(101))},
+                                                 {"fSENHANOVA", Value("nova12")},
                                                  {"TableName", Value("CE_NOTAS")}};
     const std::map<ValueType, Value> byType = {{ValueType::Integer, Value(1)},
                                                {ValueType::Text, Value("1")},
