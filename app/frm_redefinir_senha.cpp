@@ -59,17 +59,17 @@ void TFrmRedefinirSenha::showEvent(QShowEvent* event) {
 }
 
 void TFrmRedefinirSenha::ActConfirmarExecute() {
-    const ResultadoTrocaSenha resultado = TrocaSenha(dm_, Login().idProfessor, EditSENHA->text(),
-                                                     EditSENHANOVA->text(), EditSENHANOVA1->text());
-    if (resultado == ResultadoTrocaSenha::Ignorada)
+    const TrocaDeSenha troca = TrocaSenha(dm_, Login().idProfessor, EditSENHA->text(), EditSENHANOVA->text(),
+                                          EditSENHANOVA1->text());
+    if (troca.resultado == ResultadoTrocaSenha::Ignorada)
         return;
-    if (resultado == ResultadoTrocaSenha::Alterada) {
-        Dialogs::instance().information(Titulo, MensagemTrocaSenha(resultado));
+    if (troca.resultado == ResultadoTrocaSenha::Alterada) {
+        Dialogs::instance().information(Titulo, MensagemTrocaSenha(troca));
         accept();
         return;
     }
-    Dialogs::instance().warning(Titulo, MensagemTrocaSenha(resultado));
-    switch (resultado) {
+    Dialogs::instance().warning(Titulo, MensagemTrocaSenha(troca));
+    switch (troca.resultado) {
     case ResultadoTrocaSenha::SenhaAtualErrada:
         EditSENHA->clear();
         EditSENHA->setFocus();

@@ -1,6 +1,7 @@
 #include "app/regras_login.h"
 
 #include "common/date_time.h"
+#include "dataset/provider.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 
@@ -89,31 +90,30 @@ QString MensagemLogin(ResultadoLogin resultado) {
     return {};
 }
 
-ResultadoTrocaSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, const QString& nova,
-                               const QString& confirmacao) {
+TrocaDeSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, const QString& nova,
+                        const QString& confirmacao) {
     if (atual.isEmpty())
-        return ResultadoTrocaSenha::Ignorada;
+        return {ResultadoTrocaSenha::Ignorada, {}};
     try {
         if (!dm.Cds_Dados_VerificaSenha(idProfessor, atual.toStdString()))
-            return ResultadoTrocaSenha::SenhaAtualErrada;
+            return {ResultadoTrocaSenha::SenhaAtualErrada, {}};
         if (nova != confirmacao)
-            return ResultadoTrocaSenha::SenhasDiferentes;
+            return {ResultadoTrocaSenha::SenhasDiferentes, {}};
         if (nova.isEmpty())
-            return ResultadoTrocaSenha::NovaSenhaVazia;
+            return {ResultadoTrocaSenha::NovaSenhaVazia, {}};
         if (!dm.Cds_Dados_Senha(idProfessor))
-            return ResultadoTrocaSenha::Ignorada;
-        dm.Cds_Senha.edit();
-        dm.Cds_Senha.FieldByName("SENHA").setAsString(nova.toStdString());
-        dm.Cds_Senha.post();
-        dm.Aplica(dm.Cds_Senha);
-        return ResultadoTrocaSenha::Alterada;
+            return {ResultadoTrocaSenha::Ignorada, {}};
+        dm.Altera_Senha(atual.toStdString(), nova.toStdString());
+        return {ResultadoTrocaSenha::Alterada, {}};
+    } catch (const ServerError& e) {
+        return {ResultadoTrocaSenha::Recusada, QString::fromStdString(e.what())};
     } catch (const std::exception&) {
-        return ResultadoTrocaSenha::ServidorDesconectado;
+        return {ResultadoTrocaSenha::ServidorDesconectado, {}};
     }
 }
 
-QString MensagemTrocaSenha(ResultadoTrocaSenha resultado) {
-    switch (resultado) {
+QString MensagemTrocaSenha(const TrocaDeSenha& troca) {
+    switch (troca.resultado) {
     case ResultadoTrocaSenha::Ignorada:
         break;
     case ResultadoTrocaSenha::SenhaAtualErrada:
@@ -124,6 +124,8 @@ QString MensagemTrocaSenha(ResultadoTrocaSenha resultado) {
         return QStringLiteral("Atenção, a Nova Senha não pode ficar em branco !!!...");
     case ResultadoTrocaSenha::ServidorDesconectado:
         return MensagemLogin(ResultadoLogin::ServidorDesconectado);
+    case ResultadoTrocaSenha::Recusada:
+        return troca.motivo;
     case ResultadoTrocaSenha::Alterada:
         return QStringLiteral("Atenção, Senha alterada com Sucesso ...");
     }

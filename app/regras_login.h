@@ -54,16 +54,24 @@ enum class ResultadoTrocaSenha {
     SenhasDiferentes,
     NovaSenhaVazia, // the login could never accept an empty password
     ServidorDesconectado,
+    Recusada, // the server refused the change
     Alterada,
 };
 
-// Replaces the logged teacher's password after checking the current one; server
-// failures answer ServidorDesconectado.
-ResultadoTrocaSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, const QString& nova,
-                               const QString& confirmacao);
+// The outcome of a password change and, for Recusada, the server's words.
+struct TrocaDeSenha {
+    ResultadoTrocaSenha resultado;
+    QString motivo; // the server's refusal, shown as it came
+};
+
+// Replaces the logged teacher's password after checking the current one, through the server's
+// change of password, which checks it again. A refusal of the server answers Recusada; any other
+// failure ServidorDesconectado.
+TrocaDeSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, const QString& nova,
+                        const QString& confirmacao);
 
 // The message shown for a password change (empty for Ignorada).
-QString MensagemTrocaSenha(ResultadoTrocaSenha resultado);
+QString MensagemTrocaSenha(const TrocaDeSenha& troca);
 
 // Clears the teacher's single-login stamp when the stamp dataset is open (a login has
 // happened), a teacher is logged (id not 0) and the server has the teacher's row. Server failures are raised.

@@ -124,6 +124,9 @@ public:
                                      int32_t fIDMATERIA, int32_t fLANC, const std::string& fBIMESTRE);
     void Deleta_NotasMateriaBimstre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                     int32_t fIDMATERIA, const std::string& fBIMESTRE);
+    // Replaces the logged teacher's password; the server checks the current one and raises its
+    // refusal as ServerError.
+    bool Altera_Senha(const std::string& fSENHAATUAL, const std::string& fSENHANOVA);
 
     // Sends a dataset's change log with no tolerated error; raises the first
     // refusal as ServerError (the refused rows stay in the log for another try).

@@ -210,4 +210,8 @@ void TDM::Deleta_NotasMateriaBimstre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, i
     callServer<TSM::Deleta_NotasMateriaBimestre>(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA, fBIMESTRE);
 }
 
+bool TDM::Altera_Senha(const std::string& fSENHAATUAL, const std::string& fSENHANOVA) {
+    return callServer<TSM::Altera_Senha>(fSENHAATUAL, fSENHANOVA);
+}
+
 } // namespace cadernal

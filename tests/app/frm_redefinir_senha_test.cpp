@@ -92,6 +92,30 @@ TEST_F(PasswordChange, ConfirmedChangeReplacesThePasswordAndCloses) {
     EXPECT_FALSE(accepts("abc123"));
 }
 
+// Gives teacher 101 another password on the server, as the administrator does, the moment the
+// password row the screen fetches arrives: after the current password was checked, before the change.
+struct AdministratorMeanwhile : DataSetObserver {
+    explicit AdministratorMeanwhile(TestSchool& school) : school(school) {}
+    void dataSetEvent(DataSet&, const DataEvent& event) override {
+        if (event.kind == DataEventKind::Opened)
+            school.school().setPassword(101, "admin1");
+    }
+    TestSchool& school;
+};
+
+TEST_F(PasswordChange, TheServersRefusalIsShownInItsWordsAndTheScreenStays) {
+    AdministratorMeanwhile administrator(live.school());
+    dm.Cds_Senha.addObserver(&administrator);
+    const auto form = open("abc123", "nova12", "nova12");
+    confirm(*form);
+    dm.Cds_Senha.removeObserver(&administrator);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Acesso negado: a senha atual não confere; a senha não foi alterada."});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(accepts("admin1"));
+    EXPECT_FALSE(accepts("nova12"));
+}
+
 TEST_F(PasswordChange, AServerThatIsGoneIsReportedAndTheScreenStays) {
     const auto form = open("abc123", "nova12", "nova12");
     live.stop();

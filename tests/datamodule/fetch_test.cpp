@@ -89,11 +89,40 @@ TEST_F(DataModuleTest, FailuresReachTheCallerWithTheProxyFreedAndTheDatasetClose
 TEST_F(DataModuleTest, LaunchStampAnswersTrueWhateverTheServerSays) {
     EXPECT_TRUE(dm.Grava_LancadoPresenca(1, 1, 10, 1, 1, "4"))
         << "no row of that period: the server answers false";
-    EXPECT_TRUE(dm.Grava_LancadoNotasAvaliacao(1, 1, 10, 1, 1, "1"));
-    ASSERT_TRUE(dm.Cds_Dados_AvalicaoDistribuidaTurma(1, 1, 10, "1"));
+    EXPECT_TRUE(dm.Grava_LancadoNotasAvaliacao(1, 1, 10, 1, 1, "2"));
+    ASSERT_TRUE(dm.Cds_Dados_AvalicaoDistribuidaTurma(1, 1, 10, "2"));
     ASSERT_TRUE(dm.Cds_AvaliacaoDistribuidaTurma.locate("ID_MATERIA", {Value(1)}));
     EXPECT_EQ(dm.Cds_AvaliacaoDistribuidaTurma.FieldByName("LANCADO").asInteger(), 1);
     EXPECT_EQ(dm.SC, nullptr);
+}
+
+// The password changes through the server's method, which checks the current one; the password
+// row itself is never written.
+TEST_F(DataModuleTest, ThePasswordChangesOnlyThroughTheServersCheck) {
+    try {
+        dm.Altera_Senha("errada", "nova12");
+        ADD_FAILURE() << "a wrong current password was accepted";
+    } catch (const ServerError& e) {
+        EXPECT_STREQ(e.what(), "Acesso negado: a senha atual não confere; a senha não foi alterada.");
+    }
+    EXPECT_EQ(dm.SC, nullptr);
+
+    ASSERT_TRUE(dm.Cds_Dados_Senha(101));
+    dm.Cds_Senha.edit();
+    dm.Cds_Senha.FieldByName("SENHA").setAsString("nova12");
+    dm.Cds_Senha.post();
+    try {
+        dm.Aplica(dm.Cds_Senha);
+        ADD_FAILURE() << "the password row was written";
+    } catch (const ServerError& e) {
+        EXPECT_NE(std::string(e.what()).find("A senha não é gravada por Dsp_Senha"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(dm.Cds_Dados_VerificaSenha(101, "nova12"));
+
+    EXPECT_TRUE(dm.Altera_Senha("abc123", "nova12"));
+    EXPECT_TRUE(dm.Cds_Dados_VerificaSenha(101, "nova12"));
+    EXPECT_FALSE(dm.Cds_Dados_VerificaSenha(101, "abc123"));
 }
 
 } // namespace

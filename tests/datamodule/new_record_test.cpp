@@ -33,18 +33,21 @@ TEST_F(DataModuleTest, NewGradeRowGetsIdSchoolYearAndStatus) {
 }
 
 TEST_F(DataModuleTest, PostCutsLongTextsAndRefusesNullRequiredFieldsBeforeAsking) {
-    ASSERT_TRUE(dm.Cds_Dados_Senha(101));
-    dm.Cds_Senha.edit();
-    dm.Cds_Senha.FieldByName("SENHA").setAsString("1234567");
-    dm.Cds_Senha.post();
-    EXPECT_EQ(dm.Cds_Senha.FieldByName("SENHA").asString(), "123456");
-    dm.Aplica(dm.Cds_Senha);
-    EXPECT_TRUE(dm.Cds_Dados_VerificaSenha(101, "123456"));
+    DataSet& carimbo = dm.Cds_ProfessorLogadoporProf;
+    ASSERT_TRUE(dm.Cds_Dados_ProfessorLogadoporProf(101));
+    const std::string serial(31, 'A');
+    carimbo.edit();
+    carimbo.FieldByName("SERIALHD").setAsString(serial);
+    carimbo.post();
+    EXPECT_EQ(carimbo.FieldByName("SERIALHD").asString(), serial.substr(0, 30));
+    dm.Aplica(carimbo);
+    ASSERT_TRUE(dm.Cds_Dados_ProfessorLogadoporProf(101));
+    EXPECT_EQ(carimbo.FieldByName("SERIALHD").asString(), serial.substr(0, 30));
 
-    dm.Cds_Senha.edit();
-    dm.Cds_Senha.FieldByName("ID_PESSOA").clear();
-    EXPECT_EQ(roundTripsOf([&] { EXPECT_THROW(dm.Cds_Senha.post(), DataSetError); }), 0u);
-    EXPECT_EQ(dm.Cds_Senha.changeCount(), 0);
+    carimbo.edit();
+    carimbo.FieldByName("ID_PESSOA").clear();
+    EXPECT_EQ(roundTripsOf([&] { EXPECT_THROW(carimbo.post(), DataSetError); }), 0u);
+    EXPECT_EQ(carimbo.changeCount(), 0);
 }
 
 TEST_F(DataModuleTest, AppliedChangesAreStoredAndARefusalIsRaised) {
