@@ -19,7 +19,7 @@ std::unique_ptr<School> School::open(const std::string& dbPath, SchoolOptions op
     if (dbPath.empty() || dbPath == ":memory:")
         throw StorageError(0, "Informe um arquivo para o banco de dados da escola: um banco em memória não é "
                               "compartilhado entre as conexões.");
-    MigrateSchema(*SqliteStorage::open(dbPath));
+    MigrateSchema(*SqliteStorage::open(dbPath), options.log);
     std::unique_ptr<School> school(new School(dbPath, std::move(options)));
     school->hashClearPasswords();
     return school;

@@ -46,9 +46,10 @@ TEST_F(HorarioProfessor, OpensOnTheShiftOfTheTimeOfDay) {
         const char* turno;
         Celulas celulas;
     } cases[] = {
-        {DateTime::fromTime(12, 0, 0), "MATUTINO", {{{1, 1}, lp}, {{2, 3}, lp}}},
-        {DateTime::fromTime(12, 0, 1), "VESPERTINO", {{{3, 2}, mat}, {{4, 4}, mat}}},
-        {DateTime::fromTime(18, 0, 1), "NOTURNO", {}}, // no lessons at night: an empty grid
+        // (2, 3) and (4, 4) have no shift letter: they show under every shift.
+        {DateTime::fromTime(12, 0, 0), "MATUTINO", {{{1, 1}, lp}, {{2, 3}, lp}, {{4, 4}, mat}}},
+        {DateTime::fromTime(12, 0, 1), "VESPERTINO", {{{2, 3}, lp}, {{3, 2}, mat}, {{4, 4}, mat}}},
+        {DateTime::fromTime(18, 0, 1), "NOTURNO", {{{2, 3}, lp}, {{4, 4}, mat}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.turno);
@@ -75,10 +76,12 @@ TEST_F(HorarioProfessor, F2RebuildsForTheChosenShift) {
     AbreAs(DateTime::fromTime(8, 0, 0));
     form->ComboTURNO->setCurrentText("VESPERTINO");
     QTest::keyClick(form.get(), Qt::Key_F2);
-    EXPECT_EQ(Preenchidas(), (Celulas{{{3, 2}, "5B   \nANA\nMAT"}, {{4, 4}, "5B   \nANA\nMAT"}}));
+    EXPECT_EQ(
+        Preenchidas(),
+        (Celulas{{{2, 3}, "5A   \nANA\nLP"}, {{3, 2}, "5B   \nANA\nMAT"}, {{4, 4}, "5B   \nANA\nMAT"}}));
     form->ComboTURNO->setCurrentText("NOTURNO");
     QTest::keyClick(form.get(), Qt::Key_F2);
-    EXPECT_TRUE(Preenchidas().empty());
+    EXPECT_EQ(Preenchidas(), (Celulas{{{2, 3}, "5A   \nANA\nLP"}, {{4, 4}, "5B   \nANA\nMAT"}}));
 }
 
 TEST_F(HorarioProfessor, SundaySkippedAndTheLastRowsRoomGreen) {
