@@ -223,8 +223,12 @@ TEST(Delta, ADatabaseRefusalReachesTheClientInPortugueseAndItsDetailTheLog) {
 
 TEST(Delta, StopsAfterMoreThanMaxErrorsAndKeepsTheRowsApplied) {
     const DeltaRow missing{Kind::Delete, {}, {{"ID", Value(999)}}};
+    NamedValues secondLesson = NewPresence(201);
+    for (auto& [name, value] : secondLesson)
+        if (name == "GERMINADA")
+            value = Value(2);
     const Delta delta{
-        {{Kind::Insert, NewPresence(200), {}}, missing, missing, {Kind::Insert, NewPresence(201), {}}}};
+        {{Kind::Insert, NewPresence(200), {}}, missing, missing, {Kind::Insert, secondLesson, {}}}};
     const struct {
         int maxErrors;
         size_t errors;

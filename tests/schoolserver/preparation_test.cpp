@@ -41,7 +41,8 @@ TEST(Preparation, TheOpenThatFollowsUsesThePreparedArguments) {
                            {Value(1), Value(1), Value(101), Value("VESPERTINO"), Value("V")},
                            "Dsp_ConsultaHorario", {})
                   .rows.size(),
-              2u);
+              3u)
+        << "the afternoon's entry and the two without a shift letter";
 }
 
 TEST(Preparation, IsConsumedByTheOpen) {
