@@ -27,11 +27,11 @@ using DatasetCloser = std::function<void(const QStringList& datasets)>;
 // What the main window takes from outside: the display, what the actions open and
 // the data module the login connects.
 struct MenuDigitacaoSetup {
-    std::unique_ptr<DisplayResolution> display;        // null: the session's display
-    std::vector<ScreenAction> screens;                 // what each screen-opening action opens
-    DatasetCloser closeDatasets;                       // empty while no data module is attached
-    TDM* dm = nullptr;                                 // null: no login runs (the menu alone)
-    AmbientePrograma ambiente;                         // the login's outside world (with dm only)
+    std::unique_ptr<DisplayResolution> display; // null: the session's display
+    std::vector<ScreenAction> screens;          // what each screen-opening action opens
+    DatasetCloser closeDatasets;                // empty while no data module is attached
+    TDM* dm = nullptr;                          // null: no login runs (the menu alone)
+    AmbientePrograma ambiente;                  // the login's outside world (with dm only)
 };
 
 // The main window: the ribbon menu over the school's background picture. It runs
@@ -50,13 +50,13 @@ public:
     bool TrocaResolucao(quint16 X, quint16 Y);
     bool VoltaResolucao(quint16 a, quint16 b);
 
-    Ribbon* RbMenuPrincipal;    // the menu; its caption names the teacher after login
-    QLabel* LblNomedaEscola;    // the school's name over the background
-    QLabel* ImagemFundo;        // the background: built in until the school's picture replaces it
-    QFrame* Panel1;             // holds the program update's log; hidden on show
-    QPlainTextEdit* Memo1;      // the program update's log
-    QTimer* TimeCabeca;         // the one-shot start-up timer
-    QString OpenFoto;           // the school picture's file name, once loaded
+    Ribbon* RbMenuPrincipal; // the menu; its caption names the teacher after login
+    QLabel* LblNomedaEscola; // the school's name over the background
+    QLabel* ImagemFundo;     // the background: built in until the school's picture replaces it
+    QFrame* Panel1;          // holds the program update's log; hidden on show
+    QPlainTextEdit* Memo1;   // the program update's log
+    QTimer* TimeCabeca;      // the one-shot start-up timer
+    QString OpenFoto;        // the school picture's file name, once loaded
 
 signals:
     // The start-up timer fired (once): the program update checks now, before the login.
@@ -84,13 +84,13 @@ private:
     void criaRibbon();
     void criaCorpo();
 
-    std::unique_ptr<DisplayResolution> display_;  // the display whose resolution may be switched
-    std::vector<ScreenAction> screens_;           // what each screen-opening action opens
-    DatasetCloser closeDatasets_;                 // closes a screen's datasets after it
-    TDM* dm_;                                     // the data module of the login, null for the menu alone
-    AmbientePrograma ambiente_;                   // the login's outside world
-    quint16 a = 0;  // screen width before the switch (0: no switch was made)
-    quint16 b = 0;  // screen height before the switch (0: no switch was made)
+    std::unique_ptr<DisplayResolution> display_; // the display whose resolution may be switched
+    std::vector<ScreenAction> screens_;          // what each screen-opening action opens
+    DatasetCloser closeDatasets_;                // closes a screen's datasets after it
+    TDM* dm_;                                    // the data module of the login, null for the menu alone
+    AmbientePrograma ambiente_;                  // the login's outside world
+    quint16 a = 0;                               // screen width before the switch (0: no switch was made)
+    quint16 b = 0;                               // screen height before the switch (0: no switch was made)
 };
 
 } // namespace cadernal

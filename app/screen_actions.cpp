@@ -2,8 +2,8 @@
 
 #include "app/cria_formulario.h"
 #include "app/frm_redefinir_senha.h"
-#include "attendance/frm_digitacao_presenca.h"
 #include "attendance/frm_conteudo.h"
+#include "attendance/frm_digitacao_presenca.h"
 #include "info/frm_conceitos.h"
 #include "info/frm_entrega_professor.h"
 #include "info/frm_horario_professor.h"
@@ -12,44 +12,68 @@
 
 namespace cadernal {
 
-void FechaDatasets(TDM& dm, const QStringList& datasets)
-{
+void FechaDatasets(TDM& dm, const QStringList& datasets) {
     for (const QString& name : datasets)
         dm.dataSet(name.toStdString()).close();
 }
 
-std::vector<ScreenAction> ScreenActions(TDM& dm)
-{
+std::vector<ScreenAction> ScreenActions(TDM& dm) {
     (void)dm; // the screens' factories capture it as they join
     return {
-        {"ActEntregueProfessor", "TFrmEntregaProfessor",
-         [&dm](QWidget* owner) { return CriaFormulario<TFrmEntregaProfessor>(owner, dm); }, {"Cds_EntregueProfessor"}},
-        {"ActCorreioProfessor", "TFrmMensagemProf",
-         [&dm](QWidget* owner) { return CriaFormulario<TFrmMensagemProf>(owner, dm); }, {"Cds_MensagemProf"}},
-        {"ActRedefinirSenha", "TFrmRedefinirSenha",
-         [&dm](QWidget* owner) { return CriaFormulario<TFrmRedefinirSenha>(owner, dm); }, {}},
-        {"ActConceitos16", "TFrmConceitos",
-         [&dm](QWidget* owner) { return CriaFormulario<TFrmConceitos>(owner, dm); }, {"Cds_Conceitos"}},
+        {"ActEntregueProfessor",
+         "TFrmEntregaProfessor",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmEntregaProfessor>(owner, dm); },
+         {"Cds_EntregueProfessor"}},
+        {"ActCorreioProfessor",
+         "TFrmMensagemProf",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmMensagemProf>(owner, dm); },
+         {"Cds_MensagemProf"}},
+        {"ActRedefinirSenha",
+         "TFrmRedefinirSenha",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmRedefinirSenha>(owner, dm); },
+         {}},
+        {"ActConceitos16",
+         "TFrmConceitos",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmConceitos>(owner, dm); },
+         {"Cds_Conceitos"}},
         {"ActTurmadoProfessor", "TFrmMateriaProfessor", {}, {"Cds_MateriaProfessor"}},
-        {"ActHorario16", "TFrmHorarioProfessor",
-         [&dm](QWidget* owner) { return CriaFormulario<TFrmHorarioProfessor>(owner, dm); }, {"Cds_ConsultaHorario"}},
-        {"ActDigitacaodePresenca", "TFrmDigitacaoPresenca",
+        {"ActHorario16",
+         "TFrmHorarioProfessor",
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmHorarioProfessor>(owner, dm); },
+         {"Cds_ConsultaHorario"}},
+        {"ActDigitacaodePresenca",
+         "TFrmDigitacaoPresenca",
          [&dm](QWidget* owner) { return CriaFormulario<TFrmDigitacaoPresenca>(owner, dm); },
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
           "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_Presenca", "Cds_DigitacaoPresenca"}},
-        {"ActConteudo", "TFrmConteudo",
-         [&dm](QWidget* owner) { auto f = CriaFormulario<TFrmConteudo>(owner, dm); f->aIDTURMA = 0; f->aBIMESTRE.clear(); f->aDATAAULA = DateTime(); return f; },
+        {"ActConteudo",
+         "TFrmConteudo",
+         [&dm](QWidget* owner) {
+             auto f = CriaFormulario<TFrmConteudo>(owner, dm);
+             f->aIDTURMA = 0;
+             f->aBIMESTRE.clear();
+             f->aDATAAULA = DateTime();
+             return f;
+         },
          {"Cds_MateriaProfessorP", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Conteudo"}},
-        {"ActNotaAvaliacao", "TFrmNotasAvaliacao", {},
+        {"ActNotaAvaliacao",
+         "TFrmNotasAvaliacao",
+         {},
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
           "Cds_Conceitos", "Cds_EnturmacaoAluno", "Cds_NotasAvaliacao", "Cds_AlunoMateria",
           "Cds_DigitacaoNotaAvaliacao", "Cds_FaltasBimestre"}},
-        {"ActFechamento", "TFrmFechamentoAvaliacao", {},
+        {"ActFechamento",
+         "TFrmFechamentoAvaliacao",
+         {},
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma"}},
-        {"ActNotaFinal", "TFrmNotas", {},
+        {"ActNotaFinal",
+         "TFrmNotas",
+         {},
          {"Cds_MateriaProfessor", "Cds_Notas", "Cds_NotaFaltas", "Cds_Aulas", "Cds_Conceitos",
           "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas"}},
-        {"ActRelatorioDigitacao", "TFrmImpressaoDiario", {},
+        {"ActRelatorioDigitacao",
+         "TFrmImpressaoDiario",
+         {},
          {"Cds_MateriaProfessor", "Cds_MateriaProfessorA", "Cds_MateriaProfessorP", "Cds_Presenca",
           "Cds_Notas", "Cds_NotasAvaliacao", "Cds_NotaFaltas", "Cds_Aulas", "Cds_Conceitos",
           "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas"}},

@@ -17,10 +17,10 @@ using ScreenFactory = std::function<std::unique_ptr<QDialog>(QWidget* owner)>;
 
 // What one menu action opens and what it closes afterwards.
 struct ScreenAction {
-    QString action;        // the action's name
-    QString screen;        // the screen's class name
-    ScreenFactory create;  // empty while the screen is not part of the program yet
-    QStringList datasets;  // data-module datasets closed when the screen closes
+    QString action;       // the action's name
+    QString screen;       // the screen's class name
+    ScreenFactory create; // empty while the screen is not part of the program yet
+    QStringList datasets; // data-module datasets closed when the screen closes
 };
 
 // The screen-opening actions of the main menu over the program's data module. A

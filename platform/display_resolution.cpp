@@ -10,8 +10,7 @@
 
 namespace cadernal {
 
-std::unique_ptr<DisplayResolution> SessionDisplayResolution()
-{
+std::unique_ptr<DisplayResolution> SessionDisplayResolution() {
 #ifdef CADERNAL_HAVE_XRANDR
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (auto xrandr = XRandrResolution::open())

@@ -7,8 +7,7 @@
 
 namespace cadernal {
 
-bool OpenDocument(const QString& path)
-{
+bool OpenDocument(const QString& path) {
     const QFileInfo document(QDir::current(), path);
     // A missing file would make some desktops show their own error box.
     if (!document.isFile())

@@ -5,14 +5,12 @@
 
 namespace cadernal {
 
-QSize FixedResolution::current() const
-{
+QSize FixedResolution::current() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->size() : QSize();
 }
 
-bool FixedResolution::change(int, int)
-{
+bool FixedResolution::change(int, int) {
     return false;
 }
 

@@ -12,13 +12,11 @@ namespace {
 // Shows the waiting cursor for its lifetime, when there is a window system.
 class WaitingCursor {
 public:
-    WaitingCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
+    WaitingCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
         if (shown_)
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
-    ~WaitingCursor()
-    {
+    ~WaitingCursor() {
         if (shown_)
             QGuiApplication::restoreOverrideCursor();
     }
@@ -26,11 +24,10 @@ public:
     WaitingCursor& operator=(const WaitingCursor&) = delete;
 
 private:
-    bool shown_;  // whether this object set the cursor and must restore it
+    bool shown_; // whether this object set the cursor and must restore it
 };
 
-bool Connects(const QString& endereco, std::chrono::milliseconds timeout)
-{
+bool Connects(const QString& endereco, std::chrono::milliseconds timeout) {
     const qsizetype colon = endereco.lastIndexOf(u':');
     if (colon <= 0)
         return false;
@@ -47,13 +44,11 @@ bool Connects(const QString& endereco, std::chrono::milliseconds timeout)
 
 } // namespace
 
-QString EnderecoInternet()
-{
+QString EnderecoInternet() {
     return QSettings().value(QLatin1String(EnderecoInternetSetting)).toString().trimmed();
 }
 
-bool VerificaInternet(const QString& endereco, std::chrono::milliseconds timeout)
-{
+bool VerificaInternet(const QString& endereco, std::chrono::milliseconds timeout) {
     try {
         if (endereco.isEmpty())
             return false;
@@ -65,8 +60,7 @@ bool VerificaInternet(const QString& endereco, std::chrono::milliseconds timeout
     }
 }
 
-bool VerificaInternet()
-{
+bool VerificaInternet() {
     try {
         return VerificaInternet(EnderecoInternet());
     } catch (...) {

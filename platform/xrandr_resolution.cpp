@@ -14,8 +14,7 @@ class ScreenConfig {
 public:
     explicit ScreenConfig(Display* display)
         : root_(DefaultRootWindow(display)), config_(XRRGetScreenInfo(display, root_)) {}
-    ~ScreenConfig()
-    {
+    ~ScreenConfig() {
         if (config_ != nullptr)
             XRRFreeScreenConfigInfo(config_);
     }
@@ -26,14 +25,13 @@ public:
     XRRScreenConfiguration* get() const { return config_; }
 
 private:
-    Window root_;                      // the screen's root window
-    XRRScreenConfiguration* config_;   // null when the server gave none
+    Window root_;                    // the screen's root window
+    XRRScreenConfiguration* config_; // null when the server gave none
 };
 
 } // namespace
 
-std::unique_ptr<XRandrResolution> XRandrResolution::open()
-{
+std::unique_ptr<XRandrResolution> XRandrResolution::open() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
@@ -46,13 +44,11 @@ std::unique_ptr<XRandrResolution> XRandrResolution::open()
     return std::unique_ptr<XRandrResolution>(new XRandrResolution(display));
 }
 
-XRandrResolution::~XRandrResolution()
-{
+XRandrResolution::~XRandrResolution() {
     XCloseDisplay(display_);
 }
 
-QSize XRandrResolution::current() const
-{
+QSize XRandrResolution::current() const {
     ScreenConfig config(display_);
     if (config.get() == nullptr)
         return {};
@@ -65,8 +61,7 @@ QSize XRandrResolution::current() const
     return {sizes[index].width, sizes[index].height};
 }
 
-bool XRandrResolution::change(int width, int height)
-{
+bool XRandrResolution::change(int width, int height) {
     ScreenConfig config(display_);
     if (config.get() == nullptr)
         return false;

@@ -21,7 +21,7 @@ public:
 private:
     explicit XRandrResolution(_XDisplay* display) : display_(display) {}
 
-    _XDisplay* display_;  // our own connection to the X server, closed on destruction
+    _XDisplay* display_; // our own connection to the X server, closed on destruction
 };
 
 } // namespace cadernal

@@ -8,32 +8,27 @@ namespace cadernal {
 
 namespace {
 
-bool PaintsAsButton(const QWidget* control)
-{
+bool PaintsAsButton(const QWidget* control) {
     const auto* combo = qobject_cast<const QComboBox*>(control);
     return combo != nullptr && !combo->isEditable();
 }
 
-QPalette::ColorRole BackgroundRole(const QWidget* control)
-{
+QPalette::ColorRole BackgroundRole(const QWidget* control) {
     return PaintsAsButton(control) ? QPalette::Button : QPalette::Base;
 }
 
-QPalette::ColorRole TextRole(const QWidget* control)
-{
+QPalette::ColorRole TextRole(const QWidget* control) {
     return PaintsAsButton(control) ? QPalette::ButtonText : QPalette::Text;
 }
 
 } // namespace
 
-ControlColours ControlColours::of(const QWidget* control)
-{
+ControlColours ControlColours::of(const QWidget* control) {
     const QPalette& palette = control->palette();
     return {palette.color(BackgroundRole(control)), palette.color(TextRole(control))};
 }
 
-void ControlColours::applyTo(QWidget* control) const
-{
+void ControlColours::applyTo(QWidget* control) const {
     QPalette palette = control->palette();
     palette.setColor(BackgroundRole(control), background);
     palette.setColor(TextRole(control), text);

@@ -10,8 +10,7 @@ namespace {
 
 Dialogs* installed = nullptr;
 
-QMessageBox::Icon IconOf(DialogKind kind)
-{
+QMessageBox::Icon IconOf(DialogKind kind) {
     switch (kind) {
     case DialogKind::Information:
         return QMessageBox::Information;
@@ -27,27 +26,23 @@ QMessageBox::Icon IconOf(DialogKind kind)
 
 } // namespace
 
-Dialogs& Dialogs::instance()
-{
+Dialogs& Dialogs::instance() {
     static MessageBoxDialogs boxes;
     return installed != nullptr ? *installed : boxes;
 }
 
-Dialogs* Dialogs::install(Dialogs* dialogs)
-{
+Dialogs* Dialogs::install(Dialogs* dialogs) {
     Dialogs* previous = installed;
     installed = dialogs;
     return previous;
 }
 
-void MessageBoxDialogs::message(DialogKind kind, const QString& title, const QString& text)
-{
+void MessageBoxDialogs::message(DialogKind kind, const QString& title, const QString& text) {
     QMessageBox box(IconOf(kind), title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
-bool MessageBoxDialogs::question(const QString& title, const QString& text)
-{
+bool MessageBoxDialogs::question(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));

@@ -20,7 +20,9 @@ public:
     // Asks a Yes/No question; true for Yes.
     virtual bool question(const QString& title, const QString& text) = 0;
 
-    void information(const QString& title, const QString& text) { message(DialogKind::Information, title, text); }
+    void information(const QString& title, const QString& text) {
+        message(DialogKind::Information, title, text);
+    }
     void warning(const QString& title, const QString& text) { message(DialogKind::Warning, title, text); }
     void error(const QString& title, const QString& text) { message(DialogKind::Error, title, text); }
 

@@ -6,16 +6,14 @@ namespace cadernal {
 
 namespace {
 
-bool TakesTabFocus(const QWidget* w)
-{
-    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()
-           && w->focusProxy() == nullptr;
+bool TakesTabFocus(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled() &&
+           w->focusProxy() == nullptr;
 }
 
 } // namespace
 
-bool MoveFocus(QWidget* from, bool forward)
-{
+bool MoveFocus(QWidget* from, bool forward) {
     QWidget* window = from->window();
     for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
          w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {

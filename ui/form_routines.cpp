@@ -17,8 +17,7 @@ namespace cadernal {
 namespace {
 
 // Controls that take the form's input colours, and how each loses its 3-D frame.
-bool Flatten(QWidget* w)
-{
+bool Flatten(QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setFrame(false);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -33,8 +32,7 @@ bool Flatten(QWidget* w)
     return true;
 }
 
-const char* HeaderStyleSheet(GridDrawingStyle style)
-{
+const char* HeaderStyleSheet(GridDrawingStyle style) {
     switch (style) {
     case GridDrawingStyle::Gradient:
         return "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
@@ -48,8 +46,7 @@ const char* HeaderStyleSheet(GridDrawingStyle style)
 }
 
 // The next visible column after `column`, or -1 past the last one.
-int NextVisibleColumn(const QTableView* grid, int column)
-{
+int NextVisibleColumn(const QTableView* grid, int column) {
     const int count = grid->model()->columnCount(grid->rootIndex());
     for (int c = column + 1; c < count; ++c) {
         if (!grid->isColumnHidden(c))
@@ -58,8 +55,7 @@ int NextVisibleColumn(const QTableView* grid, int column)
     return -1;
 }
 
-void EnterInGrid(QTableView* grid)
-{
+void EnterInGrid(QTableView* grid) {
     const QModelIndex current = grid->currentIndex();
     if (!current.isValid())
         return;
@@ -75,8 +71,7 @@ void EnterInGrid(QTableView* grid)
 
 } // namespace
 
-void ColoreFormulario(QWidget* form)
-{
+void ColoreFormulario(QWidget* form) {
     QPalette palette = form->palette();
     palette.setColor(QPalette::Window, Cores::Fundo);
     form->setPalette(palette);
@@ -87,8 +82,7 @@ void ColoreFormulario(QWidget* form)
     }
 }
 
-GridDrawingStyle GridStyleFromName(const QString& name)
-{
+GridDrawingStyle GridStyleFromName(const QString& name) {
     if (name == QLatin1String("gdsClassic"))
         return GridDrawingStyle::Classic;
     if (name == QLatin1String("gdsThemed"))
@@ -96,8 +90,7 @@ GridDrawingStyle GridStyleFromName(const QString& name)
     return GridDrawingStyle::Gradient;
 }
 
-void EstiloGrade(QTableView* grid, const QString& name)
-{
+void EstiloGrade(QTableView* grid, const QString& name) {
     const GridDrawingStyle style = GridStyleFromName(name);
     const QString sheet = QString::fromLatin1(HeaderStyleSheet(style));
     grid->horizontalHeader()->setStyleSheet(sheet);
@@ -106,8 +99,7 @@ void EstiloGrade(QTableView* grid, const QString& name)
     grid->setGridStyle(style == GridDrawingStyle::Classic ? Qt::SolidLine : Qt::DotLine);
 }
 
-bool EnterTab(QWidget* form, QKeyEvent* key)
-{
+bool EnterTab(QWidget* form, QKeyEvent* key) {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     QWidget* active = form->focusWidget();

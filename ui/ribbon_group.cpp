@@ -13,8 +13,7 @@ namespace {
 
 constexpr int SmallButtonsPerColumn = 3;
 
-QToolButton* MakeButton(QAction* action, Qt::ToolButtonStyle style, int iconSize)
-{
+QToolButton* MakeButton(QAction* action, Qt::ToolButtonStyle style, int iconSize) {
     auto* button = new QToolButton;
     button->setDefaultAction(action);
     button->setToolButtonStyle(style);
@@ -30,8 +29,7 @@ constexpr qsizetype LargeCaptionLine = 10;
 
 // Wraps a caption into lines of at most LargeCaptionLine characters at blanks
 // (a longer word stays whole on its own line).
-QString Wrapped(const QString& caption)
-{
+QString Wrapped(const QString& caption) {
     QStringList lines;
     for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
         if (!lines.isEmpty() && lines.last().size() + 1 + word.size() <= LargeCaptionLine)
@@ -45,8 +43,7 @@ QString Wrapped(const QString& caption)
 } // namespace
 
 RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
-    : QFrame(parent), caption_(caption), buttons_(new QHBoxLayout)
-{
+    : QFrame(parent), caption_(caption), buttons_(new QHBoxLayout) {
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 1, 2, 1);
@@ -58,8 +55,7 @@ RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent)
     layout->addWidget(label);
 }
 
-void RibbonGroup::addLargeButton(QAction* action)
-{
+void RibbonGroup::addLargeButton(QAction* action) {
     action->setIconText(Wrapped(action->text()));
     auto* button = MakeButton(action, Qt::ToolButtonTextUnderIcon, 32);
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -68,8 +64,7 @@ void RibbonGroup::addLargeButton(QAction* action)
     items_.append({ItemKind::LargeButton, action});
 }
 
-void RibbonGroup::addSmallButton(QAction* action)
-{
+void RibbonGroup::addSmallButton(QAction* action) {
     if (smallColumn_ == nullptr || smallColumn_->count() == SmallButtonsPerColumn) {
         smallColumn_ = new QVBoxLayout;
         smallColumn_->setSpacing(0);
@@ -81,8 +76,7 @@ void RibbonGroup::addSmallButton(QAction* action)
     items_.append({ItemKind::SmallButton, action});
 }
 
-void RibbonGroup::addSeparator()
-{
+void RibbonGroup::addSeparator() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);

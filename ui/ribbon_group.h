@@ -32,10 +32,10 @@ public:
     void addSeparator();
 
 private:
-    QString caption_;                       // shown under the buttons
-    QList<Item> items_;                     // every place, in order
-    QHBoxLayout* buttons_;                  // the row of buttons and separators
-    QVBoxLayout* smallColumn_ = nullptr;    // the column small buttons go into, while not full
+    QString caption_;                    // shown under the buttons
+    QList<Item> items_;                  // every place, in order
+    QHBoxLayout* buttons_;               // the row of buttons and separators
+    QVBoxLayout* smallColumn_ = nullptr; // the column small buttons go into, while not full
 };
 
 } // namespace cadernal

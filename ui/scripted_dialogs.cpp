@@ -6,23 +6,19 @@ namespace cadernal {
 
 ScriptedDialogs::ScriptedDialogs() : previous_(Dialogs::install(this)) {}
 
-ScriptedDialogs::~ScriptedDialogs()
-{
+ScriptedDialogs::~ScriptedDialogs() {
     Dialogs::install(previous_);
 }
 
-void ScriptedDialogs::answer(std::initializer_list<bool> answers)
-{
+void ScriptedDialogs::answer(std::initializer_list<bool> answers) {
     answers_.insert(answers_.end(), answers);
 }
 
-void ScriptedDialogs::message(DialogKind kind, const QString& title, const QString& text)
-{
+void ScriptedDialogs::message(DialogKind kind, const QString& title, const QString& text) {
     shown_.append({kind, title, text, false});
 }
 
-bool ScriptedDialogs::question(const QString& title, const QString& text)
-{
+bool ScriptedDialogs::question(const QString& title, const QString& text) {
     bool reply = false;
     if (answers_.empty()) {
         ++unscripted_;
@@ -34,8 +30,7 @@ bool ScriptedDialogs::question(const QString& title, const QString& text)
     return reply;
 }
 
-QStringList ScriptedDialogs::texts() const
-{
+QStringList ScriptedDialogs::texts() const {
     QStringList result;
     for (const Shown& box : shown_)
         result.append(box.text);

@@ -17,7 +17,7 @@ public:
         DialogKind kind;
         QString title;
         QString text;
-        bool answer;  // the answer given (questions only)
+        bool answer; // the answer given (questions only)
     };
 
     ScriptedDialogs();
@@ -38,10 +38,10 @@ public:
     int unscripted() const { return unscripted_; }
 
 private:
-    Dialogs* previous_;          // the instance in force before this one
-    std::deque<bool> answers_;   // answers still to give, first in front
-    QList<Shown> shown_;         // every box, in order
-    int unscripted_ = 0;         // questions asked after the script ran out
+    Dialogs* previous_;        // the instance in force before this one
+    std::deque<bool> answers_; // answers still to give, first in front
+    QList<Shown> shown_;       // every box, in order
+    int unscripted_ = 0;       // questions asked after the script ran out
 };
 
 } // namespace cadernal

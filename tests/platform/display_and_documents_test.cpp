@@ -13,8 +13,7 @@
 namespace cadernal {
 namespace {
 
-TEST(SessionDisplayResolution, WithoutAnXSessionReportsTheScreenAndChangesNothing)
-{
+TEST(SessionDisplayResolution, WithoutAnXSessionReportsTheScreenAndChangesNothing) {
     ASSERT_NE(QGuiApplication::platformName(), "xcb");
     const auto display = SessionDisplayResolution();
     EXPECT_EQ(display->current(), QGuiApplication::primaryScreen()->size());
@@ -25,8 +24,7 @@ TEST(SessionDisplayResolution, WithoutAnXSessionReportsTheScreenAndChangesNothin
 // A working directory of its own for the duration of a test.
 class InTemporaryDirectory : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -37,8 +35,7 @@ protected:
     QString previous;
 };
 
-TEST_F(InTemporaryDirectory, OpenDocumentHandsARelativePathToTheViewerFromTheWorkingDirectory)
-{
+TEST_F(InTemporaryDirectory, OpenDocumentHandsARelativePathToTheViewerFromTheWorkingDirectory) {
     QFile document(dir.filePath("Help_Docentra.pdf"));
     ASSERT_TRUE(document.open(QIODevice::WriteOnly));
     document.close();
@@ -48,8 +45,7 @@ TEST_F(InTemporaryDirectory, OpenDocumentHandsARelativePathToTheViewerFromTheWor
     EXPECT_EQ(viewer.urls[0], QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
 }
 
-TEST_F(InTemporaryDirectory, OpenDocumentIsSilentWhenTheDocumentIsMissing)
-{
+TEST_F(InTemporaryDirectory, OpenDocumentIsSilentWhenTheDocumentIsMissing) {
     testing::OpenedUrls viewer;
     EXPECT_FALSE(OpenDocument("Help_Docentra.pdf"));
     EXPECT_FALSE(OpenDocument(""));

@@ -10,21 +10,18 @@
 namespace cadernal {
 namespace {
 
-QString Address(quint16 port)
-{
+QString Address(quint16 port) {
     return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 
 // A loopback port that refuses connections: bound once, then released.
-quint16 ClosedPort()
-{
+quint16 ClosedPort() {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost);
     return server.serverPort();
 }
 
-TEST(VerificaInternet, AnswersWhetherTheAddressAcceptsAConnection)
-{
+TEST(VerificaInternet, AnswersWhetherTheAddressAcceptsAConnection) {
     QTcpServer listening;
     ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
     const std::pair<QString, bool> cases[] = {
@@ -38,11 +35,11 @@ TEST(VerificaInternet, AnswersWhetherTheAddressAcceptsAConnection)
         {":80", false},
     };
     for (const auto& [address, expected] : cases)
-        EXPECT_EQ(VerificaInternet(address, std::chrono::milliseconds(2000)), expected) << address.toStdString();
+        EXPECT_EQ(VerificaInternet(address, std::chrono::milliseconds(2000)), expected)
+            << address.toStdString();
 }
 
-TEST(VerificaInternet, UsesTheConfiguredAddressAndNoneMeansNoInternet)
-{
+TEST(VerificaInternet, UsesTheConfiguredAddressAndNoneMeansNoInternet) {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName("CadernalTeste");
     QCoreApplication::setApplicationName("VerificaInternet");

@@ -6,16 +6,14 @@ namespace cadernal {
 namespace {
 
 // What a screen does: a warning, then two questions.
-bool ConfirmTwice()
-{
+bool ConfirmTwice() {
     Dialogs& dialogs = Dialogs::instance();
     dialogs.warning("Atenção", "Atenção, Turma não Encontrada !!!...");
-    return dialogs.question("Confirmação", "Atenção, Confirma a Digitação ? ")
-           && dialogs.question("Confirmação", "Atenção, Confirma a Exclusão ? ");
+    return dialogs.question("Confirmação", "Atenção, Confirma a Digitação ? ") &&
+           dialogs.question("Confirmação", "Atenção, Confirma a Exclusão ? ");
 }
 
-TEST(ScriptedDialogs, RecordsEveryBoxAndAnswersFromTheScript)
-{
+TEST(ScriptedDialogs, RecordsEveryBoxAndAnswersFromTheScript) {
     ScriptedDialogs dialogs;
     dialogs.answer({true, false});
     EXPECT_FALSE(ConfirmTwice());
@@ -25,20 +23,19 @@ TEST(ScriptedDialogs, RecordsEveryBoxAndAnswersFromTheScript)
     EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::Question);
     EXPECT_TRUE(dialogs.shown()[1].answer);
     EXPECT_FALSE(dialogs.shown()[2].answer);
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Atenção, Turma não Encontrada !!!...", "Atenção, Confirma a Digitação ? ",
-                                            "Atenção, Confirma a Exclusão ? "}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Atenção, Turma não Encontrada !!!...", "Atenção, Confirma a Digitação ? ",
+                           "Atenção, Confirma a Exclusão ? "}));
     EXPECT_EQ(dialogs.unscripted(), 0);
 }
 
-TEST(ScriptedDialogs, AnUnscriptedQuestionIsAnsweredNoAndCounted)
-{
+TEST(ScriptedDialogs, AnUnscriptedQuestionIsAnsweredNoAndCounted) {
     ScriptedDialogs dialogs;
     EXPECT_FALSE(ConfirmTwice());
     EXPECT_EQ(dialogs.unscripted(), 1);
 }
 
-TEST(ScriptedDialogs, PutsThePreviousInstanceBackWhenItEnds)
-{
+TEST(ScriptedDialogs, PutsThePreviousInstanceBackWhenItEnds) {
     Dialogs* before = &Dialogs::instance();
     {
         ScriptedDialogs outer;

@@ -19,8 +19,7 @@
 namespace cadernal {
 namespace {
 
-TEST(ColoreFormulario, WhiteFormWithMoneyGreenFlatInputControls)
-{
+TEST(ColoreFormulario, WhiteFormWithMoneyGreenFlatInputControls) {
     QWidget form;
     auto* layout = new QVBoxLayout(&form);
     auto* edit = new QLineEdit;
@@ -48,8 +47,7 @@ TEST(ColoreFormulario, WhiteFormWithMoneyGreenFlatInputControls)
     EXPECT_EQ(button->palette().color(QPalette::Button), buttonBefore);
 }
 
-TEST(EstiloGrade, StyleNames)
-{
+TEST(EstiloGrade, StyleNames) {
     const std::pair<const char*, GridDrawingStyle> cases[] = {
         {"gdsGradient", GridDrawingStyle::Gradient}, {"gdsClassic", GridDrawingStyle::Classic},
         {"gdsThemed", GridDrawingStyle::Themed},     {"", GridDrawingStyle::Gradient},
@@ -63,8 +61,7 @@ TEST(EstiloGrade, StyleNames)
 // key its controls see.
 class PlainForm : public ::testing::Test, public QObject {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         model.setRowCount(2);
         model.setColumnCount(3);
         grid->setModel(&model);
@@ -78,8 +75,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         return event->type() == QEvent::KeyPress && EnterTab(&form, static_cast<QKeyEvent*>(event));
     }
 
@@ -90,15 +86,13 @@ protected:
     QLineEdit* second = new QLineEdit;
 };
 
-TEST_F(PlainForm, EnterInAnEditMovesToTheNextControl)
-{
+TEST_F(PlainForm, EnterInAnEditMovesToTheNextControl) {
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
-TEST_F(PlainForm, OtherKeysAreLeftToTheControl)
-{
+TEST_F(PlainForm, OtherKeysAreLeftToTheControl) {
     first->setFocus();
     QTest::keyClick(first, Qt::Key_A);
     QTest::keyClick(first, Qt::Key_Escape);
@@ -106,8 +100,7 @@ TEST_F(PlainForm, OtherKeysAreLeftToTheControl)
     EXPECT_EQ(first->text(), "a");
 }
 
-TEST_F(PlainForm, EnterInTheGridWalksTheColumnsThenTheNextRow)
-{
+TEST_F(PlainForm, EnterInTheGridWalksTheColumnsThenTheNextRow) {
     grid->setFocus();
     grid->setCurrentIndex(model.index(0, 0));
     const std::pair<int, int> expected[] = {{0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {1, 0}};
@@ -119,8 +112,7 @@ TEST_F(PlainForm, EnterInTheGridWalksTheColumnsThenTheNextRow)
     }
 }
 
-TEST_F(PlainForm, EnterInTheGridSkipsHiddenColumns)
-{
+TEST_F(PlainForm, EnterInTheGridSkipsHiddenColumns) {
     grid->setColumnHidden(1, true);
     grid->setFocus();
     grid->setCurrentIndex(model.index(0, 0));
@@ -128,8 +120,7 @@ TEST_F(PlainForm, EnterInTheGridSkipsHiddenColumns)
     EXPECT_EQ(grid->currentIndex(), model.index(0, 2));
 }
 
-TEST(EnterTab, LeavesTheGridKeyUnconsumed)
-{
+TEST(EnterTab, LeavesTheGridKeyUnconsumed) {
     QWidget form;
     QStandardItemModel model(2, 2);
     auto* grid = new QTableView(&form);

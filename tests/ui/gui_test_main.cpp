@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 // Widget tests need one application object for the whole run.
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -4,18 +4,15 @@
 
 namespace cadernal::testing {
 
-OpenedUrls::OpenedUrls()
-{
+OpenedUrls::OpenedUrls() {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
 }
 
-OpenedUrls::~OpenedUrls()
-{
+OpenedUrls::~OpenedUrls() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-void OpenedUrls::open(const QUrl& url)
-{
+void OpenedUrls::open(const QUrl& url) {
     urls.append(url);
 }
 

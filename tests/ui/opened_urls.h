@@ -16,7 +16,7 @@ public:
     OpenedUrls(const OpenedUrls&) = delete;
     OpenedUrls& operator=(const OpenedUrls&) = delete;
 
-    QList<QUrl> urls;  // in the order asked
+    QList<QUrl> urls; // in the order asked
 
 public slots:
     void open(const QUrl& url);

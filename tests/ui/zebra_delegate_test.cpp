@@ -12,8 +12,7 @@ namespace {
 // A five-row grid drawn with the zebra delegate.
 class ZebraGrid : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         model.setRowCount(5);
         model.setColumnCount(2);
         grid.setModel(&model);
@@ -24,8 +23,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
 
-    QColor cellColour(int row)
-    {
+    QColor cellColour(int row) {
         const QImage image = grid.viewport()->grab().toImage();
         return image.pixelColor(grid.visualRect(model.index(row, 1)).topLeft() + QPoint(3, 3));
     }
@@ -34,8 +32,7 @@ protected:
     QTableView grid;
 };
 
-TEST_F(ZebraGrid, OddRecordsAreMoneyGreenAndEvenOnesWhite)
-{
+TEST_F(ZebraGrid, OddRecordsAreMoneyGreenAndEvenOnesWhite) {
     const QColor green(192, 220, 192);
     const QColor white = grid.palette().color(QPalette::Base);
     const QColor expected[] = {green, white, green, white, green};
@@ -43,8 +40,7 @@ TEST_F(ZebraGrid, OddRecordsAreMoneyGreenAndEvenOnesWhite)
         EXPECT_EQ(cellColour(row), expected[row]) << "record " << row + 1;
 }
 
-TEST_F(ZebraGrid, ASelectedRowKeepsTheGridsSelectionColour)
-{
+TEST_F(ZebraGrid, ASelectedRowKeepsTheGridsSelectionColour) {
     grid.selectRow(2);
     const QColor selected = cellColour(2);
     EXPECT_NE(selected, QColor(192, 220, 192));
