@@ -4,6 +4,7 @@
 #include "classroom/action_helpers.h"
 #include "classroom/class_header.h"
 #include "classroom/period_rules.h"
+#include "ui/colours.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/flag_colours.h"
@@ -26,7 +27,7 @@ namespace cadernal {
 namespace {
 
 const QString kTitulo = "Lançamento de -[[ CONTEÚDO LECIONADO ]]";
-const char* const kVerde = "background: rgb(192, 220, 192); color: black;";
+const ControlColours kVerde{QColor(192, 220, 192), Qt::black};
 
 void Avisa(const QString& text) {
     Dialogs::instance().warning(kTitulo, text);
@@ -155,7 +156,7 @@ void TFrmConteudo::escrevendo(bool sim) {
     ActCancelar->setEnabled(sim);
     for (TDBMemo* memo : {MemoConteudo, MemoOcorrencia}) {
         memo->setReadOnly(!sim);
-        memo->setStyleSheet(kVerde);
+        memo->setColours(kVerde);
     }
 }
 
@@ -223,7 +224,7 @@ void TFrmConteudo::ActLancarExecute() {
     MemoConteudo->setPlainText(QString::fromStdString(guardado.conteudo));
     MemoOcorrencia->setPlainText(QString::fromStdString(guardado.ocorrencia));
     auto* memo = static_cast<TDBMemo*>(PageControl1->currentWidget());
-    memo->setStyleSheet("background: palette(tooltip-base); color: black;");
+    memo->setColours({memo->palette().color(QPalette::ToolTipBase), Qt::black});
     memo->setFocus();
 }
 

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     school.pointAt(dm.CONEXAO_CLIENT);
 
     const std::string year = std::to_string(DataAtual().year());
-    dm.Cds_Dados_VerificaSenha(101, "demo101");
+    dm.Cds_Dados_VerificaSenha(101, "demo01");
     dm.Cds_Dados_Exercicio(1, year);
     Login() = LoginContext{101,
                            "ANA PAULA FERREIRA",
@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
     std::printf("%-52s %12s %10s\n", "ação", "idas-voltas", "ms");
 
     for (int32_t aula = 1; aula <= 2; ++aula) {
-        const PedidoAula pedido{std::to_string(idTurma), bimestre, hoje.dateText(),
-                                std::to_string(aula)};
+        const PedidoAula pedido{std::to_string(idTurma), bimestre, hoje.dateText(), std::to_string(aula)};
         AberturaAula aberta;
         Mostra(("F2 abre a aula " + std::to_string(aula) + " (nenhuma presença gravada)").c_str(),
                Mede(dm, [&] { aberta = AbreAula(dm, turma, pedido); }));

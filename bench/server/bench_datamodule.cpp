@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     school.pointAt(dm.CONEXAO_CLIENT);
 
     const std::string year = std::to_string(DataAtual().year());
-    dm.Cds_Dados_VerificaSenha(101, "demo101");
+    dm.Cds_Dados_VerificaSenha(101, "demo01");
     dm.Cds_Dados_Exercicio(1, year);
     const int32_t e = 1, x = dm.Cds_Exercicio.FieldByName("ID").asInteger(), prof = 101;
     dm.Cds_Dados_MateriasdoProfessorP(e, x, prof);
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     const DateTime today = DataAtual();
 
     const std::pair<const char*, std::function<void()>> operations[] = {
-        {"Cds_Dados_VerificaSenha", [&] { dm.Cds_Dados_VerificaSenha(prof, "demo101"); }},
+        {"Cds_Dados_VerificaSenha", [&] { dm.Cds_Dados_VerificaSenha(prof, "demo01"); }},
         {"Cds_Dados_Exercicio", [&] { dm.Cds_Dados_Exercicio(e, year); }},
         {"Cds_Dados_ProfessorLogado (preparado)", [&] { dm.Cds_Dados_ProfessorLogado(e); }},
         {"Cds_Dados_ProfessorLogadoporProf (preparado)", [&] { dm.Cds_Dados_ProfessorLogadoporProf(prof); }},
@@ -45,13 +45,19 @@ int main(int argc, char** argv) {
         {"Cds_Dados_NotasAvaliacao", [&] { dm.Cds_Dados_NotasAvaliacao(e, x, t, m, "1"); }},
         {"Cds_Dados_Notas", [&] { dm.Cds_Dados_Notas(e, x, t, m); }},
         {"Cds_Dados_EntregueProfessor", [&] { dm.Cds_Dados_EntregueProfessor(e, x, prof, year); }},
-        {"Cds_Dados_HorarioProfessor (preparado)", [&] { dm.Cds_Dados_HorarioProfessor(e, x, prof, "M", "M"); }},
+        {"Cds_Dados_HorarioProfessor (preparado)",
+         [&] { dm.Cds_Dados_HorarioProfessor(e, x, prof, "M", "M"); }},
         {"Cds_Dados_MensagemNaoVista", [&] { dm.Cds_Dados_MensagemNaoVista(e, prof, year); }},
         {"Grava_LancadoPresenca", [&] { dm.Grava_LancadoPresenca(e, x, t, m, 0, "1"); }},
-        {"novo registro de Cds_Presenca (GeradordeID)", [&] { dm.Cds_Presenca.append(); dm.Cds_Presenca.cancel(); }},
+        {"novo registro de Cds_Presenca (GeradordeID)",
+         [&] {
+             dm.Cds_Presenca.append();
+             dm.Cds_Presenca.cancel();
+         }},
     };
 
-    std::printf("RTT injetado: %d ms\n%-46s %12s %10s\n", latency.rttMs, "operação", "idas-voltas", "ms (med.)");
+    std::printf("RTT injetado: %d ms\n%-46s %12s %10s\n", latency.rttMs, "operação", "idas-voltas",
+                "ms (med.)");
     for (const auto& [name, operation] : operations) {
         const uint64_t before = dm.CONEXAO_CLIENT.roundTrips();
         operation();
