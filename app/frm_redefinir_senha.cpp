@@ -1,7 +1,7 @@
 #include "app/frm_redefinir_senha.h"
 
 #include "app/botao_acao.h"
-#include "app/regras_login.h"
+#include "app/login_rules.h"
 #include "server/login_context.h"
 #include "ui/dialogs.h"
 #include "ui/form_routines.h"

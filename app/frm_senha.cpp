@@ -44,14 +44,14 @@ TFrmSenha::TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
     QPalette branco = palette();
     branco.setColor(QPalette::Window, Qt::white);
     setPalette(branco);
-    createControls();
+    criaControles();
     ChSalvarUsuario->setChecked(false);
     LeUsuarioSalvo();
 }
 
 TFrmSenha::~TFrmSenha() = default;
 
-void TFrmSenha::createControls() {
+void TFrmSenha::criaControles() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 20, 36, 20);
     layout->addWidget(Texto(QStringLiteral("Seja bem-vindo"), this, 14, true));

@@ -3,7 +3,7 @@
 #include "app/ambiente_programa.h"
 #include "app/conexao_servidor.h"
 #include "app/indicador_servidor.h"
-#include "app/regras_login.h"
+#include "app/login_rules.h"
 
 #include <QDialog>
 
@@ -49,7 +49,7 @@ public slots:
     void done(int result) override;
 
 private:
-    void createControls();
+    void criaControles();
     void LeUsuarioSalvo();
     void GravaUsuario();
     void BitBtn1Click();

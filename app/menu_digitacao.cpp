@@ -2,8 +2,8 @@
 
 #include "app/cria_formulario.h"
 #include "app/frm_senha.h"
+#include "app/login_rules.h"
 #include "app/menu_layout.h"
-#include "app/regras_login.h"
 #include "common/formats.h"
 #include "platform/document_opener.h"
 #include "server/login_context.h"

@@ -18,9 +18,9 @@ class TEdit;
 // or a popup caused: only those run the leave and enter rules of the header fields.
 bool IsTeachersFocusChange(QEvent* event);
 
-// The header the class screens share for choosing a class: the class field, the subject picker's button, the class labels and the period list.
-// Entering the class field or the period list and leaving the period list are
-// announced; leaving the class field opens the subject picker.
+// The header the class screens share for choosing a class: the class field, the subject picker's button, the
+// class labels and the period list. Entering the class field or the period list and leaving the period list
+// are announced; leaving the class field opens the subject picker.
 class ClassHeader : public QWidget {
     Q_OBJECT
 public:
@@ -60,7 +60,7 @@ protected:
 
 private:
     TDM& dm_;
-    bool choosing_ = false;   // the picker is up: focus changes are not the teacher's
+    bool choosing_ = false; // the picker is up: focus changes are not the teacher's
 };
 
 } // namespace cadernal

@@ -23,10 +23,16 @@ Currency Currency::fromDouble(double value) {
     return fromUnits(std::llround(StrToFloat(FloatToStr(value)) * 10000.0));
 }
 
-Currency Currency::parse(std::string_view text) { return fromDouble(StrToFloat(text)); }
+Currency Currency::parse(std::string_view text) {
+    return fromDouble(StrToFloat(text));
+}
 
 std::string Currency::text(int decimals) const {
-    const int64_t divisor = decimals >= 4 ? 1 : (decimals == 3 ? 10 : decimals == 2 ? 100 : decimals == 1 ? 1000 : 10000);
+    const int64_t divisor = decimals >= 4 ? 1
+                                          : (decimals == 3   ? 10
+                                             : decimals == 2 ? 100
+                                             : decimals == 1 ? 1000
+                                                             : 10000);
     const bool negative = units_ < 0;
     const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(units_) : uint64_t(units_);
     const uint64_t rounded = (magnitude + uint64_t(divisor) / 2) / uint64_t(divisor);

@@ -102,10 +102,10 @@ DateTime::DateTime(int32_t days, int32_t msecs) : days_(days), msecs_(msecs) {
 }
 
 DateTime DateTime::fromDate(int year, int month, int day) {
-    return DateTime(static_cast<int32_t>(daysFromCivil(year, static_cast<unsigned>(month),
-                                                       static_cast<unsigned>(day)) +
-                                         kUnixEpochDays),
-                    0);
+    return DateTime(
+        static_cast<int32_t>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                             kUnixEpochDays),
+        0);
 }
 
 DateTime DateTime::fromTime(int hour, int minute, int second, int msec) {
@@ -153,7 +153,9 @@ std::optional<DateTime> DateTime::parse(std::string_view text) {
     return result;
 }
 
-void DateTime::civil(int& y, int& m, int& d) const { civilFromDays(int64_t(days_) - kUnixEpochDays, y, m, d); }
+void DateTime::civil(int& y, int& m, int& d) const {
+    civilFromDays(int64_t(days_) - kUnixEpochDays, y, m, d);
+}
 
 int DateTime::year() const {
     int y, m, d;
@@ -192,7 +194,9 @@ std::string DateTime::timeText() const {
     return buf;
 }
 
-std::string DateTime::text() const { return msecs_ == 0 ? dateText() : dateText() + " " + timeText(); }
+std::string DateTime::text() const {
+    return msecs_ == 0 ? dateText() : dateText() + " " + timeText();
+}
 
 std::string DateTime::isoText() const {
     int y, m, d;
@@ -238,8 +242,12 @@ void Clock::release() {
     fixedMoment.reset();
 }
 
-DateTime DataAtual() { return Clock::now().date(); }
+DateTime DataAtual() {
+    return Clock::now().date();
+}
 
-DateTime HoraAtual() { return Clock::now().time(); }
+DateTime HoraAtual() {
+    return Clock::now().time();
+}
 
 } // namespace cadernal

@@ -7,7 +7,9 @@ namespace {
 FormatSettings settings;
 }
 
-const FormatSettings& Formatos() { return settings; }
+const FormatSettings& Formatos() {
+    return settings;
+}
 
 void ConfiguraFormato() {
     settings = FormatSettings{};

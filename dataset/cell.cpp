@@ -7,11 +7,20 @@ namespace cadernal {
 Cell::Cell(const Value& value) {
     bytes_[0] = static_cast<unsigned char>(value.type());
     switch (value.type()) {
-    case ValueType::Null: break;
-    case ValueType::Integer: store(value.asInteger()); break;
-    case ValueType::Float: store(value.asFloat()); break;
-    case ValueType::Currency: store(value.asCurrency().units()); break;
-    case ValueType::Boolean: store(value.asBoolean()); break;
+    case ValueType::Null:
+        break;
+    case ValueType::Integer:
+        store(value.asInteger());
+        break;
+    case ValueType::Float:
+        store(value.asFloat());
+        break;
+    case ValueType::Currency:
+        store(value.asCurrency().units());
+        break;
+    case ValueType::Boolean:
+        store(value.asBoolean());
+        break;
     case ValueType::Date:
     case ValueType::DateTime:
     case ValueType::Time: {
@@ -21,7 +30,9 @@ Cell::Cell(const Value& value) {
     }
     case ValueType::Text:
     case ValueType::Memo:
-    case ValueType::Blob: assignText(value.asString()); break;
+    case ValueType::Blob:
+        assignText(value.asString());
+        break;
     }
 }
 
@@ -55,7 +66,9 @@ Cell& Cell::operator=(Cell&& other) noexcept {
     return *this;
 }
 
-Cell::~Cell() { release(); }
+Cell::~Cell() {
+    release();
+}
 
 void Cell::release() {
     if (textOnHeap())
@@ -91,17 +104,24 @@ DateTime Cell::dateTime() const {
 
 Value Cell::value() const {
     switch (type()) {
-    case ValueType::Null: return Value();
-    case ValueType::Integer: return Value(integer());
-    case ValueType::Float: return Value(number());
-    case ValueType::Currency: return Value(Currency::fromUnits(units()));
-    case ValueType::Boolean: return Value(boolean());
+    case ValueType::Null:
+        return Value();
+    case ValueType::Integer:
+        return Value(integer());
+    case ValueType::Float:
+        return Value(number());
+    case ValueType::Currency:
+        return Value(Currency::fromUnits(units()));
+    case ValueType::Boolean:
+        return Value(boolean());
     case ValueType::Date:
     case ValueType::DateTime:
-    case ValueType::Time: return Value(dateTime(), type());
+    case ValueType::Time:
+        return Value(dateTime(), type());
     case ValueType::Text:
     case ValueType::Memo:
-    case ValueType::Blob: return Value(std::string(text()), type());
+    case ValueType::Blob:
+        return Value(std::string(text()), type());
     }
     return Value();
 }
@@ -110,14 +130,20 @@ bool Cell::operator==(const Cell& other) const {
     if (type() != other.type())
         return false;
     switch (type()) {
-    case ValueType::Null: return true;
+    case ValueType::Null:
+        return true;
     case ValueType::Text:
     case ValueType::Memo:
-    case ValueType::Blob: return text() == other.text();
-    case ValueType::Float: return number() == other.number();
-    case ValueType::Integer: return integer() == other.integer();
-    case ValueType::Boolean: return boolean() == other.boolean();
-    default: return units() == other.units();
+    case ValueType::Blob:
+        return text() == other.text();
+    case ValueType::Float:
+        return number() == other.number();
+    case ValueType::Integer:
+        return integer() == other.integer();
+    case ValueType::Boolean:
+        return boolean() == other.boolean();
+    default:
+        return units() == other.units();
     }
 }
 

@@ -25,7 +25,8 @@ void ChangeLog::recordDeletion(Record record) {
         errors_.erase(record.id);
     else
         deleted_.push_back(
-            {record.status == RowStatus::Modified ? std::move(record.original) : std::move(record.cells), record.id});
+            {record.status == RowStatus::Modified ? std::move(record.original) : std::move(record.cells),
+             record.id});
 }
 
 int ChangeLog::count(const RecordStore& store) const {
@@ -44,8 +45,9 @@ std::vector<PendingChange> ChangeLog::pending(const RecordStore& store) const {
     for (size_t pos = 0; pos < store.size(); ++pos) {
         const Record& r = store.at(pos);
         if (r.status != RowStatus::Unchanged)
-            changes.push_back({r.status == RowStatus::Inserted ? DeltaRow::Kind::Insert : DeltaRow::Kind::Modify, r.id,
-                               errorOf(r.id)});
+            changes.push_back(
+                {r.status == RowStatus::Inserted ? DeltaRow::Kind::Insert : DeltaRow::Kind::Modify, r.id,
+                 errorOf(r.id)});
     }
     for (const DeletedRecord& d : deleted_)
         changes.push_back({DeltaRow::Kind::Delete, 0, errorOf(d.id)});
@@ -90,13 +92,15 @@ Delta ChangeLog::build(const RecordStore& store, const std::vector<DeltaField>& 
     return delta;
 }
 
-void ChangeLog::merge(RecordStore& store, const std::vector<uint32_t>& ids, const std::vector<ApplyError>& errors,
-                      int maxErrors) {
+void ChangeLog::merge(RecordStore& store, const std::vector<uint32_t>& ids,
+                      const std::vector<ApplyError>& errors, int maxErrors) {
     std::map<uint32_t, std::string> kept;
     size_t tried = ids.size();
     if (maxErrors >= 0 && errors.size() > size_t(maxErrors))
         tried = std::max_element(errors.begin(), errors.end(),
-                                 [](const ApplyError& a, const ApplyError& b) { return a.row < b.row; })->row + 1;
+                                 [](const ApplyError& a, const ApplyError& b) { return a.row < b.row; })
+                    ->row +
+                1;
     for (const ApplyError& e : errors)
         if (e.row < ids.size())
             kept[ids[e.row]] = e.message;

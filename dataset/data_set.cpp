@@ -14,11 +14,15 @@ namespace {
 
 const Cell kNullCell;
 
-bool isTextType(ValueType type) { return type == ValueType::Text; }
+bool isTextType(ValueType type) {
+    return type == ValueType::Text;
+}
 
 } // namespace
 
-DataSet::DataSet(std::string name) : name_(std::move(name)) { params_.setOwnerName(name_); }
+DataSet::DataSet(std::string name) : name_(std::move(name)) {
+    params_.setOwnerName(name_);
+}
 
 DataSet::~DataSet() = default;
 
@@ -32,10 +36,12 @@ Field& DataSet::declare(FieldDef def, bool calculated) {
         throw DataSetError("O campo '" + def.name + "' já existe em '" + name_ + "'");
     size_t slot = 0;
     if (calculated)
-        slot = size_t(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
+        slot = size_t(
+            std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
     else
         slot = dataSlots_++;
-    fields_.push_back(std::unique_ptr<Field>(new Field(*this, std::move(def), calculated, fields_.size(), slot)));
+    fields_.push_back(
+        std::unique_ptr<Field>(new Field(*this, std::move(def), calculated, fields_.size(), slot)));
     fieldIndex_[key] = fields_.size() - 1;
     return *fields_.back();
 }
@@ -144,7 +150,8 @@ void DataSet::loadResult(ResultSet result) {
     records.reserve(result.rows.size());
     for (const Row& row : result.rows) {
         if (row.size() != result.fields.size())
-            throw DataSetError("O provedor '" + providerName_ + "' entregou uma linha incompleta para '" + name_ + "'");
+            throw DataSetError("O provedor '" + providerName_ + "' entregou uma linha incompleta para '" +
+                               name_ + "'");
         Record record;
         record.cells.resize(dataSlots_);
         for (const Binding& b : bindings)
@@ -210,8 +217,8 @@ void DataSet::checkActive() const {
 const Cell& DataSet::cellOf(const Field& field) {
     if (field.calculated()) {
         if (!calcValid_) {
-            const size_t count = size_t(std::count_if(fields_.begin(), fields_.end(),
-                                                      [](const auto& f) { return f->calculated(); }));
+            const size_t count = size_t(
+                std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
             calcCells_.assign(count, Cell());
             calcValid_ = true;
             if (onCalcFields && (state_ == DataSetState::Insert || readPos_ || !store_.empty())) {
@@ -549,9 +556,13 @@ void DataSet::applyIndex() {
 
 // Change log
 
-int DataSet::changeCount() const { return log_.count(store_); }
+int DataSet::changeCount() const {
+    return log_.count(store_);
+}
 
-std::vector<PendingChange> DataSet::pendingChanges() const { return log_.pending(store_); }
+std::vector<PendingChange> DataSet::pendingChanges() const {
+    return log_.pending(store_);
+}
 
 Delta DataSet::buildDelta(std::vector<uint32_t>* ids) const {
     std::vector<DeltaField> written;
@@ -561,7 +572,9 @@ Delta DataSet::buildDelta(std::vector<uint32_t>* ids) const {
     return log_.build(store_, written, ids);
 }
 
-Delta DataSet::delta() const { return buildDelta(nullptr); }
+Delta DataSet::delta() const {
+    return buildDelta(nullptr);
+}
 
 int DataSet::applyUpdates(int maxErrors) {
     checkActive();
@@ -585,11 +598,17 @@ void DataSet::fetchParams() {
 
 // Observers and grids
 
-void DataSet::addObserver(DataSetObserver* observer) { observers_.push_back(observer); }
+void DataSet::addObserver(DataSetObserver* observer) {
+    observers_.push_back(observer);
+}
 
-void DataSet::removeObserver(DataSetObserver* observer) { std::erase(observers_, observer); }
+void DataSet::removeObserver(DataSetObserver* observer) {
+    std::erase(observers_, observer);
+}
 
-void DataSet::disableControls() { ++disabled_; }
+void DataSet::disableControls() {
+    ++disabled_;
+}
 
 void DataSet::enableControls() {
     if (disabled_ > 0 && --disabled_ == 0)

@@ -160,8 +160,8 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<Field>> fields_;
     std::map<std::string, size_t> fieldIndex_; // upper-case name -> position in fields_
-    size_t dataSlots_ = 0;                      // stored fields; the calculated ones follow apart
-    size_t declaredFields_ = 0;                 // fields declared by the program (the rest came from the provider)
+    size_t dataSlots_ = 0;                     // stored fields; the calculated ones follow apart
+    size_t declaredFields_ = 0; // fields declared by the program (the rest came from the provider)
     Provider* provider_ = nullptr;
     std::string providerName_;
     Params params_;
@@ -169,16 +169,16 @@ private:
     RecordStore store_;
     ChangeLog log_;
     DataSetState state_ = DataSetState::Inactive;
-    size_t pos_ = 0;                  // cursor: view position of the current row
+    size_t pos_ = 0; // cursor: view position of the current row
     bool bof_ = true;
     bool eof_ = true;
-    std::vector<Cell> buffer_;        // the row being edited or inserted
-    size_t insertAt_ = 0;             // natural position of the row being inserted
-    bool modified_ = false;           // the buffer changed since edit or insert began
-    std::vector<Cell> calcCells_;     // calculated values of the row being read
-    bool calcValid_ = false;          // calcCells_ belongs to the row being read
-    bool calculating_ = false;        // inside onCalcFields: only calculated fields take values
-    std::optional<size_t> readPos_;   // a row read without moving the cursor (grids)
+    std::vector<Cell> buffer_;      // the row being edited or inserted
+    size_t insertAt_ = 0;           // natural position of the row being inserted
+    bool modified_ = false;         // the buffer changed since edit or insert began
+    std::vector<Cell> calcCells_;   // calculated values of the row being read
+    bool calcValid_ = false;        // calcCells_ belongs to the row being read
+    bool calculating_ = false;      // inside onCalcFields: only calculated fields take values
+    std::optional<size_t> readPos_; // a row read without moving the cursor (grids)
 
     std::map<std::string, Index> indexes_; // upper-case name -> definition
     std::string indexName_;

@@ -10,7 +10,9 @@ namespace cadernal {
 
 namespace {
 
-bool isPatternChar(char c) { return c == '0' || c == '#' || c == '.' || c == ','; }
+bool isPatternChar(char c) {
+    return c == '0' || c == '#' || c == '.' || c == ',';
+}
 
 uint64_t powerOfTen(int n) {
     uint64_t p = 1;
@@ -58,8 +60,8 @@ std::string fixedText(Currency value, int decimals) {
         return FormatFixed(value.toDouble(), decimals);
     const int64_t units = value.units();
     const uint64_t magnitude = units < 0 ? uint64_t(0) - uint64_t(units) : uint64_t(units);
-    const uint64_t scaled =
-        decimals >= 4 ? magnitude * powerOfTen(decimals - 4) : divideRounded(magnitude, powerOfTen(4 - decimals));
+    const uint64_t scaled = decimals >= 4 ? magnitude * powerOfTen(decimals - 4)
+                                          : divideRounded(magnitude, powerOfTen(4 - decimals));
     return fixedText(scaled, units < 0, decimals);
 }
 
@@ -77,8 +79,12 @@ std::string groupThousands(const std::string& fixed) {
     return out + fixed.substr(end);
 }
 
-std::string plainText(double value) { return FloatToStr(value); }
-std::string plainText(Currency value) { return FloatToStr(value.toDouble()); }
+std::string plainText(double value) {
+    return FloatToStr(value);
+}
+std::string plainText(Currency value) {
+    return FloatToStr(value.toDouble());
+}
 
 template <class Number> std::string format(std::string_view pattern, Number value) {
     const size_t begin = pattern.find_first_of("0#");
@@ -98,8 +104,12 @@ template <class Number> std::string format(std::string_view pattern, Number valu
 
 } // namespace
 
-std::string FormatNumber(std::string_view pattern, double value) { return format(pattern, value); }
+std::string FormatNumber(std::string_view pattern, double value) {
+    return format(pattern, value);
+}
 
-std::string FormatCurrency(std::string_view pattern, Currency value) { return format(pattern, value); }
+std::string FormatCurrency(std::string_view pattern, Currency value) {
+    return format(pattern, value);
+}
 
 } // namespace cadernal

@@ -11,11 +11,11 @@ namespace cadernal {
 struct FieldDef {
     std::string name;
     ValueType type = ValueType::Text;
-    int size = 0;            // characters of a text field; 0 for the other types
-    bool key = false;        // locates the stored row when updates are applied
-    bool notWritten = false; // delivered but never sent back in an update
-    bool required = false;   // may not be null when a row is posted
-    bool readOnly = false;   // cannot be changed through the dataset
+    int size = 0;                // characters of a text field; 0 for the other types
+    bool key = false;            // locates the stored row when updates are applied
+    bool notWritten = false;     // delivered but never sent back in an update
+    bool required = false;       // may not be null when a row is posted
+    bool readOnly = false;       // cannot be changed through the dataset
     std::string displayFormat{}; // "0.0", "0.00", "0.00 %", "R$ 0.00" or empty
     std::string editFormat{};
 

@@ -35,7 +35,9 @@ int compareTexts(std::string_view a, std::string_view b, bool caseInsensitive) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-template <class T> int threeWay(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <class T> int threeWay(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 bool isText(ValueType type) {
     return type == ValueType::Text || type == ValueType::Memo || type == ValueType::Blob;
@@ -47,14 +49,20 @@ int CompareCells(const Cell& a, const Cell& b, bool caseInsensitive) {
     if (a.isNull() || b.isNull())
         return threeWay(!a.isNull(), !b.isNull());
     switch (a.type()) {
-    case ValueType::Integer: return threeWay(a.integer(), b.integer());
-    case ValueType::Float: return threeWay(a.number(), b.number());
-    case ValueType::Currency: return threeWay(a.units(), b.units());
-    case ValueType::Boolean: return threeWay(a.boolean(), b.boolean());
+    case ValueType::Integer:
+        return threeWay(a.integer(), b.integer());
+    case ValueType::Float:
+        return threeWay(a.number(), b.number());
+    case ValueType::Currency:
+        return threeWay(a.units(), b.units());
+    case ValueType::Boolean:
+        return threeWay(a.boolean(), b.boolean());
     case ValueType::Date:
     case ValueType::DateTime:
-    case ValueType::Time: return threeWay(a.dateTime(), b.dateTime());
-    default: return compareTexts(a.text(), b.text(), caseInsensitive);
+    case ValueType::Time:
+        return threeWay(a.dateTime(), b.dateTime());
+    default:
+        return compareTexts(a.text(), b.text(), caseInsensitive);
     }
 }
 

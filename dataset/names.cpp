@@ -5,7 +5,9 @@
 namespace cadernal {
 
 namespace {
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
+}
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b) {

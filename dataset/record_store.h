@@ -58,10 +58,10 @@ private:
     bool before(uint32_t a, uint32_t b) const;
     size_t placeOf(uint32_t natural) const;
 
-    std::vector<Record> records_;  // natural order
-    std::vector<uint32_t> view_;  // view position -> natural position
+    std::vector<Record> records_;      // natural order
+    std::vector<uint32_t> view_;       // view position -> natural position
     std::optional<RecordOrder> order_; // the active index, none for the natural order
-    uint32_t lastId_ = 0;          // the last identity handed out; never reused while open
+    uint32_t lastId_ = 0;              // the last identity handed out; never reused while open
 };
 
 } // namespace cadernal

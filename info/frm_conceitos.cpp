@@ -20,10 +20,10 @@ TFrmConceitos::TFrmConceitos(TDM& dm, QWidget* owner)
     setWindowTitle(QStringLiteral("Conceitos da Escola"));
 
     DbGrade = MakeGrid(this, "DbGrade", DataConceitos,
-                        {{QStringLiteral("Tipo"), "TIPO", 90},
-                         {QStringLiteral("Conceito"), "LETCON", 64, Qt::AlignCenter, Qt::AlignCenter},
-                         {QStringLiteral("Descrição"), "DESCON", 220},
-                         {QStringLiteral("Base"), "BASCON", 64, Qt::AlignRight, Qt::AlignRight}});
+                       {{QStringLiteral("Tipo"), "TIPO", 90},
+                        {QStringLiteral("Conceito"), "LETCON", 64, Qt::AlignCenter, Qt::AlignCenter},
+                        {QStringLiteral("Descrição"), "DESCON", 220},
+                        {QStringLiteral("Base"), "BASCON", 64, Qt::AlignRight, Qt::AlignRight}});
 
     ActSair = MakeAction(this, "ActSair", QStringLiteral("Sair"), Qt::Key_F10, [this] { ActSairExecute(); });
     auto* rodape = new QHBoxLayout;

@@ -1,7 +1,7 @@
 #include "info/frm_entrega_professor.h"
 
-#include "info/entrega_rules.h"
 #include "classroom/action_helpers.h"
+#include "info/entrega_rules.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/data/data_source.h"
@@ -13,8 +13,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyleOptionViewItem>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 namespace cadernal {

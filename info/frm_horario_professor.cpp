@@ -1,9 +1,9 @@
 #include "info/frm_horario_professor.h"
 
+#include "classroom/action_helpers.h"
 #include "common/text_utils.h"
 #include "info/horario_cell_delegate.h"
 #include "info/horario_rules.h"
-#include "classroom/action_helpers.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/form_routines.h"
@@ -13,8 +13,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,7 +50,7 @@ TFrmHorarioProfessor::TFrmHorarioProfessor(TDM& dm, QWidget* owner) : OpeningDia
         {QStringLiteral("MATUTINO"), QStringLiteral("VESPERTINO"), QStringLiteral("NOTURNO")});
 
     ActMontar = MakeAction(this, "ActMontar", QStringLiteral("F2 - Montar Horário"), Qt::Key_F2,
-                         [this] { ActMontarExecute(); });
+                           [this] { ActMontarExecute(); });
     ActSair = MakeAction(this, "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10, [this] { close(); });
 
     // The fixed heading row and column are the grid's headers.

@@ -9,9 +9,12 @@ std::string FlagText(const Value& value, const char* nullText) {
     if (value.isNull())
         return nullText;
     switch (value.asInteger()) {
-    case 0: return "NÃO";
-    case 1: return "SIM";
-    default: return {};
+    case 0:
+        return "NÃO";
+    case 1:
+        return "SIM";
+    default:
+        return {};
     }
 }
 
@@ -26,9 +29,13 @@ Value FlagFromText(const std::string& text) {
 namespace {
 
 // Flags whose null reads "NÃO" (the stamps of subjects, deliveries and distributions).
-std::string flagNullNo(const Field& field, bool) { return FlagText(field.value(), "NÃO"); }
+std::string flagNullNo(const Field& field, bool) {
+    return FlagText(field.value(), "NÃO");
+}
 // Flags whose null reads as nothing (messages, lesson-date records).
-std::string flagNullEmpty(const Field& field, bool) { return FlagText(field.value(), ""); }
+std::string flagNullEmpty(const Field& field, bool) {
+    return FlagText(field.value(), "");
+}
 
 std::string conceptKind(const Field& field, bool) {
     const std::string kind = field.asString();
@@ -41,7 +48,9 @@ std::string conceptKind(const Field& field, bool) {
     return {};
 }
 
-void flagOrNull(Field& field, const std::string& text) { field.setValue(FlagFromText(text)); }
+void flagOrNull(Field& field, const std::string& text) {
+    field.setValue(FlagFromText(text));
+}
 
 // Messages: empty clears, "NÃO"/"SIM" set, anything else keeps what was there.
 void flagOrKeep(Field& field, const std::string& text) {
@@ -82,8 +91,12 @@ const typename Map::mapped_type& eventNamed(const Map& events, const std::string
 
 } // namespace
 
-void BindGetText(Field& field, const std::string& event) { field.onGetText = eventNamed(getTextEvents(), event); }
+void BindGetText(Field& field, const std::string& event) {
+    field.onGetText = eventNamed(getTextEvents(), event);
+}
 
-void BindSetText(Field& field, const std::string& event) { field.onSetText = eventNamed(setTextEvents(), event); }
+void BindSetText(Field& field, const std::string& event) {
+    field.onSetText = eventNamed(setTextEvents(), event);
+}
 
 } // namespace cadernal

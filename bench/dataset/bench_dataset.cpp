@@ -3,8 +3,8 @@
 // cell's display text once, as a grid's model does; reports the time of each step
 // and the heap bytes a row holds.
 
-#include "dataset/data_set.h"
 #include "bench/support/timing.h"
+#include "dataset/data_set.h"
 
 #include "common/text_utils.h"
 
@@ -38,9 +38,15 @@ void declare(DataSet& ds) {
     for (int i = 0; ds.fieldCount() < kFields - 4; ++i) {
         const std::string n = std::to_string(i);
         switch (i % 3) {
-        case 0: ds.addField({.name = "PONTOS" + n, .type = ValueType::Currency, .displayFormat = "0.0"}); break;
-        case 1: ds.addField({.name = "PONTOC" + n, .type = ValueType::Text, .size = 2}); break;
-        default: ds.addField({.name = "FALTAS" + n, .type = ValueType::Integer}); break;
+        case 0:
+            ds.addField({.name = "PONTOS" + n, .type = ValueType::Currency, .displayFormat = "0.0"});
+            break;
+        case 1:
+            ds.addField({.name = "PONTOC" + n, .type = ValueType::Text, .size = 2});
+            break;
+        default:
+            ds.addField({.name = "FALTAS" + n, .type = ValueType::Integer});
+            break;
         }
     }
     ds.addField({.name = "RESULTADO", .type = ValueType::Text, .size = 20});
@@ -51,10 +57,14 @@ void declare(DataSet& ds) {
 
 Value sample(const Field& f, int row) {
     switch (f.dataType()) {
-    case ValueType::Integer: return Value(int32_t(1000 + row * 7 + int(f.index())));
-    case ValueType::Currency: return Value(Currency::fromUnits(int64_t(row) * 12500 + int64_t(f.index())));
-    case ValueType::Date: return Value::date(DateTime::fromDate(2026, 2, 1).addDays(row));
-    default: break;
+    case ValueType::Integer:
+        return Value(int32_t(1000 + row * 7 + int(f.index())));
+    case ValueType::Currency:
+        return Value(Currency::fromUnits(int64_t(row) * 12500 + int64_t(f.index())));
+    case ValueType::Date:
+        return Value::date(DateTime::fromDate(2026, 2, 1).addDays(row));
+    default:
+        break;
     }
     if (f.fieldName() == "CHAMADA")
         return Value(ZeroEsquerda(std::to_string(row + 1), 2));
@@ -85,9 +95,10 @@ void build(DataSet& ds) {
 int locateAll(DataSet& ds) {
     int found = 0;
     for (int row = 0; row < kRows; ++row)
-        found += ds.locate("ID_ALUNO;CHAMADA",
-                           {Value(int32_t(1000 + row * 7 + 3)), Value(ZeroEsquerda(std::to_string(row + 1), 2))},
-                           {.caseInsensitive = true, .partialKey = true});
+        found +=
+            ds.locate("ID_ALUNO;CHAMADA",
+                      {Value(int32_t(1000 + row * 7 + 3)), Value(ZeroEsquerda(std::to_string(row + 1), 2))},
+                      {.caseInsensitive = true, .partialKey = true});
     return found;
 }
 
@@ -127,13 +138,15 @@ int main() {
         characters = renderAll(ds);
         renderMs.push_back(msSince(t));
     }
-    std::printf("sheet %d rows x %zu fields, index Idx1 case-insensitive on CHAMADA, median of %d runs\n", kRows,
-                ds.fieldCount(), kRuns);
+    std::printf("sheet %d rows x %zu fields, index Idx1 case-insensitive on CHAMADA, median of %d runs\n",
+                kRows, ds.fieldCount(), kRuns);
     std::printf("build (99 appends, 70 FieldByName+setValue each): %.3f ms\n", median(buildMs));
-    std::printf("locate every row by ID_ALUNO;CHAMADA (case-insensitive, partial): %.3f ms\n", median(locateMs));
+    std::printf("locate every row by ID_ALUNO;CHAMADA (case-insensitive, partial): %.3f ms\n",
+                median(locateMs));
     std::printf("built and located: %.3f ms\n", median(buildMs) + median(locateMs));
     std::printf("display text of every cell once (%zu characters): %.3f ms\n", characters, median(renderMs));
-    std::printf("heap per row: %zu bytes (%zu bytes of cells; a row of Value would take %zu before its texts)\n",
-                bytesPerRow, kFields * sizeof(Cell), kFields * sizeof(Value));
+    std::printf(
+        "heap per row: %zu bytes (%zu bytes of cells; a row of Value would take %zu before its texts)\n",
+        bytesPerRow, kFields * sizeof(Cell), kFields * sizeof(Value));
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "ui/data/db_grid.h"
 #include "ui/data/flag_colours.h"
 
-#include "dataset/data_set.h"
 #include "bench/support/timing.h"
+#include "dataset/data_set.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -25,8 +25,8 @@ std::pair<pid_t, uint16_t> startProxy(const std::string& path, uint16_t target, 
         close(out[0]);
         const std::string targetArg = "127.0.0.1:" + std::to_string(target);
         const std::string rttArg = std::to_string(rttMs);
-        execl(path.c_str(), path.c_str(), "--listen", "127.0.0.1:0", "--target", targetArg.c_str(), "--rtt-ms",
-              rttArg.c_str(), static_cast<char*>(nullptr));
+        execl(path.c_str(), path.c_str(), "--listen", "127.0.0.1:0", "--target", targetArg.c_str(),
+              "--rtt-ms", rttArg.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -94,6 +94,8 @@ LatencyOptions LatencyOptions::parse(int argc, char** argv) {
     return options;
 }
 
-void BenchSchool::execute(const std::string& sql) { SqliteStorage::open(dir_ + "/escola.db")->executeScript(sql); }
+void BenchSchool::execute(const std::string& sql) {
+    SqliteStorage::open(dir_ + "/escola.db")->executeScript(sql);
+}
 
 } // namespace cadernal::bench

@@ -21,8 +21,7 @@ inline double median(std::vector<double> values) {
 }
 
 // Runs an action `runs` times; answers the median wall time in milliseconds.
-template <typename F>
-double MedianMs(int runs, F action) {
+template <typename F> double MedianMs(int runs, F action) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = Timer::now();

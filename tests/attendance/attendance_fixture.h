@@ -1,7 +1,7 @@
 #pragma once
 
-#include "schoolserver/core/sqlite_storage.h"
 #include "classroom/class_context.h"
+#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/data_module_fixture.h"
 
 #include <string>

@@ -7,7 +7,7 @@ using namespace cadernal;
 
 TEST(FormataMoeda, FormatsWithTwoDecimalsHalfAwayFromZero) {
     const std::pair<const char*, const char*> cases[] = {
-        {"10", "10.00"}, {"2.125", "2.13"}, {"-2.125", "-2.13"}, {"0.004", "0.00"},
+        {"10", "10.00"},   {"2.125", "2.13"},        {"-2.125", "-2.13"}, {"0.004", "0.00"},
         {" 7.5 ", "7.50"}, {"1234.5678", "1234.57"}, {"1E2", "100.00"},
     };
     for (const auto& [text, expected] : cases)

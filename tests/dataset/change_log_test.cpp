@@ -275,7 +275,8 @@ TEST_F(RemoteTest, DeclaredFieldsBindTheProvidersColumnsByName) {
     provider.table.fields.erase(provider.table.fields.begin());
     for (Row& r : provider.table.rows)
         r.erase(r.begin());
-    EXPECT_EQ(test::errorOf([&] { ds.open(); }), "O provedor 'Dsp_Senha' não entrega o campo 'SALA' de 'Cds_Senha'");
+    EXPECT_EQ(test::errorOf([&] { ds.open(); }),
+              "O provedor 'Dsp_Senha' não entrega o campo 'SALA' de 'Cds_Senha'");
     EXPECT_FALSE(ds.active());
 }
 
@@ -310,8 +311,8 @@ TEST(RemoteDataSet, ParamsAreNamedTypedAndFetchedFromTheProvider) {
     ds.paramByName("pBIMESTRE").value = Value("1");
     ds.open();
     EXPECT_EQ(provider.openedWith.first, "Dsp_Presenca");
-    EXPECT_EQ(provider.openedWith.second,
-              (ParamList{{"pIDTURMA", ValueType::Integer, Value(7)}, {"pBIMESTRE", ValueType::Text, Value("1")}}));
+    EXPECT_EQ(provider.openedWith.second, (ParamList{{"pIDTURMA", ValueType::Integer, Value(7)},
+                                                     {"pBIMESTRE", ValueType::Text, Value("1")}}));
     EXPECT_EQ(test::errorOf([&] { ds.paramByName("pDATAAULA"); }),
               "Parâmetro 'pDATAAULA' não encontrado em 'Cds_Presenca'");
 }

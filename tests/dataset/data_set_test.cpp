@@ -62,9 +62,15 @@ TEST_F(SheetTest, PostCancelAndDeleteInEveryState) {
         if (c.start != Start::Browse)
             ds.FieldByName("NOME").setValue("Eva");
         switch (c.op) {
-        case Op::Post: ds.post(); break;
-        case Op::Cancel: ds.cancel(); break;
-        case Op::Remove: ds.remove(); break;
+        case Op::Post:
+            ds.post();
+            break;
+        case Op::Cancel:
+            ds.cancel();
+            break;
+        case Op::Remove:
+            ds.remove();
+            break;
         }
         EXPECT_EQ(ds.state(), DataSetState::Browse) << c.name;
         EXPECT_EQ(column(ds, "NOME"), c.names) << c.name;
@@ -310,8 +316,8 @@ namespace {
 class EventLog : public DataSetObserver {
 public:
     void dataSetEvent(DataSet&, const DataEvent& e) override {
-        static const char* names[] = {"opened",   "closed",  "refreshed", "inserted", "removed",
-                                      "changed",  "scrolled", "state",    "field"};
+        static const char* names[] = {"opened",  "closed",   "refreshed", "inserted", "removed",
+                                      "changed", "scrolled", "state",     "field"};
         std::string s = names[int(e.kind)];
         if (e.recNo)
             s += ":" + std::to_string(e.recNo);
@@ -340,6 +346,6 @@ TEST_F(SheetTest, ObserversHearScrollEditPostStateAndLifecycle) {
     ds.createDataSet();
     ds.removeObserver(&log);
     ds.close();
-    EXPECT_EQ(log.events, (Strings{"scrolled", "state", "field:NOME", "state", "changed:2", "removed:2", "scrolled",
-                                   "refreshed", "closed", "state", "opened", "state"}));
+    EXPECT_EQ(log.events, (Strings{"scrolled", "state", "field:NOME", "state", "changed:2", "removed:2",
+                                   "scrolled", "refreshed", "closed", "state", "opened", "state"}));
 }

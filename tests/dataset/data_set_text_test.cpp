@@ -17,10 +17,14 @@ void bindPresenceTexts(Field& presente) {
         if (f.isNull())
             return "F";
         switch (f.asInteger()) {
-        case 0: return "F";
-        case 1: return ".";
-        case 2: return "FJ";
-        default: return "";
+        case 0:
+            return "F";
+        case 1:
+            return ".";
+        case 2:
+            return "FJ";
+        default:
+            return "";
         }
     };
     presente.onSetText = [](Field& f, const std::string& text) {
@@ -66,7 +70,8 @@ TEST(FieldText, GetAndSetTextHandlersTurnCodesIntoWordsAndBack) {
 
 TEST(FieldText, DisplayAndEditTextsFollowTheTypeAndFormats) {
     DataSet ds("Cds_Texto");
-    ds.addField({.name = "PONTOS", .type = ValueType::Currency, .displayFormat = "0.0", .editFormat = "0.00"});
+    ds.addField(
+        {.name = "PONTOS", .type = ValueType::Currency, .displayFormat = "0.0", .editFormat = "0.00"});
     ds.addField({.name = "DESCONTO", .type = ValueType::Float, .displayFormat = "0.00 %"});
     ds.addField({.name = "VALOR", .type = ValueType::Float, .displayFormat = "R$ 0.00"});
     ds.addField({.name = "FALTAS", .type = ValueType::Integer});

@@ -26,13 +26,14 @@ TEST(Value, ConvertsFromTextInTheProgramsFormats) {
         {ValueType::Date, "", Value()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Value::fromText(c.type, c.text), c.expected) << ValueTypeName(c.type) << " '" << c.text << "'";
+        EXPECT_EQ(Value::fromText(c.type, c.text), c.expected)
+            << ValueTypeName(c.type) << " '" << c.text << "'";
 }
 
 TEST(Value, RefusesTextsThatAreNotOfTheType) {
     const std::pair<ValueType, const char*> cases[] = {
-        {ValueType::Integer, "7.5"},  {ValueType::Integer, "abc"},     {ValueType::Integer, "99999999999"},
-        {ValueType::Float, "1,5"},    {ValueType::Date, "31/02/2026"}, {ValueType::Time, "25:00:00"},
+        {ValueType::Integer, "7.5"}, {ValueType::Integer, "abc"},     {ValueType::Integer, "99999999999"},
+        {ValueType::Float, "1,5"},   {ValueType::Date, "31/02/2026"}, {ValueType::Time, "25:00:00"},
         {ValueType::Boolean, "sim"},
     };
     for (const auto& [type, text] : cases)
@@ -51,7 +52,8 @@ TEST(Value, WritesTextsInTheProgramsFormats) {
 // The date arithmetic of the sheet builders: whole-day part, day of week,
 // "dd/mm" of a movement date, and the last day of a year given as text.
 TEST(Value, DateArithmeticTheSheetsUse) {
-    const Value moment(DateTime(DateTime::fromDate(2026, 3, 15).days(), DateTime::fromTime(10, 0, 0).msecs()));
+    const Value moment(
+        DateTime(DateTime::fromDate(2026, 3, 15).days(), DateTime::fromTime(10, 0, 0).msecs()));
     EXPECT_EQ(moment.asDateTime().date(), DateTime::fromDate(2026, 3, 15));
     EXPECT_EQ(moment.asDateTime().dayOfWeek(), 1); // a Sunday
     EXPECT_EQ(moment.asDateTime().dateText().substr(0, 5), "15/03");

@@ -24,14 +24,15 @@ struct DataModuleTest : ::testing::Test {
     void TearDown() override { Login().reset(); }
 
     // Round trips made by f.
-    template <typename F>
-    uint64_t roundTripsOf(F f) {
+    template <typename F> uint64_t roundTripsOf(F f) {
         const uint64_t before = dm.CONEXAO_CLIENT.roundTrips();
         f();
         return dm.CONEXAO_CLIENT.roundTrips() - before;
     }
 };
 
-inline DateTime Day(int y, int m, int d) { return DateTime::fromDate(y, m, d); }
+inline DateTime Day(int y, int m, int d) {
+    return DateTime::fromDate(y, m, d);
+}
 
 } // namespace cadernal::testing

@@ -1,4 +1,4 @@
-#include "app/regras_login.h"
+#include "app/login_rules.h"
 
 #include "common/date_time.h"
 #include "dataset/provider.h"
