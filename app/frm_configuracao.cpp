@@ -1,6 +1,6 @@
 #include "app/frm_configuracao.h"
 
-#include "app/botao_acao.h"
+#include "app/action_button.h"
 #include "app/conexao_servidor.h"
 #include "server/tdm.h"
 #include "ui/dialogs.h"
@@ -34,7 +34,7 @@ QString AvisoGravacao(const ConfiguracaoConexao& gravada, const QString& arquivo
 
 } // namespace
 
-TFrmConfiguracao::TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
+TFrmConfiguracao::TFrmConfiguracao(TDM& dm, ProgramEnvironment ambiente, QWidget* owner)
     : QDialog(owner), dm_(dm), ambiente_(std::move(ambiente)) {
     setObjectName(QStringLiteral("FrmConfiguracao"));
     setWindowTitle(Titulo);
@@ -50,14 +50,14 @@ TFrmConfiguracao::TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* 
     layout->addWidget(new QLabel(QStringLiteral("Porta:"), this), 1, 0);
     layout->addWidget(EditPORTA, 1, 1);
 
-    BotaoTestar = BotaoDeAcao(this, "BotaoTestar", "ActTestar", QStringLiteral("Testar Conexão"), Qt::Key_F9);
+    BotaoTestar =
+        ActionButton(this, "BotaoTestar", "ActTestar", QStringLiteral("Testar Conexão"), Qt::Key_F9);
     layout->addWidget(BotaoTestar, 1, 2);
-    indicador =
-        IndicadorServidor::cria(this, QStringLiteral("Image_Verde"), QStringLiteral("Imagem_Vermelha"));
-    layout->addLayout(indicador.emLinha(), 2, 0, 1, 4);
+    indicador = ServerIndicator::make(this, QStringLiteral("Image_Verde"), QStringLiteral("Imagem_Vermelha"));
+    layout->addLayout(indicador.inRow(), 2, 0, 1, 4);
     BotaoGravar =
-        BotaoDeAcao(this, "BotaoGravar", "ActGravar", QStringLiteral("F2 - Gravar Ini"), Qt::Key_F2);
-    BitBtn1 = BotaoDeAcao(this, "BitBtn1", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
+        ActionButton(this, "BotaoGravar", "ActGravar", QStringLiteral("F2 - Gravar Ini"), Qt::Key_F2);
+    BitBtn1 = ActionButton(this, "BitBtn1", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
     layout->addWidget(BotaoGravar, 3, 2);
     layout->addWidget(BitBtn1, 3, 3);
 
@@ -71,8 +71,8 @@ TFrmConfiguracao::~TFrmConfiguracao() = default;
 
 void TFrmConfiguracao::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    indicador.mostra(false);
-    const ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
+    indicador.show(false);
+    const ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.folder);
     EditMYHOST->setText(configuracao.hostClient);
     if (!configuracao.porta.isEmpty())
         EditPORTA->setText(configuracao.porta);
@@ -91,23 +91,23 @@ void TFrmConfiguracao::ActTestarExecute() {
         Dialogs::instance().error(Titulo, QStringLiteral("Servidor Inativo !!!...\n\n") +
                                               DescreveTentativa(tentativa));
     if (connection.connected())
-        indicador.mostra(true, QStringLiteral("Servidor conectado com Sucesso !!!..."));
+        indicador.show(true, QStringLiteral("Servidor conectado com Sucesso !!!..."));
     else
-        indicador.mostra(false, QStringLiteral("Servidor não conectado !!!..."));
+        indicador.show(false, QStringLiteral("Servidor não conectado !!!..."));
 }
 
 void TFrmConfiguracao::ActGravarExecute() {
-    ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.pasta);
+    ConfiguracaoConexao configuracao = LeConfiguracao(ambiente_.folder);
     configuracao.hostClient = EditMYHOST->text();
     configuracao.porta = EditPORTA->text();
-    if (!GravaConfiguracao(ambiente_.pasta, configuracao)) {
+    if (!GravaConfiguracao(ambiente_.folder, configuracao)) {
         Dialogs::instance().error(Titulo, QStringLiteral("Atenção, não foi possível gravar o arquivo ") +
-                                              ArquivoConfiguracao(ambiente_.pasta) +
+                                              ArquivoConfiguracao(ambiente_.folder) +
                                               QStringLiteral(" !!!..."));
         return;
     }
     Dialogs::instance().information(Titulo,
-                                    AvisoGravacao(configuracao, ArquivoConfiguracao(ambiente_.pasta)));
+                                    AvisoGravacao(configuracao, ArquivoConfiguracao(ambiente_.folder)));
     accept();
 }
 

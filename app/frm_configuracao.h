@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ambiente_programa.h"
-#include "app/indicador_servidor.h"
+#include "app/program_environment.h"
+#include "app/server_indicator.h"
 
 #include <QDialog>
 
@@ -19,15 +19,15 @@ class TEdit;
 class TFrmConfiguracao : public QDialog {
     Q_OBJECT
 public:
-    TFrmConfiguracao(TDM& dm, AmbientePrograma ambiente, QWidget* owner);
+    TFrmConfiguracao(TDM& dm, ProgramEnvironment ambiente, QWidget* owner);
     ~TFrmConfiguracao() override;
 
-    TEdit* EditMYHOST;           // the primary host, 150 characters at most
-    TEdit* EditPORTA;            // the port, 6 characters at most
-    IndicadorServidor indicador; // Image_Verde, Imagem_Vermelha, LblMensagem: the test's result
-    QPushButton* BotaoTestar;    // "Testar Conexão" (F9)
-    QPushButton* BotaoGravar;    // "F2 - Gravar Ini"
-    QPushButton* BitBtn1;        // "F10 - &Sair"
+    TEdit* EditMYHOST;         // the primary host, 150 characters at most
+    TEdit* EditPORTA;          // the port, 6 characters at most
+    ServerIndicator indicador; // Image_Verde, Imagem_Vermelha, LblMensagem: the test's result
+    QPushButton* BotaoTestar;  // "Testar Conexão" (F9)
+    QPushButton* BotaoGravar;  // "F2 - Gravar Ini"
+    QPushButton* BitBtn1;      // "F10 - &Sair"
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,8 +36,8 @@ private:
     void ActTestarExecute();
     void ActGravarExecute();
 
-    TDM& dm_;                   // the data module whose connection the test points
-    AmbientePrograma ambiente_; // the program's folder and settings
+    TDM& dm_;                     // the data module whose connection the test points
+    ProgramEnvironment ambiente_; // the program's folder and settings
 };
 
 } // namespace cadernal

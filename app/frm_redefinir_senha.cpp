@@ -1,6 +1,6 @@
 #include "app/frm_redefinir_senha.h"
 
-#include "app/botao_acao.h"
+#include "app/action_button.h"
 #include "app/login_rules.h"
 #include "server/login_context.h"
 #include "ui/dialogs.h"
@@ -39,8 +39,8 @@ TFrmRedefinirSenha::TFrmRedefinirSenha(TDM& dm, QWidget* owner) : QDialog(owner)
     layout->addRow(QStringLiteral("Nova Senha:"), EditSENHANOVA);
     layout->addRow(QStringLiteral("Confirma a Senha:"), EditSENHANOVA1);
     BotaoConfirmar =
-        BotaoDeAcao(this, "BotaoConfirmar", "ActConfirmar", QStringLiteral("F2 - &Confirmar"), Qt::Key_F2);
-    BitSair = BotaoDeAcao(this, "BitSair", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
+        ActionButton(this, "BotaoConfirmar", "ActConfirmar", QStringLiteral("F2 - &Confirmar"), Qt::Key_F2);
+    BitSair = ActionButton(this, "BitSair", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(BotaoConfirmar);
     botoes->addWidget(BitSair);

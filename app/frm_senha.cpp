@@ -33,7 +33,7 @@ QLabel* Texto(const QString& texto, QWidget* parent, int pontos = 9, bool negrit
 
 } // namespace
 
-TFrmSenha::TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner)
+TFrmSenha::TFrmSenha(TDM& dm, ProgramEnvironment ambiente, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), dm_(dm), ambiente_(std::move(ambiente)) {
     setObjectName(QStringLiteral("FrmSenha"));
     setFixedSize(481, 299);
@@ -94,10 +94,10 @@ void TFrmSenha::criaControles() {
     layout->addWidget(ChSalvarUsuario);
 
     indicador =
-        IndicadorServidor::cria(this, QStringLiteral("Imagem_Verde"), QStringLiteral("Imagem_Vermelha"));
-    indicador.verde->hide();
-    indicador.vermelha->hide();
-    layout->addLayout(indicador.emLinha());
+        ServerIndicator::make(this, QStringLiteral("Imagem_Verde"), QStringLiteral("Imagem_Vermelha"));
+    indicador.green->hide();
+    indicador.red->hide();
+    layout->addLayout(indicador.inRow());
 
     BitBtn1 = new QPushButton(QStringLiteral("Conectar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -146,7 +146,7 @@ void TFrmSenha::GravaUsuario() {
 
 void TFrmSenha::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    sSerialHD = ambiente_.identidadeMaquina();
+    sSerialHD = ambiente_.machineIdentity();
     FocoInicial();
 }
 
@@ -169,7 +169,7 @@ bool TFrmSenha::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TFrmSenha::ConectaLogin() {
-    configuracao_ = LeConfiguracao(ambiente_.pasta);
+    configuracao_ = LeConfiguracao(ambiente_.folder);
     if (configuracao_.vazia()) {
         ActConfiguracaoExecute();
         return false;
@@ -178,10 +178,10 @@ bool TFrmSenha::ConectaLogin() {
     escolha_ = ComboREDE->findText(ComboREDE->currentText()) + 1;
     tentativa_ = ConectaServidor(dm_.CONEXAO_CLIENT, configuracao_, escolha_);
     if (tentativa_)
-        indicador.mostra(true, QStringLiteral("Servidor Ativo !!!..."));
+        indicador.show(true, QStringLiteral("Servidor Ativo !!!..."));
     else
-        indicador.mostra(false, QStringLiteral("Servidor Inativo !!!..."));
-    indicador.mensagem->setToolTip(tentativa_ ? QString() : DetalheFalha({}));
+        indicador.show(false, QStringLiteral("Servidor Inativo !!!..."));
+    indicador.message->setToolTip(tentativa_ ? QString() : DetalheFalha({}));
     return true;
 }
 
@@ -190,7 +190,7 @@ QString TFrmSenha::DetalheFalha(const QString& motivo) const {
     QString detalhe = DescreveTentativa(tentativa_, tentativa_ ? motivo : QString());
     const QString dica = DicaConfiguracao(configuracao_, escolha_);
     if (!dica.isEmpty())
-        detalhe += u'\n' + dica + QStringLiteral("\nArquivo: ") + ArquivoConfiguracao(ambiente_.pasta);
+        detalhe += u'\n' + dica + QStringLiteral("\nArquivo: ") + ArquivoConfiguracao(ambiente_.folder);
     return detalhe;
 }
 
@@ -243,7 +243,7 @@ void TFrmSenha::Recusa(ResultadoLogin resultado, const QString& detalhe) {
 
 void TFrmSenha::Encerra() {
     sSairFrm = 1;
-    ambiente_.encerraPrograma();
+    ambiente_.endProgram();
     reject();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ambiente_programa.h"
 #include "app/conexao_servidor.h"
-#include "app/indicador_servidor.h"
 #include "app/login_rules.h"
+#include "app/program_environment.h"
+#include "app/server_indicator.h"
 
 #include <QDialog>
 
@@ -24,19 +24,19 @@ class TComboBox;
 class TFrmSenha : public QDialog {
     Q_OBJECT
 public:
-    TFrmSenha(TDM& dm, AmbientePrograma ambiente, QWidget* owner);
+    TFrmSenha(TDM& dm, ProgramEnvironment ambiente, QWidget* owner);
     ~TFrmSenha() override;
 
-    TEdit* EditESCOLA;           // school id
-    TEdit* EditANO;              // school year, 4 characters at most
-    TEdit* EditLOGIN;            // teacher id
-    TEdit* EditSENHA;            // password, 6 characters at most, never shown
-    TComboBox* ComboREDE;        // LOCAL (primary host) or REMOTO (secondary host)
-    QCheckBox* ChSalvarUsuario;  // remember school, year and teacher on this computer
-    IndicadorServidor indicador; // Imagem_Verde, Imagem_Vermelha, LblMensagem
-    QPushButton* BitBtn1;        // "Conectar"
-    QPushButton* BitBtn2;        // "Sair"
-    QAction* ActConfiguracao;    // Ctrl+F10: the configuration screen, then the end of the program
+    TEdit* EditESCOLA;          // school id
+    TEdit* EditANO;             // school year, 4 characters at most
+    TEdit* EditLOGIN;           // teacher id
+    TEdit* EditSENHA;           // password, 6 characters at most, never shown
+    TComboBox* ComboREDE;       // LOCAL (primary host) or REMOTO (secondary host)
+    QCheckBox* ChSalvarUsuario; // remember school, year and teacher on this computer
+    ServerIndicator indicador;  // Imagem_Verde, Imagem_Vermelha, LblMensagem
+    QPushButton* BitBtn1;       // "Conectar"
+    QPushButton* BitBtn2;       // "Sair"
+    QAction* ActConfiguracao;   // Ctrl+F10: the configuration screen, then the end of the program
 
     int pConfirmou = 0; // 1 after a successful login; read by the menu
 
@@ -67,7 +67,7 @@ private:
     void Encerra();
 
     TDM& dm_;                          // the data module whose connection the login opens
-    AmbientePrograma ambiente_;        // settings store, program folder, machine identity, program end
+    ProgramEnvironment ambiente_;      // settings store, program folder, machine identity, program end
     int sSairFrm = 0;                  // 1 once the window may close
     QString sSerialHD;                 // this machine's identity, read when shown
     ConfiguracaoConexao configuracao_; // CLIENTE.INI as the last connection step read it

@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     setup.screens = cadernal::ScreenActions(dm);
     setup.closeDatasets = [&dm](const QStringList& datasets) { cadernal::FechaDatasets(dm, datasets); };
     setup.dm = &dm;
-    setup.ambiente = cadernal::AmbientePadrao();
+    setup.ambiente = cadernal::DefaultEnvironment();
     cadernal::TMenuDigitacao menu(std::move(setup));
     menu.showMaximized();
     return QApplication::exec();

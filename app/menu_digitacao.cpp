@@ -138,7 +138,7 @@ void TMenuDigitacao::MostraLogin() {
 }
 
 void TMenuDigitacao::CarregaFotoEscola() {
-    const QString foto = QDir(ambiente_.pasta).filePath(QString::number(Login().idEmpresa) + ".jpg");
+    const QString foto = QDir(ambiente_.folder).filePath(QString::number(Login().idEmpresa) + ".jpg");
     if (!QFileInfo::exists(foto))
         return;
     OpenFoto = foto;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ambiente_programa.h"
+#include "app/program_environment.h"
 #include "app/screen_actions.h"
 #include "platform/display_resolution.h"
 
@@ -31,7 +31,7 @@ struct MenuDigitacaoSetup {
     std::vector<ScreenAction> screens;          // what each screen-opening action opens
     DatasetCloser closeDatasets;                // empty while no data module is attached
     TDM* dm = nullptr;                          // null: no login runs (the menu alone)
-    AmbientePrograma ambiente;                  // the login's outside world (with dm only)
+    ProgramEnvironment ambiente;                // the login's outside world (with dm only)
 };
 
 // The main window: the ribbon menu over the school's background picture. It runs
@@ -88,7 +88,7 @@ private:
     std::vector<ScreenAction> screens_;          // what each screen-opening action opens
     DatasetCloser closeDatasets_;                // closes a screen's datasets after it
     TDM* dm_;                                    // the data module of the login, null for the menu alone
-    AmbientePrograma ambiente_;                  // the login's outside world
+    ProgramEnvironment ambiente_;                // the login's outside world
     quint16 a = 0;                               // screen width before the switch (0: no switch was made)
     quint16 b = 0;                               // screen height before the switch (0: no switch was made)
 };

@@ -146,8 +146,8 @@ TEST_F(ConfigurationScreen, ShowsThePrimaryHostAndTheDefaultPortWhenNoneIsStored
     EXPECT_EQ(form->EditPORTA->maxLength(), 6);
     EXPECT_EQ(form->EditMYHOST->maxLength(), 150);
     EXPECT_EQ(form->focusWidget(), form->EditMYHOST);
-    EXPECT_TRUE(form->indicador.verde->isHidden());
-    EXPECT_FALSE(form->indicador.vermelha->isHidden());
+    EXPECT_TRUE(form->indicador.green->isHidden());
+    EXPECT_FALSE(form->indicador.red->isHidden());
 }
 
 TEST_F(ConfigurationScreen, StoringWritesHostAndPortAndKeepsEveryOtherByte) {
@@ -187,10 +187,10 @@ TEST_F(ConfigurationScreen, TheTestConnectsToTheTypedHostAndPortWithTheProgramsP
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_TRUE(dm.CONEXAO_CLIENT.connected());
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("HostName"), "127.0.0.1");
-    EXPECT_FALSE(form->indicador.verde->isHidden());
-    EXPECT_TRUE(form->indicador.vermelha->isHidden());
-    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor conectado com Sucesso !!!...");
-    EXPECT_EQ(form->indicador.mensagem->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+    EXPECT_FALSE(form->indicador.green->isHidden());
+    EXPECT_TRUE(form->indicador.red->isHidden());
+    EXPECT_EQ(form->indicador.message->text(), "Servidor conectado com Sucesso !!!...");
+    EXPECT_EQ(form->indicador.message->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
 }
 
 TEST_F(ConfigurationScreen, TheTestOfAnUnreachableHostShowsTheBoxThenTheRedLabel) {
@@ -207,10 +207,10 @@ TEST_F(ConfigurationScreen, TheTestOfAnUnreachableHostShowsTheBoxThenTheRedLabel
                   " (\"Host Name\" e \"Porta\" desta tela, que \"F2 - Gravar Ini\" grava em \"Host "
                   "Client\", o da rede LOCAL, e \"Porta de Comunicacao\").");
     EXPECT_FALSE(dm.CONEXAO_CLIENT.connected());
-    EXPECT_TRUE(form->indicador.verde->isHidden());
-    EXPECT_FALSE(form->indicador.vermelha->isHidden());
-    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor não conectado !!!...");
-    EXPECT_EQ(form->indicador.mensagem->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(form->indicador.green->isHidden());
+    EXPECT_FALSE(form->indicador.red->isHidden());
+    EXPECT_EQ(form->indicador.message->text(), "Servidor não conectado !!!...");
+    EXPECT_EQ(form->indicador.message->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
 // The first set-up, with keys: a host tested, stored, and the teacher told what comes next.
@@ -224,7 +224,7 @@ TEST_F(ConfigurationScreen, AfterStoringTheTeacherIsToldTheProgramClosesAndWhich
     form->EditPORTA->selectAll();
     QTest::keyClicks(form->EditPORTA, QString::number(live.port()));
     QTest::keyClick(form.get(), Qt::Key_F9);
-    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor conectado com Sucesso !!!...");
+    EXPECT_EQ(form->indicador.message->text(), "Servidor conectado com Sucesso !!!...");
     QTest::keyClick(form.get(), Qt::Key_F2);
     EXPECT_FALSE(form->isVisible());
     ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join('|').toStdString();

@@ -186,10 +186,10 @@ TEST_F(LoginWindow, UnreachableServerTurnsTheIndicatorRedAndNamesTheHostAndPortI
     EXPECT_TRUE(lines[3].startsWith("Motivo: Servidor desconectado: não foi possível conectar a 127.0.0.1:"))
         << lines[3].toStdString();
     EXPECT_EQ(lines.size(), 4) << "host and port are filled: nothing to fix in CLIENTE.INI";
-    EXPECT_TRUE(form->indicador.verde->isHidden());
-    EXPECT_FALSE(form->indicador.vermelha->isHidden());
-    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor Inativo !!!...");
-    EXPECT_EQ(form->indicador.mensagem->toolTip(), lines.mid(2).join('\n'));
+    EXPECT_TRUE(form->indicador.green->isHidden());
+    EXPECT_FALSE(form->indicador.red->isHidden());
+    EXPECT_EQ(form->indicador.message->text(), "Servidor Inativo !!!...");
+    EXPECT_EQ(form->indicador.message->toolTip(), lines.mid(2).join('\n'));
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -224,8 +224,8 @@ TEST_F(LoginWindow, TheSameMachineLogsInAgainAndRenewsItsStamp) {
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(form->pConfirmou, 1);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->indicador.verde->isHidden());
-    EXPECT_EQ(form->indicador.mensagem->text(), "Servidor Ativo !!!...");
+    EXPECT_FALSE(form->indicador.green->isHidden());
+    EXPECT_EQ(form->indicador.message->text(), "Servidor Ativo !!!...");
     const LoginContext& login = Login();
     EXPECT_EQ(login.idProfessor, 101);
     EXPECT_EQ(login.nomeProfessor, "ANA PROFESSORA");

@@ -10,7 +10,7 @@
 
 namespace cadernal::testing {
 
-AmbientePrograma LoginEnvironment::ambiente() {
+ProgramEnvironment LoginEnvironment::ambiente() {
     return {folder.path(), settings, [this] { return identity; }, [this] { ++ended; }};
 }
 

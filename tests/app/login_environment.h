@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ambiente_programa.h"
+#include "app/program_environment.h"
 #include "tests/support/live_school.h"
 
 #include <QSettings>
@@ -29,7 +29,7 @@ struct LoginEnvironment {
     QString identity = QStringLiteral("FFEE0011");
     int ended = 0;
 
-    AmbientePrograma ambiente();
+    ProgramEnvironment ambiente();
     QString iniPath() const { return folder.filePath("CLIENTE.INI"); }
     void writeIni(const QByteArray& content) const;
     QByteArray readIni() const;

@@ -1,4 +1,4 @@
-#include "app/ambiente_programa.h"
+#include "app/program_environment.h"
 
 #include "platform/machine_identity.h"
 
@@ -7,7 +7,7 @@
 
 namespace cadernal {
 
-AmbientePrograma AmbientePadrao() {
+ProgramEnvironment DefaultEnvironment() {
     return {QCoreApplication::applicationDirPath(), std::make_shared<QSettings>(),
             [] { return MachineIdentity(); }, [] { QCoreApplication::exit(0); }};
 }

@@ -11,15 +11,15 @@ namespace cadernal {
 
 // What the login, the configuration screen and the main window take from the
 // outside world; tests put a temporary folder and settings store in its place.
-struct AmbientePrograma {
-    QString pasta;                              // the executable's folder: CLIENTE.INI, school pictures
-    std::shared_ptr<QSettings> settings;        // the program's settings store (remembered user, server pair)
-    std::function<QString()> identidadeMaquina; // this machine's identity for the single-login stamp
-    std::function<void()> encerraPrograma;      // ends the program
+struct ProgramEnvironment {
+    QString folder;                           // the executable's folder: CLIENTE.INI, school pictures
+    std::shared_ptr<QSettings> settings;      // the program's settings store (remembered user, server pair)
+    std::function<QString()> machineIdentity; // this machine's identity for the single-login stamp
+    std::function<void()> endProgram;         // ends the program
 };
 
 // The running program's: the executable's folder, the desktop settings store, the
 // machine's identity and the end of the application's event loops.
-AmbientePrograma AmbientePadrao();
+ProgramEnvironment DefaultEnvironment();
 
 } // namespace cadernal
