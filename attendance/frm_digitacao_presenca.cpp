@@ -280,10 +280,6 @@ void TFrmDigitacaoPresenca::Limpa() {
     ComboGERMINADA->setEditText("");
     for (TEdit* e : {EditAULASPREVISTA, EditAULASDADAS, EditAULASPENDENTE})
         e->clear();
-    for (QAction* a : {ActConfirmar, ActCancelar, ActExcluir, ActConteudo, ActAlterarData, ActCopiarDia})
-        a->setEnabled(false);
-    for (QPushButton* b : botoesImpressao_)
-        b->setEnabled(false);
 }
 
 // Without its sheet no lesson is open: the grid and the lesson's keys go off with it,
