@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         {"Cds_Dados_HorarioProfessor (preparado)",
          [&] { dm.Cds_Dados_HorarioProfessor(e, x, prof, "M", "M"); }},
         {"Cds_Dados_MensagemNaoVista", [&] { dm.Cds_Dados_MensagemNaoVista(e, prof, year); }},
-        {"Grava_LancadoPresenca", [&] { dm.Grava_LancadoPresenca(e, x, t, m, 0, "1"); }},
+        // The first bimester of the demo school is locked by the office: the stamp goes on the last.
+        {"Grava_LancadoPresenca", [&] { dm.Grava_LancadoPresenca(e, x, t, m, 0, "4"); }},
         {"novo registro de Cds_Presenca (GeradordeID)",
          [&] {
              dm.Cds_Presenca.append();
