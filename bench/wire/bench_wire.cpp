@@ -64,6 +64,8 @@ std::pair<pid_t, uint16_t> startServer(const BenchOptions& o) {
         ServerOptions options;
         options.port = 0;
         options.maxSessions = 2000;
+        // Every client of this measure comes from loopback: one address may take every place.
+        options.maxSessionsPerAddress = options.maxSessions;
         TcpServer server(options, serviceFactory(o));
         server.start();
         const uint16_t port = server.port();
