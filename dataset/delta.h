@@ -34,4 +34,13 @@ struct ApplyError {
     bool operator==(const ApplyError&) const = default;
 };
 
+// A key the provider gave an inserted row that arrived with a placeholder: a negative value in
+// the key field of a table whose keys come from a generator.
+struct AssignedKey {
+    int32_t placeholder = 0;
+    int32_t key = 0;
+
+    bool operator==(const AssignedKey&) const = default;
+};
+
 } // namespace cadernal

@@ -9,8 +9,12 @@
 
 namespace cadernal {
 
-// The version of the message schema below; a session opening names the one it speaks.
-inline constexpr uint32_t ProtocolVersion = 1;
+// The version of the message schema below; a session opening names the one it speaks. Version 2
+// added actions, resume tokens, assigned keys and the failing step of an error.
+inline constexpr uint32_t ProtocolVersion = 2;
+// Bounds of an action: its steps and the length of its id.
+inline constexpr size_t MaxActionSteps = 512;
+inline constexpr size_t MaxActionIdLength = 64;
 // The path context every session opening carries.
 inline constexpr const char* DatasnapContext = "datasnap/";
 
@@ -19,7 +23,8 @@ enum class RequestKind : uint8_t {
     GetParams = 2,
     OpenProvider = 3,
     ApplyDelta = 4,
-    CallMethod = 5
+    CallMethod = 5,
+    Action = 6
 };
 
 // One request of a client. Only the members of its kind are carried on the wire.
@@ -35,6 +40,11 @@ struct Request {
     Delta delta;             // ApplyDelta: the rows to apply
     int32_t maxErrors = 0;   // ApplyDelta: failures tolerated (-1: all)
     std::vector<Value> args; // CallMethod: parameters by ordinal
+    std::string resumeToken; // OpenSession: a login's resume token, empty for a fresh session
+    // Action: the client's id (empty for reads, which may run twice) and its ordered steps
+    // (parameters, opens, deltas and calls; each step's own id is not sent).
+    std::string actionId;
+    std::vector<Request> steps;
 
     static Request openSession(std::string user, std::string password, std::string context = DatasnapContext,
                                uint32_t version = ProtocolVersion);
@@ -46,7 +56,8 @@ enum class ReplyKind : uint8_t {
     Params = 2,
     ResultSet = 3,
     Applied = 4,
-    Results = 5
+    Results = 5,
+    ActionDone = 6
 };
 
 // The server's answer to one request, or an error with a class and a message.
@@ -60,6 +71,11 @@ struct Reply {
     ResultSet result;               // ResultSet: field definitions, then rows
     std::vector<ApplyError> errors; // Applied: rows that failed
     std::vector<Value> values;      // Results: results in ordinal order after the inputs
+    int32_t failedStep = -1;        // Error: the action's step that failed (-1: not an action's)
+    bool resumed = false;           // Session: the resume token was accepted, the login goes on
+    std::vector<AssignedKey> keys;  // Applied: keys given to inserted rows sent with placeholders
+    std::vector<Reply> steps;       // ActionDone: each step's reply, in order
+    bool replayed = false;          // ActionDone: the action had already been applied; nothing ran
 
     static Reply error(uint64_t id, std::string errorClass, std::string message);
 };

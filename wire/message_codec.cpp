@@ -40,14 +40,8 @@ bool readList(const CborItem& item, std::vector<T>& out, size_t maxCount, const 
     return true;
 }
 
-// Reads the payload's envelope: an array whose first two items are the kind and the id,
-// with exactly `members` more items for the kind.
-bool envelope(std::string_view payload, const WireLimits& limits, CborItem& root, int64_t& kind, uint64_t& id,
-              std::string& error) {
-    CborReader reader(limits);
-    size_t consumed = 0;
-    if (reader.decode(payload, root, consumed) != DecodeStatus::Good || consumed != payload.size())
-        return fail(error, "mensagem malformada");
+// The kind and the id, the first two items of every message's array.
+bool kindAndId(const CborItem& root, int64_t& kind, uint64_t& id, std::string& error) {
     if (!root.is(CborItem::Kind::Array) || root.items.size() < 2)
         return fail(error, "mensagem sem tipo e identificador");
     int64_t rawId = 0;
@@ -63,11 +57,8 @@ bool members(const CborItem& root, size_t count, std::string& error) {
     return true;
 }
 
-} // namespace
-
-std::string encode(const Request& r) {
-    CborWriter w;
-    static constexpr size_t memberCount[] = {0, 4, 1, 2, 3, 2};
+void writeRequest(CborWriter& w, const Request& r) {
+    static constexpr size_t memberCount[] = {0, 5, 1, 2, 3, 2, 2};
     w.arrayHeader(2 + memberCount[static_cast<size_t>(r.kind)]);
     w.integer(static_cast<int64_t>(r.kind));
     w.integer(static_cast<int64_t>(r.id));
@@ -77,6 +68,7 @@ std::string encode(const Request& r) {
         w.text(r.context);
         w.text(r.user);
         w.text(r.password);
+        w.text(r.resumeToken);
         break;
     case RequestKind::GetParams:
         w.text(r.name);
@@ -94,25 +86,49 @@ std::string encode(const Request& r) {
         w.text(r.name);
         writeList(w, r.args);
         break;
+    case RequestKind::Action:
+        w.text(r.actionId);
+        w.arrayHeader(r.steps.size());
+        for (const Request& step : r.steps)
+            writeRequest(w, step);
+        break;
     }
-    return w.take();
 }
 
-bool decode(std::string_view payload, Request& r, std::string& error, const WireLimits& limits) {
-    CborItem root;
+bool readRequest(const CborItem& root, Request& r, std::string& error, const WireLimits& limits, bool step);
+
+bool readSteps(const CborItem& item, std::vector<Request>& steps, std::string& error,
+               const WireLimits& limits) {
+    if (!item.is(CborItem::Kind::Array) || item.items.empty() || item.items.size() > MaxActionSteps)
+        return fail(error, "passos da ação: lista inválida");
+    steps.clear();
+    for (const CborItem& element : item.items) {
+        Request step;
+        if (!readRequest(element, step, error, limits, true))
+            return false;
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+// A request's kind, id and members from its decoded array; `step` when it is one of an
+// action's steps, which may neither open a session nor hold another action.
+bool readRequest(const CborItem& root, Request& r, std::string& error, const WireLimits& limits, bool step) {
     int64_t kind = 0;
-    r = Request();
-    if (!envelope(payload, limits, root, kind, r.id, error))
+    if (!kindAndId(root, kind, r.id, error))
         return false;
     const auto& m = root.items;
+    if (step && (kind == static_cast<int64_t>(RequestKind::OpenSession) ||
+                 kind == static_cast<int64_t>(RequestKind::Action)))
+        return fail(error, "passo de ação inválido");
     switch (kind) {
     case static_cast<int64_t>(RequestKind::OpenSession): {
         int64_t version = 0;
         r.kind = RequestKind::OpenSession;
-        if (!members(root, 4, error) ||
+        if (!members(root, 5, error) ||
             !integer(m[2], 0, std::numeric_limits<uint32_t>::max(), version, "versão", error) ||
             !text(m[3], r.context, "contexto", error) || !text(m[4], r.user, "usuário", error) ||
-            !text(m[5], r.password, "senha", error))
+            !text(m[5], r.password, "senha", error) || !text(m[6], r.resumeToken, "retomada", error))
             return false;
         r.version = static_cast<uint32_t>(version);
         return true;
@@ -138,14 +154,20 @@ bool decode(std::string_view payload, Request& r, std::string& error, const Wire
         r.kind = RequestKind::CallMethod;
         return members(root, 2, error) && text(m[2], r.name, "método", error) &&
                readList(m[3], r.args, limits.maxItems, "argumentos", error);
+    case static_cast<int64_t>(RequestKind::Action):
+        r.kind = RequestKind::Action;
+        if (!members(root, 2, error) || !text(m[2], r.actionId, "identificador da ação", error))
+            return false;
+        if (r.actionId.size() > MaxActionIdLength)
+            return fail(error, "identificador da ação longo demais");
+        return readSteps(m[3], r.steps, error, limits);
     default:
         return fail(error, "pedido desconhecido " + std::to_string(kind));
     }
 }
 
-std::string encode(const Reply& r) {
-    CborWriter w;
-    static constexpr size_t memberCount[] = {2, 1, 1, 2, 1, 1};
+void writeReply(CborWriter& w, const Reply& r) {
+    static constexpr size_t memberCount[] = {3, 2, 1, 2, 2, 1, 2};
     w.arrayHeader(2 + memberCount[static_cast<size_t>(r.kind)]);
     w.integer(static_cast<int64_t>(r.kind));
     w.integer(static_cast<int64_t>(r.id));
@@ -153,9 +175,11 @@ std::string encode(const Reply& r) {
     case ReplyKind::Error:
         w.text(r.errorClass);
         w.text(r.message);
+        w.integer(r.failedStep);
         break;
     case ReplyKind::Session:
         w.integer(r.version);
+        w.boolean(r.resumed);
         break;
     case ReplyKind::Params:
         writeList(w, r.params);
@@ -168,31 +192,61 @@ std::string encode(const Reply& r) {
         break;
     case ReplyKind::Applied:
         writeList(w, r.errors);
+        writeList(w, r.keys);
         break;
     case ReplyKind::Results:
         writeList(w, r.values);
         break;
+    case ReplyKind::ActionDone:
+        w.arrayHeader(r.steps.size());
+        for (const Reply& step : r.steps)
+            writeReply(w, step);
+        w.boolean(r.replayed);
+        break;
     }
-    return w.take();
 }
 
-bool decode(std::string_view payload, Reply& r, std::string& error, const WireLimits& limits) {
-    CborItem root;
+bool readReply(const CborItem& root, Reply& r, std::string& error, const WireLimits& limits, bool step);
+
+bool readStepReplies(const CborItem& item, std::vector<Reply>& steps, std::string& error,
+                     const WireLimits& limits) {
+    if (!item.is(CborItem::Kind::Array) || item.items.size() > MaxActionSteps)
+        return fail(error, "respostas da ação: lista inválida");
+    steps.clear();
+    for (const CborItem& element : item.items) {
+        Reply step;
+        if (!readReply(element, step, error, limits, true))
+            return false;
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool readReply(const CborItem& root, Reply& r, std::string& error, const WireLimits& limits, bool step) {
     int64_t kind = 0;
-    r = Reply();
-    if (!envelope(payload, limits, root, kind, r.id, error))
+    if (!kindAndId(root, kind, r.id, error))
         return false;
     const auto& m = root.items;
+    if (step && (kind == static_cast<int64_t>(ReplyKind::Session) ||
+                 kind == static_cast<int64_t>(ReplyKind::ActionDone)))
+        return fail(error, "resposta de passo inválida");
     switch (kind) {
-    case static_cast<int64_t>(ReplyKind::Error):
+    case static_cast<int64_t>(ReplyKind::Error): {
+        int64_t failedStep = 0;
         r.kind = ReplyKind::Error;
-        return members(root, 2, error) && text(m[2], r.errorClass, "classe do erro", error) &&
-               text(m[3], r.message, "mensagem", error);
+        if (!members(root, 3, error) || !text(m[2], r.errorClass, "classe do erro", error) ||
+            !text(m[3], r.message, "mensagem", error) ||
+            !integer(m[4], -1, MaxActionSteps, failedStep, "passo do erro", error))
+            return false;
+        r.failedStep = static_cast<int32_t>(failedStep);
+        return true;
+    }
     case static_cast<int64_t>(ReplyKind::Session): {
         int64_t version = 0;
         r.kind = ReplyKind::Session;
-        if (!members(root, 1, error) ||
-            !integer(m[2], 0, std::numeric_limits<uint32_t>::max(), version, "versão", error))
+        if (!members(root, 2, error) ||
+            !integer(m[2], 0, std::numeric_limits<uint32_t>::max(), version, "versão", error) ||
+            !boolean(m[3], r.resumed, "retomada", error))
             return false;
         r.version = static_cast<uint32_t>(version);
         return true;
@@ -218,13 +272,53 @@ bool decode(std::string_view payload, Reply& r, std::string& error, const WireLi
     }
     case static_cast<int64_t>(ReplyKind::Applied):
         r.kind = ReplyKind::Applied;
-        return members(root, 1, error) && readList(m[2], r.errors, limits.maxRows, "erros", error);
+        return members(root, 2, error) && readList(m[2], r.errors, limits.maxRows, "erros", error) &&
+               readList(m[3], r.keys, limits.maxRows, "chaves", error);
     case static_cast<int64_t>(ReplyKind::Results):
         r.kind = ReplyKind::Results;
         return members(root, 1, error) && readList(m[2], r.values, limits.maxItems, "resultados", error);
+    case static_cast<int64_t>(ReplyKind::ActionDone):
+        r.kind = ReplyKind::ActionDone;
+        return members(root, 2, error) && readStepReplies(m[2], r.steps, error, limits) &&
+               boolean(m[3], r.replayed, "repetida", error);
     default:
         return fail(error, "resposta desconhecida " + std::to_string(kind));
     }
+}
+
+// The payload decoded as one array, wholly consumed.
+bool decodeRoot(std::string_view payload, const WireLimits& limits, CborItem& root, std::string& error) {
+    CborReader reader(limits);
+    size_t consumed = 0;
+    if (reader.decode(payload, root, consumed) != DecodeStatus::Good || consumed != payload.size())
+        return fail(error, "mensagem malformada");
+    return true;
+}
+
+} // namespace
+
+std::string encode(const Request& r) {
+    CborWriter w;
+    writeRequest(w, r);
+    return w.take();
+}
+
+bool decode(std::string_view payload, Request& r, std::string& error, const WireLimits& limits) {
+    CborItem root;
+    r = Request();
+    return decodeRoot(payload, limits, root, error) && readRequest(root, r, error, limits, false);
+}
+
+std::string encode(const Reply& r) {
+    CborWriter w;
+    writeReply(w, r);
+    return w.take();
+}
+
+bool decode(std::string_view payload, Reply& r, std::string& error, const WireLimits& limits) {
+    CborItem root;
+    r = Reply();
+    return decodeRoot(payload, limits, root, error) && readReply(root, r, error, limits, false);
 }
 
 } // namespace cadernal::message_codec

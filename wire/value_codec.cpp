@@ -122,6 +122,13 @@ bool text(const CborItem& item, std::string& out, const char* what, std::string&
     return true;
 }
 
+bool boolean(const CborItem& item, bool& out, const char* what, std::string& error) {
+    if (!item.is(CborItem::Kind::Boolean))
+        return fail(error, std::string(what) + ": verdadeiro ou falso esperado");
+    out = item.integer != 0;
+    return true;
+}
+
 bool valueType(const CborItem& item, ValueType& out, std::string& error) {
     int64_t code = 0;
     if (!integer(item, 0, static_cast<int64_t>(ValueType::Boolean), code, "tipo", error))
@@ -311,6 +318,24 @@ bool read(const CborItem& item, ApplyError& e, std::string& error) {
         !text(item.items[1], e.message, "mensagem", error))
         return false;
     e.row = static_cast<size_t>(row);
+    return true;
+}
+
+void write(CborWriter& w, const AssignedKey& k) {
+    w.arrayHeader(2);
+    w.integer(k.placeholder);
+    w.integer(k.key);
+}
+
+bool read(const CborItem& item, AssignedKey& k, std::string& error) {
+    int64_t placeholder = 0;
+    int64_t key = 0;
+    if (!array(item, 2, "chave atribuída", error) ||
+        !integer(item.items[0], std::numeric_limits<int32_t>::min(), -1, placeholder, "marcador", error) ||
+        !integer(item.items[1], 1, std::numeric_limits<int32_t>::max(), key, "chave", error))
+        return false;
+    k.placeholder = static_cast<int32_t>(placeholder);
+    k.key = static_cast<int32_t>(key);
     return true;
 }
 

@@ -30,11 +30,16 @@ bool read(const CborItem& item, DeltaRow& r, std::string& error);
 void write(CborWriter& w, const ApplyError& e);
 bool read(const CborItem& item, ApplyError& e, std::string& error);
 
+// A placeholder (negative) and the key (positive) the provider gave its row.
+void write(CborWriter& w, const AssignedKey& k);
+bool read(const CborItem& item, AssignedKey& k, std::string& error);
+
 // Shared checks of the readers, also used for the message envelopes.
 bool array(const CborItem& item, size_t count, const char* what, std::string& error);
 bool integer(const CborItem& item, int64_t min, int64_t max, int64_t& out, const char* what,
              std::string& error);
 bool text(const CborItem& item, std::string& out, const char* what, std::string& error);
+bool boolean(const CborItem& item, bool& out, const char* what, std::string& error);
 bool valueType(const CborItem& item, ValueType& out, std::string& error);
 
 } // namespace value_codec

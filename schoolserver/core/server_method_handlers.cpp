@@ -95,6 +95,14 @@ bool Serve(TSM::Altera_Senha, MethodContext& session, const std::string& fSENHAA
     return true;
 }
 
+std::string Serve(TSM::Abre_Retomada, MethodContext&, int32_t, int32_t) {
+    throw ServerError("ENotSupported", "Retomada de sessão ainda não atendida.");
+}
+
+bool Serve(TSM::Encerra_Retomada, MethodContext&) {
+    throw ServerError("ENotSupported", "Retomada de sessão ainda não atendida.");
+}
+
 std::string Serve(TSM::EchoString, MethodContext&, const std::string& Value) {
     return Value;
 }

@@ -108,6 +108,8 @@ Reply Dispatcher::serve(const Request& request) {
         reply.kind = ReplyKind::Results;
         reply.values = session_->call(name, request.args);
         break;
+    case RequestKind::Action:
+        throw ServerError("ENotSupported", "Ações ainda não são atendidas por este servidor.");
     case RequestKind::OpenSession:
         break; // answered by openSession
     }

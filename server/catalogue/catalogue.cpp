@@ -104,6 +104,27 @@ void CheckOneDatasetPerProvider(const std::vector<RemoteDataset>& all) {
         throw std::logic_error("the catalogue has a dataset of a provider that is not listed");
 }
 
+// The stored records whose keys come from a generator, one generator a table.
+void NameKeyGenerators(std::vector<RemoteDataset>& all) {
+    const std::pair<const char*, const char*> generators[] = {
+        {"Cds_Presenca", "CE_PRESENCA"},
+        {"Cds_PresencaData", "CE_PRESENCADATA"},
+        {"Cds_Conteudo", "CE_CONTEUDO"},
+        {"Cds_AvaliacaoDistribuidaTurma", "CE_AVALIACAODISTR"},
+        {"Cds_NotasAvaliacao", "CE_NOTASAVALIACAO"},
+        {"Cds_Notas", "CE_NOTAS"},
+        {"Cds_NotaFaltas", "CE_NOTASFALTAS"},
+        {"Cds_Entregue", "CE_ENTREGUE"},
+    };
+    for (auto& [dataset, generator] : generators) {
+        auto it =
+            std::find_if(all.begin(), all.end(), [&](const RemoteDataset& d) { return d.name == dataset; });
+        if (it == all.end())
+            throw std::logic_error(std::string("the catalogue has no dataset ") + dataset);
+        it->keyGenerator = generator;
+    }
+}
+
 } // namespace
 
 const std::vector<RemoteDataset>& RemoteDatasets() {
@@ -112,6 +133,7 @@ const std::vector<RemoteDataset>& RemoteDatasets() {
         catalogue::AppendLoginDatasets(all);
         catalogue::AppendClassDatasets(all);
         catalogue::AppendRecordDatasets(all);
+        NameKeyGenerators(all);
         CheckOneDatasetPerProvider(all);
         return all;
     }();

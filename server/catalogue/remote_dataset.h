@@ -24,6 +24,9 @@ struct RemoteDataset {
     ParamList params;     // names and types; values empty
     std::vector<CatalogueField> fields;
     bool written = false; // the screens apply updates to it
+    // The generator of its "ID" keys ("CE_PRESENCA"), empty when rows take no generated key. A new
+    // row may carry a placeholder there (a negative value) for the server to replace.
+    std::string keyGenerator = {};
 
     std::vector<FieldDef> fieldDefs() const;
     const CatalogueField* field(std::string_view fieldName) const;

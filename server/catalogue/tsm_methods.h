@@ -48,6 +48,13 @@ struct Cds_Dados_ProfessorLogadoporProf
 // password is refused and counts as a wrong login.
 struct Altera_Senha : ServerMethod<"Altera_Senha", MethodAccess::Teacher, bool, TextArg<"fSENHAATUAL">,
                                    TextArg<"fSENHANOVA">> {};
+// A resume token for the session's login in that school and year: after a lost connection a new
+// session opened with it goes on as the same teacher. Valid for hours, revoked by Encerra_Retomada
+// and by a change of password; the server keeps only its hash.
+struct Abre_Retomada : ServerMethod<"Abre_Retomada", MethodAccess::Teacher, std::string, IntArg<"fIDEMPRESA">,
+                                    IntArg<"fIDEXERCICIO">> {};
+// Revokes the session's resume token (the teacher leaves the program or changes user).
+struct Encerra_Retomada : ServerMethod<"Encerra_Retomada", MethodAccess::Teacher, bool> {};
 struct EchoString : ServerMethod<"EchoString", MethodAccess::Teacher, std::string, TextArg<"Value">> {};
 struct ReverseString : ServerMethod<"ReverseString", MethodAccess::Teacher, std::string, TextArg<"Value">> {};
 
@@ -56,7 +63,8 @@ using Methods =
     MethodList<GeradordeID, Grava_LancadoPresenca, Grava_LancadoNotasAvaliacao, Deleta_NotasMateriaBimestre,
                Cds_Dados_Presenca, Cds_Dados_PresencaBimestre, Cds_Dados_PresencaData, Cds_Dados_Conteudos,
                Cds_Dados_ConteudosBimestre, Cds_Dados_HorarioProfessor, Cds_Dados_ProfessorLogado,
-               Cds_Dados_ProfessorLogadoporProf, Altera_Senha, EchoString, ReverseString>;
+               Cds_Dados_ProfessorLogadoporProf, Altera_Senha, Abre_Retomada, Encerra_Retomada, EchoString,
+               ReverseString>;
 static_assert(NamesAreUnique(Methods{}), "two methods of TSM share a name");
 
 template <typename M>

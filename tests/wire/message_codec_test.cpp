@@ -214,6 +214,90 @@ TEST(MessageCodec, MalformedRequestsAreRefusedWithTheirIdKept) {
     }
 }
 
+TEST(MessageCodec, AnActionCarriesItsStepsAndItsReplyEachStepsResult) {
+    Request open = Request::openSession("usuario", "senha");
+    open.resumeToken = "c0ffee";
+    EXPECT_EQ(requestRoundTrip(open).resumeToken, "c0ffee");
+
+    Request apply;
+    apply.kind = RequestKind::ApplyDelta;
+    apply.name = "TSM.Dsp_Presenca";
+    apply.delta.rows = {{DeltaRow::Kind::Insert, {{"ID", Value(-1)}, {"PRESENTE", Value(1)}}, {}}};
+    Request call;
+    call.kind = RequestKind::CallMethod;
+    call.name = "TSM.Grava_LancadoPresenca";
+    call.args = {Value(1), Value(2)};
+    Request action;
+    action.kind = RequestKind::Action;
+    action.id = 5;
+    action.actionId = "3f2a9c";
+    action.steps = {apply, call};
+    const Request a = requestRoundTrip(action);
+    EXPECT_EQ(a.actionId, "3f2a9c");
+    ASSERT_EQ(a.steps.size(), 2u);
+    EXPECT_EQ(a.steps[0].kind, RequestKind::ApplyDelta);
+    EXPECT_EQ(a.steps[0].delta.rows, apply.delta.rows);
+    EXPECT_EQ(a.steps[1].args, call.args);
+
+    Reply applied;
+    applied.kind = ReplyKind::Applied;
+    applied.keys = {{-1, 501}, {-2, 502}};
+    Reply results;
+    results.kind = ReplyKind::Results;
+    results.values = {Value(true)};
+    Reply done;
+    done.kind = ReplyKind::ActionDone;
+    done.id = 5;
+    done.steps = {applied, results};
+    done.replayed = true;
+    const Reply d = replyRoundTrip(done);
+    ASSERT_EQ(d.steps.size(), 2u);
+    EXPECT_EQ(d.steps[0].keys, applied.keys);
+    EXPECT_EQ(d.steps[1].values, results.values);
+    EXPECT_TRUE(d.replayed);
+
+    Reply failed = Reply::error(5, "EUpdateError", "Registro duplicado");
+    failed.failedStep = 1;
+    EXPECT_EQ(replyRoundTrip(failed).failedStep, 1);
+    Reply session;
+    session.kind = ReplyKind::Session;
+    session.resumed = true;
+    EXPECT_TRUE(replyRoundTrip(session).resumed);
+}
+
+TEST(MessageCodec, AnActionMayHoldNeitherASessionOpeningNorAnotherActionNorNothing) {
+    Request call;
+    call.kind = RequestKind::CallMethod;
+    call.name = "TSM.EchoString";
+    Request inner;
+    inner.kind = RequestKind::Action;
+    inner.steps = {call};
+    const std::vector<std::pair<const char*, std::vector<Request>>> cases = {
+        {"a session opening", {Request::openSession("u", "p")}},
+        {"an action", {inner}},
+        {"no step", {}},
+        {"too many steps", std::vector<Request>(MaxActionSteps + 1, call)},
+    };
+    for (const auto& [name, steps] : cases) {
+        SCOPED_TRACE(name);
+        Request action;
+        action.kind = RequestKind::Action;
+        action.id = 14;
+        action.steps = steps;
+        Request r;
+        std::string error;
+        EXPECT_FALSE(message_codec::decode(message_codec::encode(action), r, error));
+        EXPECT_EQ(r.id, 14u);
+    }
+    Request longId;
+    longId.kind = RequestKind::Action;
+    longId.actionId = std::string(MaxActionIdLength + 1, 'a');
+    longId.steps = {call};
+    Request r;
+    std::string error;
+    EXPECT_FALSE(message_codec::decode(message_codec::encode(longId), r, error));
+}
+
 TEST(MessageCodec, ADeltaRowNamingAFieldTwiceIsMalformed) {
     // One reader of the row would take the first copy, another the last.
     const std::vector<std::pair<const char*, DeltaRow>> cases = {
