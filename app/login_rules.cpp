@@ -27,15 +27,22 @@ bool LogadoEmOutraMaquina(DataSet& logados, int32_t idProfessor, const QString& 
     return false;
 }
 
-void GravaCarimbo(TDM& dm, const QString& serialHD) {
+// The stamp (when the server has the teacher's row) and the login's resume token, in one action.
+void GravaCarimbo(TDM& dm, const QString& serialHD, int32_t idEmpresa, int32_t idExercicio, bool temCarimbo) {
     DataSet& carimbo = dm.Cds_ProfessorLogadoporProf;
-    carimbo.edit();
-    carimbo.FieldByName("LOGADO").setAsInteger(1);
-    carimbo.FieldByName("DATALOGADO").setAsDateTime(DataAtual());
-    carimbo.FieldByName("HORALOGADO").setValue(Value::time(HoraAtual()));
-    carimbo.FieldByName("SERIALHD").setAsString(serialHD.toStdString());
-    carimbo.post();
-    dm.Aplica(carimbo);
+    if (temCarimbo) {
+        carimbo.edit();
+        carimbo.FieldByName("LOGADO").setAsInteger(1);
+        carimbo.FieldByName("DATALOGADO").setAsDateTime(DataAtual());
+        carimbo.FieldByName("HORALOGADO").setValue(Value::time(HoraAtual()));
+        carimbo.FieldByName("SERIALHD").setAsString(serialHD.toStdString());
+        carimbo.post();
+    }
+    ServerAction acao = dm.beginAction();
+    acao.apply(carimbo);
+    const size_t retomada = acao.call<TSM::Abre_Retomada>(idEmpresa, idExercicio);
+    acao.send();
+    dm.CONEXAO_CLIENT.setResumeToken(acao.result<TSM::Abre_Retomada>(retomada));
 }
 
 } // namespace
@@ -52,18 +59,25 @@ ConferenciaLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& s
         const int32_t idProfessor = Inteiro(dados.usuario);
         if (!dm.Cds_Dados_VerificaSenha(idProfessor, dados.senha.toStdString()))
             return {ResultadoLogin::UsuarioNaoEncontrado, {}};
-        // The server shows a teacher's stamp only to a session that passed that teacher's password.
-        dm.Cds_Dados_ProfessorLogado(idEmpresa);
+        try {
+            // The server shows a teacher's stamp only to a session that passed that teacher's password.
+            dm.Cds_Dados_ProfessorLogado(idEmpresa);
+        } catch (const ServerError& e) {
+            // A school that is not the teacher's is out of the session's reach: no such year there.
+            if (e.errorClass() == "EAccessError")
+                return {ResultadoLogin::AnoNaoEncontrado, {}};
+            throw;
+        }
         if (LogadoEmOutraMaquina(dm.Cds_ProfessorLogado, idProfessor, serialHD))
             return {ResultadoLogin::UsuarioLogado, {}};
         if (!dm.Cds_Dados_Exercicio(idEmpresa, dados.ano.toStdString()))
             return {ResultadoLogin::AnoNaoEncontrado, {}};
-        if (dm.Cds_Dados_ProfessorLogadoporProf(idProfessor))
-            GravaCarimbo(dm, serialHD);
+        const int32_t idExercicio = dm.Cds_Exercicio.FieldByName("ID").asInteger();
+        GravaCarimbo(dm, serialHD, idEmpresa, idExercicio, dm.Cds_Dados_ProfessorLogadoporProf(idProfessor));
         contexto.nomeProfessor = dm.Cds_SenhaProfConsulta.FieldByName("NOME").asString();
         contexto.idProfessor = idProfessor;
         contexto.idEmpresa = idEmpresa;
-        contexto.idExercicio = dm.Cds_Exercicio.FieldByName("ID").asInteger();
+        contexto.idExercicio = idExercicio;
         contexto.nomeEscola = dm.Cds_Exercicio.FieldByName("NOMEESCOLA").asString();
         contexto.ano = dm.Cds_Exercicio.FieldByName("ANO").asString();
         return {ResultadoLogin::Confirmado, {}};
@@ -135,15 +149,22 @@ QString MensagemTrocaSenha(const TrocaDeSenha& troca) {
 void LimpaCarimbo(TDM& dm, int32_t idProfessor) {
     DataSet& carimbo = dm.Cds_ProfessorLogadoporProf;
     // With no teacher logged (a login abandoned after a change of user) there is no stamp of ours.
-    if (!carimbo.active() || idProfessor == 0 || !dm.Cds_Dados_ProfessorLogadoporProf(idProfessor))
+    if (!carimbo.active() || idProfessor == 0)
         return;
-    carimbo.edit();
-    carimbo.FieldByName("LOGADO").setAsInteger(0);
-    carimbo.FieldByName("DATALOGADO").clear();
-    carimbo.FieldByName("HORALOGADO").clear();
-    carimbo.FieldByName("SERIALHD").clear();
-    carimbo.post();
-    dm.Aplica(carimbo);
+    if (dm.Cds_Dados_ProfessorLogadoporProf(idProfessor)) {
+        carimbo.edit();
+        carimbo.FieldByName("LOGADO").setAsInteger(0);
+        carimbo.FieldByName("DATALOGADO").clear();
+        carimbo.FieldByName("HORALOGADO").clear();
+        carimbo.FieldByName("SERIALHD").clear();
+        carimbo.post();
+    }
+    // The stamp and the resume token leave together.
+    ServerAction acao = dm.beginAction();
+    acao.apply(carimbo);
+    acao.call<TSM::Encerra_Retomada>();
+    acao.send();
+    dm.CONEXAO_CLIENT.setResumeToken({});
 }
 
 } // namespace cadernal

@@ -91,10 +91,8 @@ void TMenuDigitacao::showEvent(QShowEvent* event) {
 }
 
 void TMenuDigitacao::closeEvent(QCloseEvent* event) {
-    if (dm_ != nullptr && !LiberaAcesso()) {
-        event->ignore();
-        return;
-    }
+    if (dm_ != nullptr)
+        LiberaAcesso();
     if (a != 0 && b != 0) {
         VoltaResolucao(a, b);
         a = 0;
@@ -152,19 +150,22 @@ void TMenuDigitacao::trigger(const char* action) {
 void TMenuDigitacao::ActSenhaExecute() {
     if (dm_ == nullptr || !dm_->Cds_ProfessorLogadoporProf.active())
         return;
-    if (LiberaAcesso())
-        MostraLogin();
+    LiberaAcesso();
+    MostraLogin();
 }
 
-bool TMenuDigitacao::LiberaAcesso() {
+void TMenuDigitacao::LiberaAcesso() {
     try {
         LimpaCarimbo(*dm_, Login().idProfessor);
-        return true;
     } catch (const std::exception& e) {
-        Dialogs::instance().error(windowTitle(), QStringLiteral("Não foi possível liberar o acesso do(a) "
-                                                                "professor(a) no servidor:\n") +
-                                                     QString::fromStdString(e.what()));
-        return false;
+        // The teacher may still leave or change user; the stamp left behind is the office's to clear.
+        Dialogs::instance().error(
+            windowTitle(),
+            QStringLiteral("Não foi possível liberar o acesso do(a) professor(a) no servidor:\n") +
+                QString::fromStdString(e.what()) +
+                QStringLiteral("\n\nSe outro computador recusar o login, a secretaria da "
+                               "escola pode liberá-lo."));
+        dm_->CONEXAO_CLIENT.setResumeToken({});
     }
 }
 

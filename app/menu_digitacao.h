@@ -75,8 +75,9 @@ private:
     // login window, then name the teacher and school or close the program.
     void MostraLogin();
     void CarregaFotoEscola();
-    // Clears the teacher's single-login stamp; a failure is reported and answers false.
-    bool LiberaAcesso();
+    // Clears the teacher's single-login stamp and resume token; a failure is reported and the
+    // teacher goes on (leaving or changing user) without them.
+    void LiberaAcesso();
     void trigger(const char* action);
     void ActHelpExecute();
     void AbreTela(const ScreenAction& screen);

@@ -19,6 +19,13 @@ struct PendingChange {
     std::string error;     // empty until an apply refused the row
 };
 
+// A change log on its way to the provider: the delta and, for each of its rows, the row it
+// came from.
+struct OutgoingChanges {
+    Delta delta;
+    std::vector<uint32_t> rowIds;
+};
+
 // A stored field as the delta sees it.
 struct DeltaField {
     std::string name;

@@ -100,8 +100,14 @@ void DataSet::open() {
         return;
     if (!provider_)
         throw DataSetError("'" + name_ + "' não tem provedor de dados");
+    openWith(provider_->open(providerName_, params_.list()));
+}
+
+void DataSet::openWith(ResultSet rows) {
+    if (active())
+        return;
     try {
-        loadResult(provider_->open(providerName_, params_.list()));
+        loadResult(std::move(rows));
         activate();
     } catch (...) {
         deactivate(); // a failed open leaves the dataset closed, without the provider's fields
@@ -577,17 +583,59 @@ Delta DataSet::delta() const {
 }
 
 int DataSet::applyUpdates(int maxErrors) {
-    checkActive();
-    checkBrowseMode();
     if (!provider_)
         throw DataSetError("'" + name_ + "' não tem provedor de dados");
-    std::vector<uint32_t> ids;
-    const Delta delta = buildDelta(&ids);
+    const OutgoingChanges sent = outgoingChanges();
     std::vector<ApplyError> errors;
-    if (!delta.rows.empty())
-        errors = provider_->applyUpdates(providerName_, delta, maxErrors);
-    log_.merge(store_, ids, errors, maxErrors);
+    if (!sent.delta.rows.empty())
+        errors = provider_->applyUpdates(providerName_, sent.delta, maxErrors);
+    mergeApplied(sent, errors, {}, maxErrors);
     return int(errors.size());
+}
+
+OutgoingChanges DataSet::outgoingChanges() {
+    checkActive();
+    checkBrowseMode();
+    OutgoingChanges sent;
+    sent.delta = buildDelta(&sent.rowIds);
+    return sent;
+}
+
+void DataSet::mergeApplied(const OutgoingChanges& sent, const std::vector<ApplyError>& errors,
+                           const std::vector<AssignedKey>& keys, int maxErrors) {
+    checkActive();
+    assignKeys(sent, keys);
+    log_.merge(store_, sent.rowIds, errors, maxErrors);
+}
+
+void DataSet::assignKeys(const OutgoingChanges& sent, const std::vector<AssignedKey>& keys) {
+    if (keys.empty())
+        return;
+    auto keyField = std::find_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->def().key; });
+    if (keyField == fields_.end())
+        return;
+    const size_t slot = (*keyField)->slot_;
+    // A row that takes its key may move in the active order; the cursor stays on its row.
+    const uint32_t current = store_.empty() ? 0 : store_.at(pos_).id;
+    for (size_t row = 0; row < sent.delta.rows.size(); ++row) {
+        if (sent.delta.rows[row].kind != DeltaRow::Kind::Insert)
+            continue;
+        const std::optional<size_t> pos = store_.find(sent.rowIds[row]);
+        if (!pos)
+            continue;
+        Cell& cell = store_.at(*pos).cells[slot];
+        auto given = std::find_if(keys.begin(), keys.end(), [&](const AssignedKey& k) {
+            return cell.type() == ValueType::Integer && cell.integer() == k.placeholder;
+        });
+        if (given == keys.end())
+            continue;
+        cell = Cell(Value(given->key));
+        if (store_.ordered())
+            store_.reposition(*pos);
+    }
+    if (const std::optional<size_t> at = store_.find(current); at && current != 0)
+        pos_ = *at;
+    calcValid_ = false;
 }
 
 void DataSet::fetchParams() {

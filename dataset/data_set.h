@@ -60,6 +60,8 @@ public:
     // A remote dataset: asks the provider for the rows of the params. Without declared
     // fields it takes the provider's; with them it binds the provider's columns by name.
     void open();
+    // The same with rows the provider already answered (a read that travelled with others).
+    void openWith(ResultSet rows);
     // Leaves edit mode, drops the rows and the change log.
     void close();
     // Opens again with the same params; refused while the change log is not empty.
@@ -108,6 +110,13 @@ public:
     // Sends the change log to the provider; what was applied leaves the log, the rows
     // refused stay with their error. Answers how many rows the provider refused.
     int applyUpdates(int maxErrors);
+    // The same in two halves, for changes that travel with others: the change log as it
+    // travels, then the provider's answer to it. Refused rows keep their change and message,
+    // every other change leaves the log, and a new row sent with a placeholder in its key
+    // field takes the key the provider gave it. Nothing may change the rows in between.
+    OutgoingChanges outgoingChanges();
+    void mergeApplied(const OutgoingChanges& sent, const std::vector<ApplyError>& errors,
+                      const std::vector<AssignedKey>& keys, int maxErrors = -1);
 
     Params& params() { return params_; }
     Param& paramByName(std::string_view name) { return params_.paramByName(name); }
@@ -154,6 +163,7 @@ private:
     std::vector<const Field*> fieldList(std::string_view fieldNames) const;
     void applyIndex();
     Delta buildDelta(std::vector<uint32_t>* ids) const;
+    void assignKeys(const OutgoingChanges& sent, const std::vector<AssignedKey>& keys);
     template <class Read> auto readAt(int recNo, Read read) -> decltype(read());
     Field& declare(FieldDef def, bool calculated);
 

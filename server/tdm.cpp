@@ -75,11 +75,9 @@ void TDM::declareRemoteDatasets() {
     }
 }
 
-int32_t TDM::newId(const char* generator) {
-    return callServer<TSM::GeradordeID>(generator);
-}
-
 void TDM::declareNewRecordDefaults() {
+    // A new record's key is a placeholder until the server stores the row and gives it its own.
+    auto withKey = [this](DataSet& ds) { ds.FieldByName("ID").setAsInteger(nextPlaceholder()); };
     auto withSchoolYear = [](DataSet& ds) {
         ds.FieldByName("ID_EMPRESA").setAsInteger(Login().idEmpresa);
         ds.FieldByName("ID_EXERCICIO").setAsInteger(Login().idExercicio);
@@ -88,67 +86,83 @@ void TDM::declareNewRecordDefaults() {
         for (const char* name : fields)
             ds.FieldByName(name).setAsInteger(0);
     };
-    Cds_Presenca.onNewRecord = [this](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_PRESENCA"));
-    };
-    Cds_PresencaData.onNewRecord = [this, withSchoolYear](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_PRESENCADATA"));
+    Cds_Presenca.onNewRecord = withKey;
+    Cds_PresencaData.onNewRecord = [withKey, withSchoolYear](DataSet& ds) {
+        withKey(ds);
         withSchoolYear(ds);
     };
-    Cds_Conteudo.onNewRecord = [this](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_CONTEUDO"));
-    };
-    Cds_AvaliacaoDistribuidaTurma.onNewRecord = [this, setZero](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_AVALIACAODISTR"));
+    Cds_Conteudo.onNewRecord = withKey;
+    Cds_AvaliacaoDistribuidaTurma.onNewRecord = [withKey, setZero](DataSet& ds) {
+        withKey(ds);
         setZero(ds, {"FECHADO", "LANCADO", "STATUS"});
     };
-    Cds_NotasAvaliacao.onNewRecord = [this, setZero](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_NOTASAVALIACAO"));
+    Cds_NotasAvaliacao.onNewRecord = [withKey, setZero](DataSet& ds) {
+        withKey(ds);
         setZero(ds, {"FECHADO", "STATUS", "LANCADO"});
     };
-    Cds_Notas.onNewRecord = [this, withSchoolYear, setZero](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_NOTAS"));
+    Cds_Notas.onNewRecord = [withKey, withSchoolYear, setZero](DataSet& ds) {
+        withKey(ds);
         withSchoolYear(ds);
         setZero(ds, {"STATUS"});
     };
-    Cds_NotaFaltas.onNewRecord = [this, withSchoolYear, setZero](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_NOTASFALTAS"));
+    Cds_NotaFaltas.onNewRecord = [withKey, withSchoolYear, setZero](DataSet& ds) {
+        withKey(ds);
         withSchoolYear(ds);
         setZero(ds, {"STATUS"});
     };
-    Cds_Entregue.onNewRecord = [this, withSchoolYear](DataSet& ds) {
-        ds.FieldByName("ID").setAsInteger(newId("CE_ENTREGUE"));
+    Cds_Entregue.onNewRecord = [withKey, withSchoolYear](DataSet& ds) {
+        withKey(ds);
         withSchoolYear(ds);
     };
 }
 
-bool TDM::openWith(DataSet& dataSet, NamedParams params) {
+void TDM::setParams(DataSet& dataSet, const NamedParams& params) {
     // A value takes the type the parameter is declared with (pDATAAULA is a date
     // set from a date-time), so the provider gets what it announced.
     for (const auto& [name, value] : params) {
         Param& param = dataSet.paramByName(name);
         param.value = param.type == ValueType::Null ? value : value.convertedTo(param.type);
     }
-    dataSet.open();
+}
+
+bool TDM::fetch(DataSet& dataSet, ServerAction& reads) {
+    reads.open(dataSet);
+    if (&reads == together_)
+        return false;
+    reads.send();
     return !dataSet.isEmpty();
 }
 
 bool TDM::plainFetch(DataSet& dataSet, NamedParams params) {
     dataSet.close();
-    return openWith(dataSet, params);
+    setParams(dataSet, params);
+    if (together_)
+        return fetch(dataSet, *together_);
+    dataSet.open();
+    return !dataSet.isEmpty();
+}
+
+ServerAction TDM::beginAction() {
+    return ServerAction(CONEXAO_CLIENT, actionIds_, "TSM");
+}
+
+void TDM::fetchTogether(const std::function<void()>& fetches) {
+    ServerAction reads = beginAction();
+    together_ = &reads;
+    try {
+        fetches();
+    } catch (...) {
+        together_ = nullptr;
+        throw;
+    }
+    together_ = nullptr;
+    reads.send();
 }
 
 void TDM::Aplica(DataSet& dataSet) {
-    if (dataSet.applyUpdates(0) == 0)
-        return;
-    std::string message = "O servidor recusou a gravação em " + dataSet.name();
-    for (const PendingChange& change : dataSet.pendingChanges()) {
-        if (!change.error.empty()) {
-            message += ": " + change.error;
-            break;
-        }
-    }
-    throw ServerError("EUpdateError", message);
+    ServerAction action = beginAction();
+    action.apply(dataSet);
+    action.send();
 }
 
 } // namespace cadernal

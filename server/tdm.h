@@ -1,10 +1,12 @@
 #pragma once
 
 #include "dataset/data_set.h"
+#include "server/action_ids.h"
 #include "server/remote/connection.h"
 #include "server/remote/provider_link.h"
-#include "server/remote/tsm_client.h"
+#include "server/server_action.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +19,11 @@ namespace cadernal {
 // client dataset the screens bind to, and the operations that fetch them, fill new
 // rows with their defaults and run the server commands. Screens and sheet builders
 // reach the server only through it. A fetch answers whether rows came; every failure
-// is raised to the caller after the proxy in SC has been freed.
+// is raised to the caller.
+//
+// Every write is an action (beginAction): a user action's change logs and commands travel
+// together and are stored all or nothing. New rows of generated-key records take a
+// placeholder key (negative) that the server replaces when it stores them.
 class TDM {
 public:
     TDM();
@@ -27,7 +33,6 @@ public:
 
     Connection CONEXAO_CLIENT;
     ProviderLink prvcon_ESCOLA;
-    std::unique_ptr<TSMClient> SC; // the proxy of the server call in progress, empty otherwise
 
     DataSet Cds_SenhaProfConsulta{"Cds_SenhaProfConsulta"};
     DataSet Cds_Senha{"Cds_Senha"};
@@ -128,9 +133,16 @@ public:
     // refusal as ServerError.
     bool Altera_Senha(const std::string& fSENHAATUAL, const std::string& fSENHANOVA);
 
-    // Sends a dataset's change log with no tolerated error; raises the first
-    // refusal as ServerError (the refused rows stay in the log for another try).
+    // Sends a dataset's change log as an action of its own: all stored or nothing, the
+    // refusal raised as ServerError (the change log keeps every entry for another try).
     void Aplica(DataSet& dataSet);
+
+    // A new action on the module's connection: add its steps, then send it.
+    ServerAction beginAction();
+    // Runs the fetches (calls of the Cds_Dados_* operations above) as one read of the server,
+    // one round trip: inside `fetches` each operation only takes its place and answers false;
+    // afterwards every dataset fetched is open with its rows.
+    void fetchTogether(const std::function<void()>& fetches);
 
     // Parameter values by name, in the order they are set.
     using NamedParams = std::vector<std::pair<std::string, Value>>;
@@ -138,17 +150,22 @@ public:
 private:
     void declareRemoteDatasets();
     void declareNewRecordDefaults();
-    // Runs server method M through a fresh proxy held in SC, freed afterwards.
+    // Runs server method M as an action of its own.
     template <typename M, typename... Given> typename M::Result callServer(const Given&... args);
     bool plainFetch(DataSet& dataSet, NamedParams params);
-    // The fetch of the dataset whose provider M prepares: close, clear the params, run M, fetch
-    // the param list, set each argument as its parameter, open. A dataset without parameters
-    // takes everything from the preparation: no list, nothing set.
+    // The fetch of the dataset whose provider M prepares: M and the open travel together, the
+    // arguments set as the dataset's declared parameters (a dataset without any takes
+    // everything from the preparation).
     template <typename M, typename... Given> bool preparedFetch(const Given&... args);
-    bool openWith(DataSet& dataSet, NamedParams params);
-    int32_t newId(const char* generator);
+    // Opens the fetch's dataset, or queues it while fetches go together.
+    bool fetch(DataSet& dataSet, ServerAction& reads);
+    void setParams(DataSet& dataSet, const NamedParams& params);
+    int32_t nextPlaceholder() { return --lastPlaceholder_; }
 
     std::map<std::string, DataSet*> byName_; // every dataset of the module by name
+    ActionIds actionIds_;                    // the ids of the module's actions
+    ServerAction* together_ = nullptr;       // the read collecting fetches; none outside fetchTogether
+    int32_t lastPlaceholder_ = 0;            // the last placeholder key given to a new row
 };
 
 } // namespace cadernal

@@ -9,15 +9,10 @@
 namespace cadernal {
 
 template <typename M, typename... Given> typename M::Result TDM::callServer(const Given&... args) {
-    SC = std::make_unique<TSMClient>(CONEXAO_CLIENT);
-    try {
-        auto result = SC->call<M>(args...);
-        SC.reset();
-        return result;
-    } catch (...) {
-        SC.reset();
-        throw;
-    }
+    ServerAction action = beginAction();
+    const size_t step = action.call<M>(args...);
+    action.send();
+    return action.template result<M>(step);
 }
 
 template <typename M, typename... Given> bool TDM::preparedFetch(const Given&... args) {
@@ -25,17 +20,18 @@ template <typename M, typename... Given> bool TDM::preparedFetch(const Given&...
     const RemoteDataset& remote = RemoteDatasetOf(M::provider);
     DataSet& prepared = dataSet(remote.name);
     prepared.close();
-    prepared.clearParams();
-    callServer<M>(args...);
-    if (remote.params.empty())
-        return openWith(prepared, {});
-    prepared.fetchParams();
-    const ParamList declared = Describe<M>().args;
-    const std::vector<Value> values = ArgumentValues<M>(args...);
     NamedParams params;
-    for (size_t i = 0; i < values.size(); ++i)
-        params.emplace_back(ParameterName(declared[i].name), values[i]);
-    return openWith(prepared, std::move(params));
+    if (!remote.params.empty()) {
+        const ParamList declared = Describe<M>().args;
+        const std::vector<Value> values = ArgumentValues<M>(args...);
+        for (size_t i = 0; i < values.size(); ++i)
+            params.emplace_back(ParameterName(declared[i].name), values[i]);
+    }
+    setParams(prepared, params);
+    ServerAction own = beginAction();
+    ServerAction& reads = together_ ? *together_ : own;
+    reads.call<M>(args...);
+    return fetch(prepared, reads);
 }
 
 } // namespace cadernal

@@ -2,6 +2,8 @@
 #include "tdm.h"
 #include "tdm_calls.h"
 
+#include "server/login_context.h"
+
 namespace cadernal {
 namespace {
 
@@ -28,6 +30,11 @@ TDM::NamedParams ClassSubjectTerm(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int3
 } // namespace
 
 bool TDM::Cds_Dados_VerificaSenha(int32_t fLOGIN, const std::string& fSENHA) {
+    // The password is not kept once checked, whatever the check answered.
+    struct Forget {
+        Param& password;
+        ~Forget() { password.value = Value(); }
+    } forget{Cds_SenhaProfConsulta.paramByName("pSENHA")};
     return plainFetch(Cds_SenhaProfConsulta, {{"pIDPROFESSOR", fLOGIN}, {"pSENHA", fSENHA}});
 }
 
@@ -211,7 +218,16 @@ void TDM::Deleta_NotasMateriaBimstre(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, i
 }
 
 bool TDM::Altera_Senha(const std::string& fSENHAATUAL, const std::string& fSENHANOVA) {
-    return callServer<TSM::Altera_Senha>(fSENHAATUAL, fSENHANOVA);
+    // The change revokes every resume token of the teacher: this login takes a new one with it.
+    const bool resumable = !CONEXAO_CLIENT.resumeToken().empty();
+    ServerAction action = beginAction();
+    const size_t changed = action.call<TSM::Altera_Senha>(fSENHAATUAL, fSENHANOVA);
+    const size_t token =
+        resumable ? action.call<TSM::Abre_Retomada>(Login().idEmpresa, Login().idExercicio) : 0;
+    action.send();
+    if (resumable)
+        CONEXAO_CLIENT.setResumeToken(action.result<TSM::Abre_Retomada>(token));
+    return action.result<TSM::Altera_Senha>(changed);
 }
 
 } // namespace cadernal

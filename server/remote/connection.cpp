@@ -72,30 +72,80 @@ void Connection::open() {
         throw TransportError("Servidor desconectado: não foi possível conectar a " + host + ":" + port +
                              " (" + error + ").");
     stream_ = std::make_unique<MessageStream>(std::move(socket));
+    openSession();
+}
 
+void Connection::openSession() {
     Request hello = Request::openSession(param("DSAuthenticationUser"), param("DSAuthenticationPassword"),
                                          param("DatasnapContext"));
+    hello.resumeToken = resumeToken_;
+    Reply reply;
     try {
-        exchange(hello);
+        reply = exchange(hello);
     } catch (const ServerError&) {
         close();
         throw;
+    } catch (const LinkFailed& failed) {
+        throw TransportError(failed.message);
+    }
+    if (!resumeToken_.empty() && !reply.resumed) {
+        // The session is open but knows no teacher: only a new login can go on.
+        resumeToken_.clear();
+        throw LoginLost(
+            "Atenção, a conexão com o servidor caiu e o login não pôde ser retomado.\n"
+            "O que foi digitado continua na tela: entre novamente no programa para gravar !!!...");
     }
 }
 
 Reply Connection::execute(Request request) {
+    if (inFlight_)
+        throw TransportError("Aguarde: outro pedido ao servidor está em andamento.");
+    inFlight_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inFlight_};
+    // A read may run twice, and the server applies an action once by its id; a single write
+    // might have been applied before the link failed, so it is not sent again.
+    const bool repeatable =
+        request.kind != RequestKind::ApplyDelta && request.kind != RequestKind::CallMethod;
     open();
-    return exchange(request);
+    try {
+        return exchange(request);
+    } catch (const LinkFailed& failed) {
+        if (!repeatable)
+            throw TransportError(failed.message);
+    }
+    open();
+    try {
+        return exchange(request);
+    } catch (const LinkFailed& failed) {
+        throw TransportError(failed.message);
+    }
+}
+
+MessageStream::Status Connection::awaitReply(std::string& payload, Deadline deadline,
+                                             std::chrono::milliseconds timeout) {
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        const Deadline until = waitHook_ ? std::min(deadline, now + waitSlice_) : deadline;
+        const MessageStream::Status status = stream_->receive(payload, until, timeout);
+        if (status != MessageStream::Status::Timeout || std::chrono::steady_clock::now() >= deadline)
+            return status;
+        waitHook_();
+    }
 }
 
 Reply Connection::exchange(Request& request) {
     request.id = nextId_++;
     const auto timeout = request.kind == RequestKind::OpenSession ? connectTimeout_ : callTimeout_;
     const Deadline deadline = std::chrono::steady_clock::now() + timeout;
-    if (stream_->send(message_codec::encode(request), deadline) != MessageStream::Status::Ok)
-        lost("Servidor desconectado: falha ao enviar o pedido.");
+    if (stream_->send(message_codec::encode(request), deadline) != MessageStream::Status::Ok) {
+        close();
+        throw LinkFailed{"Servidor desconectado: falha ao enviar o pedido."};
+    }
     std::string payload;
-    switch (stream_->receive(payload, deadline, timeout)) {
+    switch (awaitReply(payload, deadline, timeout)) {
     case MessageStream::Status::Ok:
         break;
     case MessageStream::Status::Timeout:
@@ -103,7 +153,8 @@ Reply Connection::exchange(Request& request) {
     case MessageStream::Status::Oversized:
         lost("Servidor desconectado: resposta maior que o limite.");
     default:
-        lost("Servidor desconectado: a conexão foi encerrada.");
+        close();
+        throw LinkFailed{"Servidor desconectado: a conexão foi encerrada."};
     }
     ++roundTrips_;
     Reply reply;
@@ -114,6 +165,8 @@ Reply Connection::exchange(Request& request) {
         // An error without our id means the server could not read the request: the link is suspect.
         if (reply.id != request.id)
             close();
+        if (reply.failedStep >= 0)
+            throw StepError(reply.errorClass, reply.message, static_cast<size_t>(reply.failedStep));
         throw ServerError(reply.errorClass, reply.message);
     }
     // Each request kind is answered by the reply kind of the same number.

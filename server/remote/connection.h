@@ -5,6 +5,7 @@
 #include "wire/message_stream.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,7 +17,12 @@ namespace cadernal {
 // "DSAuthenticationUser", "DSAuthenticationPassword"). Opening connects and opens a
 // session; every request afterwards is one round trip. Server failures raise
 // ServerError; connection failures raise TransportError and leave it closed.
-// Used by one thread at a time.
+//
+// A dropped link is normal at a teacher's home: a request that may safely reach the server
+// twice (a read, or an action, which the server applies once by its id) is sent again once
+// over a new connection when the link fails under it. A new connection presents the login's
+// resume token, so the session goes on as the same teacher; when the server no longer
+// knows the token, LoginLost is raised. Used by one thread at a time.
 class Connection {
 public:
     Connection();
@@ -41,12 +47,33 @@ public:
     uint64_t roundTrips() const { return roundTrips_; }
 
     // Sends the request (opening first when closed) and answers its reply; an error
-    // reply is raised as ServerError.
+    // reply is raised as ServerError (StepError for an action's step).
     Reply execute(Request request);
 
+    // The token that resumes the login on a new connection; empty: none (before the login,
+    // after the teacher leaves).
+    void setResumeToken(std::string token) { resumeToken_ = std::move(token); }
+    const std::string& resumeToken() const { return resumeToken_; }
+
+    // Called about every `slice` while a reply is awaited, so the program can show that it
+    // waits and repaint its window; the wait itself still ends at the call timeout.
+    void setWaitHook(std::function<void()> hook,
+                     std::chrono::milliseconds slice = std::chrono::milliseconds(100)) {
+        waitHook_ = std::move(hook);
+        waitSlice_ = slice;
+    }
+
 private:
+    // The link failed under a request: it may be sent again over a new connection.
+    struct LinkFailed {
+        std::string message;
+    };
+
     Reply exchange(Request& request);
     [[noreturn]] void lost(const std::string& message);
+    void openSession();
+    MessageStream::Status awaitReply(std::string& payload, Deadline deadline,
+                                     std::chrono::milliseconds timeout);
 
     std::map<std::string, std::string> params_;      // the named parameters
     std::chrono::milliseconds connectTimeout_{5000}; // TCP connect and session opening
@@ -54,6 +81,10 @@ private:
     std::unique_ptr<MessageStream> stream_;          // the open link, none when closed
     uint64_t nextId_ = 1;                            // id of the next request
     uint64_t roundTrips_ = 0;                        // requests answered
+    bool inFlight_ = false;                    // a request awaits its reply (the wait hook may re-enter)
+    std::string resumeToken_;                  // the login's, presented by every new session
+    std::function<void()> waitHook_;           // told about long waits; empty: nobody
+    std::chrono::milliseconds waitSlice_{100}; // how often waitHook_ is called
 };
 
 } // namespace cadernal

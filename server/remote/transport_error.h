@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataset/provider.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +13,24 @@ namespace cadernal {
 class TransportError : public std::runtime_error {
 public:
     explicit TransportError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The link came back but the server no longer knows the login (its resume token expired or
+// was revoked): the teacher must log in again.
+class LoginLost : public TransportError {
+public:
+    using TransportError::TransportError;
+};
+
+// The server refused one step of an action; nothing of the action was stored.
+class StepError : public ServerError {
+public:
+    StepError(std::string errorClass, const std::string& message, size_t step)
+        : ServerError(std::move(errorClass), message), step_(step) {}
+    size_t step() const { return step_; }
+
+private:
+    size_t step_;
 };
 
 } // namespace cadernal

@@ -57,7 +57,6 @@ TEST_F(DataModuleTest, FetchesAnswerWhetherRowsCameAndShowOnlyTheLastFetch) {
         DataSet& ds = dm.dataSet(c.dataSet);
         EXPECT_TRUE(ds.active()) << "a fetch without rows leaves the dataset open and empty";
         EXPECT_EQ(ds.recordCount(), c.rows);
-        EXPECT_EQ(dm.SC, nullptr);
     }
 }
 
@@ -70,17 +69,30 @@ TEST_F(DataModuleTest, UnreadMessagesAnswerByTheirTotalNotByTheRow) {
 TEST_F(DataModuleTest, RoundTripsOfPlainAndPreparedFetches) {
     dm.CONEXAO_CLIENT.open();
     EXPECT_EQ(roundTripsOf([&] { dm.Cds_Dados_Conceitos(1, 1); }), 1u);
-    // method, parameter list, open
-    EXPECT_EQ(roundTripsOf([&] { dm.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 2)); }), 3u);
-    // the logged teachers' preparation sets everything: no parameter list
-    EXPECT_EQ(roundTripsOf([&] { dm.Cds_Dados_ProfessorLogado(1); }), 2u);
+    // the preparation and the open travel together
+    EXPECT_EQ(roundTripsOf([&] { dm.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 2)); }), 1u);
+    EXPECT_EQ(roundTripsOf([&] { dm.Cds_Dados_ProfessorLogado(1); }), 1u);
 }
 
-TEST_F(DataModuleTest, FailuresReachTheCallerWithTheProxyFreedAndTheDatasetClosed) {
+TEST_F(DataModuleTest, FetchesTogetherAreOneRoundTripAndOpenEveryDataset) {
+    dm.CONEXAO_CLIENT.open();
+    EXPECT_EQ(roundTripsOf([&] {
+                  dm.fetchTogether([&] {
+                      EXPECT_FALSE(dm.Cds_Dados_Conceitos(1, 1)) << "a fetch only takes its place";
+                      dm.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 2));
+                      dm.Cds_Dados_PresencaData(1, 1, 10, 1, "1");
+                  });
+              }),
+              1u);
+    EXPECT_EQ(dm.Cds_Conceitos.recordCount(), 2);
+    EXPECT_EQ(dm.Cds_Presenca.recordCount(), 8);
+    EXPECT_EQ(dm.Cds_PresencaData.recordCount(), 3);
+}
+
+TEST_F(DataModuleTest, FailuresReachTheCallerWithTheDatasetClosed) {
     ASSERT_TRUE(dm.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 2)));
     live.stop();
     EXPECT_THROW(dm.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 4)), TransportError);
-    EXPECT_EQ(dm.SC, nullptr);
     EXPECT_FALSE(dm.Cds_Presenca.active());
     EXPECT_THROW(dm.Cds_Dados_Conceitos(1, 1), TransportError);
     EXPECT_FALSE(dm.Cds_Conceitos.active());
@@ -93,7 +105,6 @@ TEST_F(DataModuleTest, LaunchStampAnswersTrueWhateverTheServerSays) {
     ASSERT_TRUE(dm.Cds_Dados_AvalicaoDistribuidaTurma(1, 1, 10, "2"));
     ASSERT_TRUE(dm.Cds_AvaliacaoDistribuidaTurma.locate("ID_MATERIA", {Value(1)}));
     EXPECT_EQ(dm.Cds_AvaliacaoDistribuidaTurma.FieldByName("LANCADO").asInteger(), 1);
-    EXPECT_EQ(dm.SC, nullptr);
 }
 
 // The password changes through the server's method, which checks the current one; the password
@@ -105,7 +116,6 @@ TEST_F(DataModuleTest, ThePasswordChangesOnlyThroughTheServersCheck) {
     } catch (const ServerError& e) {
         EXPECT_STREQ(e.what(), "Acesso negado: a senha atual não confere; a senha não foi alterada.");
     }
-    EXPECT_EQ(dm.SC, nullptr);
 
     ASSERT_TRUE(dm.Cds_Dados_Senha(101));
     dm.Cds_Senha.edit();

@@ -2,34 +2,53 @@
 
 #include "dataset/data_set_error.h"
 
+#include <set>
+
 namespace cadernal::testing {
 namespace {
 
-TEST_F(DataModuleTest, NewPresenceRowGetsOnlyAFreshId) {
+// A new row's key is a placeholder, made without asking the server; storing the row gives it
+// the server's key, which the dataset then holds.
+TEST_F(DataModuleTest, NewRowsTakeAPlaceholderKeyAndTheServersKeyWhenStored) {
     dm.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 2));
-    dm.Cds_Presenca.append();
-    const int32_t first = dm.Cds_Presenca.FieldByName("ID").asInteger();
-    EXPECT_GT(first, 12);
-    for (size_t i = 0; i < dm.Cds_Presenca.fieldCount(); ++i) {
-        const Field& field = dm.Cds_Presenca.field(i);
-        if (field.fieldName() != "ID") {
-            EXPECT_TRUE(field.isNull()) << field.fieldName();
-        }
-    }
-    dm.Cds_Presenca.cancel();
-    dm.Cds_Presenca.append();
-    EXPECT_NE(dm.Cds_Presenca.FieldByName("ID").asInteger(), first) << "a key is never handed out twice";
-    EXPECT_EQ(dm.SC, nullptr);
-}
+    DataSet& p = dm.Cds_Presenca;
+    int32_t placeholders[2] = {};
+    EXPECT_EQ(roundTripsOf([&] {
+                  for (int32_t& placeholder : placeholders) {
+                      p.append();
+                      placeholder = p.FieldByName("ID").asInteger();
+                      p.FieldByName("ID_EMPRESA").setAsInteger(1);
+                      p.FieldByName("ID_EXERCICIO").setAsInteger(1);
+                      p.FieldByName("ID_TURMA").setAsInteger(10);
+                      p.FieldByName("ID_MATERIA").setAsInteger(1);
+                      p.FieldByName("ID_ALUNO").setAsInteger(placeholder == placeholders[0] ? 1 : 2);
+                      p.FieldByName("CHAMADA").setAsString(placeholder == placeholders[0] ? "01" : "02");
+                      p.FieldByName("BIMESTRE").setAsString("1");
+                      p.FieldByName("DATAAULA").setAsDateTime(Day(2026, 3, 2));
+                      for (const char* flag : {"PRESENTE", "FECHADO", "LANCADO", "STATUS"})
+                          p.FieldByName(flag).setAsInteger(0);
+                      p.FieldByName("GERMINADA").setAsInteger(3);
+                      p.post();
+                  }
+              }),
+              0u);
+    EXPECT_LT(placeholders[0], 0);
+    EXPECT_NE(placeholders[0], placeholders[1]);
 
-TEST_F(DataModuleTest, NewGradeRowGetsIdSchoolYearAndStatus) {
-    dm.Cds_Dados_Notas(1, 1, 10, 1);
-    dm.Cds_Notas.append();
-    EXPECT_GT(dm.Cds_Notas.FieldByName("ID").asInteger(), 0);
-    EXPECT_EQ(dm.Cds_Notas.FieldByName("ID_EMPRESA").asInteger(), 1);
-    EXPECT_EQ(dm.Cds_Notas.FieldByName("ID_EXERCICIO").asInteger(), 1);
-    EXPECT_EQ(dm.Cds_Notas.FieldByName("STATUS").value(), Value(int32_t(0)));
-    EXPECT_TRUE(dm.Cds_Notas.FieldByName("PONTOS").isNull());
+    EXPECT_EQ(roundTripsOf([&] { dm.Aplica(p); }), 1u);
+    std::set<int32_t> keys;
+    for (const int32_t placeholder : placeholders) {
+        EXPECT_FALSE(p.locate("ID", {Value(placeholder)}));
+    }
+    for (p.first(); !p.eof(); p.next())
+        if (p.FieldByName("GERMINADA").asInteger() == 3)
+            keys.insert(p.FieldByName("ID").asInteger());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_GT(*keys.begin(), 12) << "above every stored key";
+
+    dm.Cds_Dados_Presenca(1, 1, 10, 1, "1", Day(2026, 3, 2));
+    for (const int32_t key : keys)
+        EXPECT_TRUE(p.locate("ID", {Value(key)})) << key;
 }
 
 TEST_F(DataModuleTest, PostCutsLongTextsAndRefusesNullRequiredFieldsBeforeAsking) {
