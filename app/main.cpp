@@ -9,6 +9,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Cadernal"));
 
     cadernal::TDM dm; // created first: the providers are named, nothing is connected yet
+    // While the server answers, the windows keep painting (the screens show a busy cursor and
+    // a status line); what the teacher types waits until the answer is in.
+    dm.CONEXAO_CLIENT.setWaitHook([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     cadernal::MenuDigitacaoSetup setup;
     setup.screens = cadernal::ScreenActions(dm);
     setup.closeDatasets = [&dm](const QStringList& datasets) { cadernal::FechaDatasets(dm, datasets); };

@@ -87,16 +87,21 @@ AberturaAula AbreAula(TDM& dm, const ClassContext& ctx, const PedidoAula& pedido
     const auto data = DataDigitada(pedido.data);
     if (!data)
         return Recusa(MensagemDataInvalida(pedido.data), CampoAula::Data);
-    dm.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria, pedido.bimestre);
+    DataSet& aulas = dm.Cds_Aulas;
+    // Everything the opening, the sheet and the lesson's writes read, in one round trip.
+    dm.fetchTogether([&] {
+        dm.Cds_Dados_PresencaData(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria, pedido.bimestre);
+        if (PeriodoSemestral(pedido.bimestre))
+            dm.Cds_Dados_Notas(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
+        if (!aulas.active())
+            dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
+        dm.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, s.idTurma, pedido.bimestre);
+        dm.Cds_Dados_AgrupaPresenca(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria, pedido.bimestre);
+        Leituras_PresencadaTurma(dm, ctx, pedido.bimestre, *data);
+    });
     if (DiaTravado(dm, *data, *germinada))
         return Recusa("Atenção, Dia travado por FALTA e sem Substituto !!!...", CampoAula::Turma);
     Limpa_DigitacaoPresenca(dm);
-    if (PeriodoSemestral(pedido.bimestre))
-        dm.Cds_Dados_Notas(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
-
-    DataSet& aulas = dm.Cds_Aulas;
-    if (!aulas.active())
-        dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
     if (!aulas.locate("ID_MATERIA", {Value(s.idMateria)}))
         return {};
     if (!PeriodoSemestral(pedido.bimestre) &&
@@ -107,7 +112,6 @@ AberturaAula AbreAula(TDM& dm, const ClassContext& ctx, const PedidoAula& pedido
 
     AberturaAula a;
     DataSet& av = dm.Cds_AvaliacaoDistribuidaTurma;
-    dm.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, s.idTurma, pedido.bimestre);
     const bool aberto = PeriodoAberto(av, s.idMateria);
     a.lancado = !aberto && av.FieldByName("LANCADO").asInteger() == 1;
     if (!PeriodoSemestral(pedido.bimestre)) {
@@ -115,7 +119,7 @@ AberturaAula AbreAula(TDM& dm, const ClassContext& ctx, const PedidoAula& pedido
         a.contadores = Contadores{previstas, aulas.FieldByName("AULASDADAS" + pedido.bimestre).asInteger()};
     }
     a.aLiberadoDig = PeriodoSemestral(pedido.bimestre) || aberto ? 1 : 0;
-    a.aviso = Monta_PresencadaTurma(dm, ctx, pedido.bimestre, *data, *germinada).aviso();
+    a.aviso = Monta_PresencaLida(dm, ctx, pedido.bimestre, *data, *germinada).aviso();
     if (const auto faltando = ChamadasSemPresenca(dm, *germinada); !faltando.empty())
         a.aviso += (a.aviso.empty() ? "" : "\n\n") + AvisoMetade(faltando);
     dm.Cds_DigitacaoPresenca.first();

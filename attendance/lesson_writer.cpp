@@ -2,21 +2,16 @@
 #include "classroom/period_rules.h"
 
 #include <exception>
+#include <set>
 
 namespace cadernal {
 
 std::string Gravacao::mensagem() const {
     if (completa())
         return {};
-    auto lista = [](const std::vector<std::string>& chamadas) {
-        std::string text;
-        for (const std::string& c : chamadas)
-            text += (text.empty() ? "" : ", ") + c;
-        return text.empty() ? std::string("nenhuma") : text;
-    };
-    return "Atenção, a gravação não foi concluída: " + erro + "\nChamadas gravadas: " + lista(gravadas) +
-           "\nChamadas NÃO gravadas: " + lista(naoGravadas) +
-           "\nTecle F3 novamente para completar a gravação !!!...";
+    return "Atenção, a aula NÃO foi gravada: " + erro +
+           "\nNada desta gravação ficou no servidor; as marcas continuam na tela."
+           "\nTecle F3 novamente para gravar !!!...";
 }
 
 namespace {
@@ -35,6 +30,18 @@ bool Igual(DataSet& ds, std::initializer_list<std::pair<const char*, int32_t>> v
     return true;
 }
 
+// Whether the dataset holds, with nothing unsent, the rows of these parameter values.
+bool Atual(DataSet& ds, std::initializer_list<std::pair<const char*, Value>> params) {
+    if (!ds.active() || ds.changeCount() > 0)
+        return false;
+    for (const auto& [name, value] : params) {
+        const Param& p = ds.paramByName(name);
+        if (p.value != (p.type == ValueType::Null ? value : value.convertedTo(p.type)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LessonWriter::LessonWriter(TDM& dm, const LoginContext& login, Aula aula)
@@ -45,26 +52,31 @@ bool LessonWriter::LocateLessonRecord(TDM& dm, DateTime data, int32_t germinada)
     return pd.active() && pd.locate("DATAAULA;GEMINADA", {Value(data.date()), Value(germinada)});
 }
 
-void LessonWriter::apply(DataSet& ds) {
-    if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert)
-        ds.post();
-    dm_.Aplica(ds);
-}
-
-// A dataset that kept refused changes no longer tells what the server holds (a row
-// may have been stored although its reply was lost): it is fetched again.
-void LessonWriter::reloadPending() {
-    if (dm_.Cds_Presenca.changeCount() > 0)
-        dm_.Cds_Dados_Presenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
-                               aula_.bimestre, aula_.data);
-    if (dm_.Cds_PresencaData.changeCount() > 0 || !dm_.Cds_PresencaData.active())
-        dm_.Cds_Dados_PresencaData(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
-                                   aula_.bimestre);
-    if (dm_.Cds_Aulas.changeCount() > 0)
-        dm_.Cds_Dados_AulasTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma);
-    if (dm_.Cds_AvaliacaoDistribuidaTurma.changeCount() > 0)
-        dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma,
-                                               aula_.bimestre);
+void LessonWriter::readStored(bool comConteudo) {
+    const int32_t e = login_.idEmpresa, x = login_.idExercicio, t = aula_.idTurma, m = aula_.idMateria;
+    const std::string& b = aula_.bimestre;
+    const Value turma(t), materia(m), bimestre(b);
+    dm_.fetchTogether([&] {
+        if (!Atual(dm_.Cds_Presenca, {{"pIDTURMA", turma},
+                                      {"pIDMATERIA", materia},
+                                      {"pBIMESTRE", bimestre},
+                                      {"pDATAAULA", aula_.data}}))
+            dm_.Cds_Dados_Presenca(e, x, t, m, b, aula_.data);
+        if (!Atual(dm_.Cds_PresencaData,
+                   {{"pIDTURMA", turma}, {"pIDMATERIA", materia}, {"pBIMESTRE", bimestre}}))
+            dm_.Cds_Dados_PresencaData(e, x, t, m, b);
+        if (!Atual(dm_.Cds_AgrupaPresenca,
+                   {{"pIDTURMA", turma}, {"pIDMATERIA", materia}, {"pBIMESTRE", bimestre}}))
+            dm_.Cds_Dados_AgrupaPresenca(e, x, t, m, b);
+        if (!Atual(dm_.Cds_Aulas, {{"pIDTURMA", turma}}))
+            dm_.Cds_Dados_AulasTurma(e, x, t);
+        if (aula_.poncon.empty() &&
+            !Atual(dm_.Cds_AvaliacaoDistribuidaTurma, {{"pIDTURMA", turma}, {"pBIMESTRE", bimestre}}))
+            dm_.Cds_Dados_AvalicaoDistribuidaTurma(e, x, t, b);
+        // A content change a failed write left behind is never sent by another write.
+        if (comConteudo || dm_.Cds_Conteudo.changeCount() > 0)
+            dm_.Cds_Dados_ConteudoBimestre(e, x, t, m, b);
+    });
 }
 
 void LessonWriter::writePresence(int32_t germinada) {
@@ -91,33 +103,17 @@ void LessonWriter::writePresence(int32_t germinada) {
     SetInt(p, "LANCADO", 0);
     SetInt(p, "GERMINADA", germinada);
     SetInt(p, "STATUS", 1);
-    apply(p);
+    p.post();
 }
 
-Gravacao LessonWriter::writePresences(int32_t germinada) {
+void LessonWriter::writePresences(int32_t germinada) {
     DataSet& f = dm_.Cds_DigitacaoPresenca;
-    Gravacao g;
-    bool parou = false;
-    for (f.first(); !f.eof(); f.next()) {
-        if (f.FieldByName("DATAAULA").isNull())
-            continue; // gap rows are never written back
-        const std::string chamada = f.FieldByName("CHAMADA").asString();
-        if (parou) {
-            g.naoGravadas.push_back(chamada);
-            continue;
-        }
-        try {
+    const int linha = f.recNo();
+    for (f.first(); !f.eof(); f.next())
+        if (!f.FieldByName("DATAAULA").isNull()) // gap rows are never written back
             writePresence(germinada);
-            g.gravadas.push_back(chamada);
-        } catch (const std::exception& e) {
-            if (dm_.Cds_Presenca.state() != DataSetState::Browse)
-                dm_.Cds_Presenca.cancel();
-            g.erro = e.what();
-            g.naoGravadas.push_back(chamada);
-            parou = true;
-        }
-    }
-    return g;
+    if (linha > 0)
+        f.setRecNo(linha);
 }
 
 void LessonWriter::ensureLessonRecord(DateTime data, int32_t germinada, int32_t feito) {
@@ -133,7 +129,7 @@ void LessonWriter::ensureLessonRecord(DateTime data, int32_t germinada, int32_t 
     SetInt(pd, "FEITO", feito);
     for (const char* name : {"BLOQUEADA", "REPOSICAO", "ATESTADO"})
         SetInt(pd, name, 0);
-    apply(pd);
+    pd.post();
 }
 
 void LessonWriter::markDone(DateTime data, int32_t germinada, bool limpaFlags) {
@@ -148,31 +144,35 @@ void LessonWriter::markDone(DateTime data, int32_t germinada, bool limpaFlags) {
     if (limpaFlags)
         for (const char* name : {"BLOQUEADA", "REPOSICAO", "ATESTADO"})
             SetInt(pd, name, 0);
-    apply(pd);
+    pd.post();
 }
 
-void LessonWriter::recountLessons() {
-    dm_.Cds_Dados_AgrupaPresenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
-                                 aula_.bimestre);
-    const int32_t dadas = dm_.Cds_AgrupaPresenca.recordCount();
+void LessonWriter::recountLessons(std::optional<Licao> nova, std::optional<Licao> antiga) {
+    DataSet& agrupa = dm_.Cds_AgrupaPresenca;
+    std::set<Licao> licoes;
+    for (agrupa.first(); !agrupa.eof(); agrupa.next())
+        licoes.emplace(agrupa.FieldByName("DATAAULA").asDateTime().date().days(),
+                       agrupa.FieldByName("GERMINADA").asInteger());
+    if (antiga)
+        licoes.erase(*antiga);
+    if (nova)
+        licoes.insert(*nova);
+    const int32_t dadas = static_cast<int32_t>(licoes.size());
     DataSet& aulas = dm_.Cds_Aulas;
-    if (PeriodoSemestral(aula_.bimestre) || !aulas.active() ||
-        !aulas.locate("ID_MATERIA", {Value(aula_.idMateria)}))
+    if (PeriodoSemestral(aula_.bimestre) || !aulas.locate("ID_MATERIA", {Value(aula_.idMateria)}))
         return;
     const std::string campo = "AULASDADAS" + aula_.bimestre;
     if (Igual(aulas, {{campo.c_str(), dadas}}))
         return;
     aulas.edit();
     SetInt(aulas, campo.c_str(), dadas);
-    apply(aulas);
+    aulas.post();
 }
 
 void LessonWriter::ensureDistribution() {
     if (!aula_.poncon.empty())
         return;
     DataSet& av = dm_.Cds_AvaliacaoDistribuidaTurma;
-    dm_.Cds_Dados_AvalicaoDistribuidaTurma(login_.idEmpresa, login_.idExercicio, aula_.idTurma,
-                                           aula_.bimestre);
     if (av.locate("ID_MATERIA", {Value(aula_.idMateria)}))
         return;
     av.append();
@@ -182,46 +182,66 @@ void LessonWriter::ensureDistribution() {
     SetInt(av, "ID_MATERIA", aula_.idMateria);
     av.FieldByName("BIMESTRE").setAsString(aula_.bimestre);
     SetInt(av, "FECHADO", 1);
-    apply(av);
+    av.post();
+}
+
+void LessonWriter::send() {
+    ServerAction acao = dm_.beginAction();
+    bool escreve = false;
+    for (DataSet* ds : {&dm_.Cds_PresencaData, &dm_.Cds_Presenca, &dm_.Cds_Conteudo, &dm_.Cds_Aulas,
+                        &dm_.Cds_AvaliacaoDistribuidaTurma}) {
+        if (ds->active() && ds->changeCount() > 0) {
+            acao.apply(*ds);
+            escreve = true;
+        }
+    }
+    if (!escreve)
+        return; // everything is stored as it is
+    // The period's lessons as stored after the write, for the next write's count.
+    acao.open(dm_.Cds_AgrupaPresenca);
+    acao.send();
+}
+
+Gravacao LessonWriter::sendSheet() {
+    try {
+        send();
+        return {};
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
 }
 
 Gravacao LessonWriter::save() {
-    Gravacao g;
     try {
-        reloadPending();
+        readStored(false);
         ensureLessonRecord(aula_.data, aula_.germinada, 0);
-        g = writePresences(aula_.germinada);
-        if (!g.completa())
-            return g;
-        recountLessons();
+        writePresences(aula_.germinada);
+        recountLessons(Licao{aula_.data.date().days(), aula_.germinada});
         ensureDistribution();
         markDone(aula_.data, aula_.germinada, false);
     } catch (const std::exception& e) {
-        g.erro = e.what();
+        return {e.what()};
     }
-    return g;
+    return sendSheet();
 }
 
 Gravacao LessonWriter::copy() {
-    Gravacao g;
     const int32_t proxima = aula_.germinada + 1;
     try {
-        reloadPending();
-        g = writePresences(proxima);
-        if (!g.completa())
-            return g;
+        readStored(false);
+        writePresences(proxima);
         ensureLessonRecord(aula_.data, proxima, 1);
         markDone(aula_.data, proxima, true);
-        recountLessons();
+        recountLessons(Licao{aula_.data.date().days(), proxima});
         ensureDistribution();
     } catch (const std::exception& e) {
-        g.erro = e.what();
+        return {e.what()};
     }
-    return g;
+    return sendSheet();
 }
 
 Exclusao LessonWriter::remove() {
-    reloadPending();
+    readStored(true);
     DataSet& pd = dm_.Cds_PresencaData;
     if (LocateLessonRecord(dm_, aula_.data, aula_.germinada) && pd.FieldByName("REPOSICAO").asInteger() != 0)
         return Exclusao::RecusadaPorReposicao;
@@ -231,27 +251,23 @@ Exclusao LessonWriter::remove() {
     while (!p.eof()) {
         if (p.FieldByName("GERMINADA").asInteger() == aula_.germinada) {
             p.remove();
-            apply(p);
         } else {
             outrasAulas = true;
             p.next();
         }
     }
-    if (LocateLessonRecord(dm_, aula_.data, aula_.germinada)) {
+    if (LocateLessonRecord(dm_, aula_.data, aula_.germinada))
         pd.remove();
-        apply(pd);
-    }
-    if (!outrasAulas && fetchContent(aula_.data)) {
+    if (!outrasAulas && locateContent(aula_.data))
         dm_.Cds_Conteudo.remove();
-        apply(dm_.Cds_Conteudo);
-    }
-    recountLessons();
+    recountLessons(std::nullopt, Licao{aula_.data.date().days(), aula_.germinada});
     ensureDistribution();
+    send();
     return Exclusao::Excluida;
 }
 
 Mudanca LessonWriter::move(DateTime novaData) {
-    reloadPending();
+    readStored(true);
     if (novaData.date() == aula_.data.date())
         return Mudanca::Mudada;
     // Every stored lesson of the period has its record, so a record there means marks.
@@ -266,44 +282,38 @@ Mudanca LessonWriter::move(DateTime novaData) {
         }
         p.edit();
         p.FieldByName("DATAAULA").setAsDateTime(novaData.date());
-        apply(p);
+        p.post();
     }
     DataSet& pd = dm_.Cds_PresencaData;
-    if (LocateLessonRecord(dm_, aula_.data, aula_.germinada)) {
+    if (LocateLessonRecord(dm_, aula_.data, aula_.germinada))
         pd.remove();
-        apply(pd);
-    }
     ensureLessonRecord(novaData, aula_.germinada, 1);
     markDone(novaData, aula_.germinada, true);
+    recountLessons(Licao{novaData.date().days(), aula_.germinada},
+                   Licao{aula_.data.date().days(), aula_.germinada});
     // The date's content goes along only when no lesson is left on the old date and the
     // new date has none of its own: a date never ends up with two.
-    if (outrasAulas || fetchContent(novaData))
-        return Mudanca::Mudada;
-    if (fetchContent(aula_.data)) {
+    if (!outrasAulas && !locateContent(novaData) && locateContent(aula_.data)) {
         dm_.Cds_Conteudo.edit();
         dm_.Cds_Conteudo.FieldByName("DATAAULA").setAsDateTime(novaData.date());
-        apply(dm_.Cds_Conteudo);
+        dm_.Cds_Conteudo.post();
     }
+    send();
     return Mudanca::Mudada;
 }
 
-bool LessonWriter::fetchContent(DateTime data) {
-    return dm_.Cds_Dados_Conteudo(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
-                                  aula_.bimestre, data);
+bool LessonWriter::locateContent(DateTime data) {
+    return dm_.Cds_Conteudo.locate("DATAAULA", {Value(data.date())});
 }
 
 void LessonWriter::syncLessonRecords() {
-    if (!dm_.Cds_Dados_AgrupaPresenca(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
-                                      aula_.bimestre))
-        return;
-    dm_.Cds_Dados_PresencaData(login_.idEmpresa, login_.idExercicio, aula_.idTurma, aula_.idMateria,
-                               aula_.bimestre);
+    readStored(false);
     DataSet& agrupa = dm_.Cds_AgrupaPresenca;
-    for (agrupa.first(); !agrupa.eof(); agrupa.next()) {
-        const DateTime data = agrupa.FieldByName("DATAAULA").asDateTime();
-        const int32_t germinada = agrupa.FieldByName("GERMINADA").asInteger();
-        ensureLessonRecord(data, germinada, 1);
-    }
+    for (agrupa.first(); !agrupa.eof(); agrupa.next())
+        ensureLessonRecord(agrupa.FieldByName("DATAAULA").asDateTime(),
+                           agrupa.FieldByName("GERMINADA").asInteger(), 1);
+    if (dm_.Cds_PresencaData.changeCount() > 0)
+        send();
 }
 
 } // namespace cadernal

@@ -4,8 +4,9 @@
 #include "server/login_context.h"
 #include "server/tdm.h"
 
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace cadernal {
 
@@ -23,14 +24,12 @@ struct Aula {
     std::string poncon;
 };
 
-// What a write of a lesson's presences stored, by call number, and why it stopped.
+// How a write of a lesson ended: stored whole, or nothing stored and why.
 struct Gravacao {
-    std::vector<std::string> gravadas;    // call numbers stored on the server
-    std::vector<std::string> naoGravadas; // call numbers not stored (refused or not reached)
-    std::string erro;                     // the server's or the link's message; empty when complete
+    std::string erro; // the server's or the link's message; empty when stored
 
     bool completa() const { return erro.empty(); }
-    // The teacher's message of an incomplete write; empty when complete.
+    // The teacher's message of a write that stored nothing; empty when stored.
     std::string mensagem() const;
 };
 
@@ -42,26 +41,27 @@ enum class Exclusao { Excluida, RecusadaPorReposicao };
 enum class Mudanca { Mudada, DestinoOcupado };
 
 // Every write of the attendance screen goes through here: save, copy to the next
-// lesson, delete, move to another date and the lesson-date records of a period.
-// Rows are sent one by one (the server has no client transaction yet), each through
-// apply(); a presence is always located by student, call number and lesson number
-// before one is inserted, and a dataset left with refused changes is fetched again
-// before the next write, so repeating a write that stopped part way completes it
-// without storing anything twice.
+// lesson, delete, move to another date and the lesson-date records of a period. Each is
+// one action of the data module: its rows travel together and are stored all or nothing.
+// The rows are built over what the server holds, as the lesson's opening read it (read
+// again when a failed write left unsent changes behind, since the server may have stored
+// them all the same), so repeating a write that failed stores exactly what is missing.
+// A write reads nothing when the opening's reads are current, and reads back the
+// period's lessons with its action for the next one.
 class LessonWriter {
 public:
     LessonWriter(TDM& dm, const LoginContext& login, Aula aula);
 
-    // F3: the sheet's marks into the lesson, then the lesson-date record, the given
-    // lessons and the evaluation-distribution row. The sheet must be open.
+    // F3: the sheet's marks into the lesson, the lesson-date record, the given lessons
+    // and the evaluation-distribution row. The sheet must be open.
     Gravacao save();
     // F8: the sheet's marks into the next lesson of the same day.
     Gravacao copy();
     // F5: the lesson's presences and lesson-date record, and the date's content when
-    // no other lesson of the date is left.
+    // no other lesson of the date is left. Failures are raised.
     Exclusao remove();
     // Ctrl+F2: the lesson's presences and record to another date, and the date's content
-    // when no other lesson stays behind and the new date has none.
+    // when no other lesson stays behind and the new date has none. Failures are raised.
     Mudanca move(DateTime novaData);
     // Gives every lesson of the period that has stored presences a lesson-date record.
     void syncLessonRecords();
@@ -70,16 +70,24 @@ public:
     static bool LocateLessonRecord(TDM& dm, DateTime data, int32_t germinada);
 
 private:
-    // The one place a row leaves the client: post it and apply it, refusals raised.
-    void apply(DataSet& ds);
-    void reloadPending();
-    Gravacao writePresences(int32_t germinada);
+    // A lesson of the period: date (in days) and number.
+    using Licao = std::pair<int32_t, int32_t>;
+
+    // Reads, in one round trip, whichever of the write's datasets is not current, and the
+    // period's content when `comConteudo`.
+    void readStored(bool comConteudo);
+    void writePresences(int32_t germinada);
     void writePresence(int32_t germinada);
     void ensureLessonRecord(DateTime data, int32_t germinada, int32_t feito);
     void markDone(DateTime data, int32_t germinada, bool limpaFlags);
-    void recountLessons();
+    // The given lessons once the write is stored: the period's lessons with `nova`, without `antiga`.
+    void recountLessons(std::optional<Licao> nova, std::optional<Licao> antiga = std::nullopt);
     void ensureDistribution();
-    bool fetchContent(DateTime data);
+    bool locateContent(DateTime data);
+    // Sends every change of the write's datasets as one action, reading the period's lessons back.
+    void send();
+    // The same, a failure told in the answer instead of raised.
+    Gravacao sendSheet();
 
     TDM& dm_;
     LoginContext login_; // school and school year of the rows

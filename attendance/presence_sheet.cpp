@@ -246,18 +246,28 @@ void Limpa_DigitacaoPresenca(TDM& dm) {
     dm.Cds_DigitacaoPresenca.close();
 }
 
-ChamadasIgnoradas Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
-                                        DateTime fDATAAULA, int32_t fGERMINADA) {
+void Leituras_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                              DateTime fDATAAULA) {
     const LoginContext& login = ctx.login;
     const ClassSelection& selecao = ctx.selection;
     dm.Cds_Dados_RemanejamentoANO(login.idEmpresa, login.idExercicio);
     dm.Cds_Dados_ConfiguracaodoAno(login.idEmpresa, login.idExercicio);
-    AbreFolha(dm.Cds_DigitacaoPresenca);
     dm.Cds_Dados_EnturmcaoAlunoporTurma(login.idEmpresa, login.idExercicio, selecao.idTurma);
     dm.Cds_Dados_Presenca(login.idEmpresa, login.idExercicio, selecao.idTurma, selecao.idMateria, fBIMESTRE,
                           fDATAAULA);
+}
+
+ChamadasIgnoradas Monta_PresencaLida(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                                     DateTime fDATAAULA, int32_t fGERMINADA) {
+    AbreFolha(dm.Cds_DigitacaoPresenca);
     ControlesSuspensos suspensos(dm.Cds_DigitacaoPresenca);
     return Montagem(dm, ctx, fBIMESTRE, fDATAAULA, fGERMINADA).percorre();
+}
+
+ChamadasIgnoradas Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                                        DateTime fDATAAULA, int32_t fGERMINADA) {
+    dm.fetchTogether([&] { Leituras_PresencadaTurma(dm, ctx, fBIMESTRE, fDATAAULA); });
+    return Monta_PresencaLida(dm, ctx, fBIMESTRE, fDATAAULA, fGERMINADA);
 }
 
 void Adiciona_Presenca(TDM& dm, int32_t fIDALUNO, int32_t fGERMINADA, const std::string& fCHAMADA,

@@ -33,6 +33,13 @@ void Limpa_DigitacaoPresenca(TDM& dm);
 // the caller has fetched Cds_Notas and positioned Cds_Aulas on the subject's row.
 // Never writes to the server. On return the sheet is open and ordered by "Idx1"; the
 // answer names the enrolment rows a broken list left out.
+// The reads the sheet is built from (relocations, the year's settings, the class's enrolment,
+// the lesson's presences), to run alone or together with the caller's (TDM::fetchTogether).
+void Leituras_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                              DateTime fDATAAULA);
+// The sheet over those reads, already made.
+ChamadasIgnoradas Monta_PresencaLida(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
+                                     DateTime fDATAAULA, int32_t fGERMINADA);
 ChamadasIgnoradas Monta_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
                                         DateTime fDATAAULA, int32_t fGERMINADA);
 

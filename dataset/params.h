@@ -15,6 +15,11 @@ public:
     Param& paramByName(std::string_view name);
     Param* findParam(std::string_view name);
     void clear() { list_.clear(); }
+    // Keeps the names and types, empties every value.
+    void clearValues() {
+        for (Param& p : list_)
+            p.value = Value();
+    }
     // Replaces the list with a provider's announcement.
     void assign(ParamList list) { list_ = std::move(list); }
     const ParamList& list() const { return list_; }

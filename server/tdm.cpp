@@ -117,6 +117,8 @@ void TDM::declareNewRecordDefaults() {
 }
 
 void TDM::setParams(DataSet& dataSet, const NamedParams& params) {
+    // What a dataset's parameters hold says which rows it has: nothing of an earlier fetch stays.
+    dataSet.params().clearValues();
     // A value takes the type the parameter is declared with (pDATAAULA is a date
     // set from a date-time), so the provider gets what it announced.
     for (const auto& [name, value] : params) {

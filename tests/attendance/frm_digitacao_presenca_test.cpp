@@ -227,7 +227,7 @@ TEST_F(AttendanceScreen, DatesAndPeriodsAsTyped) {
     EXPECT_EQ(form->LblSemana->text(), "Segunda-Feira") << "no date check for a semester";
 }
 
-TEST_F(AttendanceScreen, AFailedSaveNamesTheMissingRowsAndF3AgainCompletesIt) {
+TEST_F(AttendanceScreen, AFailedSaveStoresNothingKeepsTheMarksAndF3AgainStoresThem) {
     chooseClass(20, 3);
     EscolhePeriodo("1º BIMESTRE");
     Abre("16/03/2026", "1");
@@ -237,11 +237,11 @@ TEST_F(AttendanceScreen, AFailedSaveNamesTheMissingRowsAndF3AgainCompletesIt) {
     dialogs.answer({true});
     QTest::keyClick(form.get(), Qt::Key_F3);
     const QString aviso = dialogs.shown().back().text;
-    EXPECT_TRUE(aviso.contains("Chamadas NÃO gravadas: 25, 26, 27, 28, 29, 30")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("NÃO foi gravada")) << aviso.toStdString();
     EXPECT_TRUE(aviso.contains("Tecle F3 novamente"));
     EXPECT_FALSE(form->PainelDados->isEnabled()) << "the lesson stays open with its marks";
     EXPECT_TRUE(form->ActConfirmar->isEnabled());
-    EXPECT_EQ(Presencas("1 = 1"), 22);
+    EXPECT_EQ(Presencas("1 = 1"), 0);
 
     live.school().execute("DROP TRIGGER falha;");
     dialogs.answer({true});

@@ -93,7 +93,6 @@ TEST_F(LessonRules, SavingALessonOfThirtyWithTwoGaps) {
     Faltas({"03", "04"});
     const Gravacao g = LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save();
     EXPECT_TRUE(g.completa()) << g.erro;
-    EXPECT_EQ(g.gravadas.size(), 28u);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND GERMINADA = 1"), 28);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND PRESENTE = 0"), 2);
     EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"),
@@ -106,7 +105,7 @@ TEST_F(LessonRules, SavingALessonOfThirtyWithTwoGaps) {
     const uint64_t idas =
         roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save(); });
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 28) << "saving again adds nothing";
-    EXPECT_LT(idas, 10u) << "unchanged marks are not sent again";
+    EXPECT_EQ(idas, 0u) << "unchanged marks are not sent again";
 }
 
 TEST_F(LessonRules, CopyWritesTheNextLessonWithTheSameMarks) {
@@ -190,7 +189,7 @@ TEST_F(LessonRules, SynchronisingGivesEveryStoredLessonARecord) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20"), 5) << "no record twice";
 }
 
-TEST_F(LessonRules, ASaveThatFailsPartWayTellsWhatWasStoredAndARepeatCompletesIt) {
+TEST_F(LessonRules, ASaveThatFailsStoresNothingAndARepeatStoresItAll) {
     ASSERT_TRUE(Abre(20, 3, "1", "16/03/2026").aberta);
     Faltas({"20"});
     live.school().execute("CREATE TRIGGER falha BEFORE INSERT ON presenca WHEN NEW.CHAMADA = '12' "
@@ -198,24 +197,50 @@ TEST_F(LessonRules, ASaveThatFailsPartWayTellsWhatWasStoredAndARepeatCompletesIt
     LessonWriter escrita(dm, login, Ciencias(Day(2026, 3, 16), 1));
     const Gravacao falha = escrita.save();
     ASSERT_FALSE(falha.completa());
-    EXPECT_EQ(falha.gravadas.size(), 10u) << "01 to 11 but the gap 07";
-    EXPECT_EQ(falha.naoGravadas.front(), "12");
-    EXPECT_EQ(falha.naoGravadas.size(), 18u);
-    EXPECT_NE(falha.mensagem().find("Chamadas NÃO gravadas: 12, 13, 14, 16"), std::string::npos)
-        << falha.mensagem();
+    EXPECT_NE(falha.mensagem().find("NÃO foi gravada"), std::string::npos) << falha.mensagem();
     EXPECT_NE(falha.mensagem().find("O registro viola uma regra do banco de dados"), std::string::npos)
         << "the server's words, never the database's own text";
-    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 10);
-    EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"), 0)
-        << "the lesson is not stamped done while marks are missing";
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"),
+              0)
+        << "nothing of the lesson is stored";
+    EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 4);
 
     live.school().execute("DROP TRIGGER falha;");
     const Gravacao completa = escrita.save();
     EXPECT_TRUE(completa.completa()) << completa.erro;
-    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 28) << "no presence stored twice";
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 28);
     EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND PRESENTE = 0 AND CHAMADA = '20'"), 1);
     EXPECT_EQ(Conta("SELECT FEITO FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"),
               1);
+    EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 5);
+}
+
+// Whatever the class size, each of the lesson's actions costs at most two round trips once the
+// lesson is open: its reads together, then its writes together.
+TEST_F(LessonRules, EachLessonActionIsAtMostTwoRoundTrips) {
+    dm.Cds_Dados_ConfiguracaodoAno(1, 1);
+    dm.Cds_Dados_AulasTurma(1, 1, 20);
+    const uint64_t abre = roundTripsOf([&] {
+        EXPECT_TRUE(AbreAula(dm, Turma(20, 3), PedidoAula{"20", "1", "16/03/2026", "1"}).aberta);
+    });
+    EXPECT_LE(abre, 2u) << "F2";
+    EXPECT_EQ(roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save(); }), 1u)
+        << "F3 of a new lesson";
+    Faltas({"03", "05", "09"});
+    EXPECT_EQ(roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).save(); }), 1u)
+        << "F3 again with three marks changed";
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%' AND PRESENTE = 0"), 3);
+    EXPECT_LE(roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).copy(); }), 2u)
+        << "F8";
+    EXPECT_LE(roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 2)).remove(); }), 2u)
+        << "F5";
+    EXPECT_LE(
+        roundTripsOf([&] { LessonWriter(dm, login, Ciencias(Day(2026, 3, 16), 1)).move(Day(2026, 3, 17)); }),
+        2u)
+        << "Ctrl+F2";
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-17%' AND GERMINADA = 1"), 28);
+    EXPECT_EQ(Presencas("DATAAULA LIKE '2026-03-16%'"), 0);
 }
 
 } // namespace
