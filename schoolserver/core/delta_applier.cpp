@@ -2,6 +2,7 @@
 
 #include "argument_check.h"
 #include "common/text_utils.h"
+#include "id_generator.h"
 #include "period_locks.h"
 #include "storage_error.h"
 #include "transaction.h"
@@ -12,6 +13,9 @@
 namespace cadernal {
 
 namespace {
+
+// The field generated keys go to.
+constexpr const char* kIdField = "ID";
 
 bool IsTextKind(ValueType t) {
     return t == ValueType::Text || t == ValueType::Memo;
@@ -49,9 +53,10 @@ void RequireSingleNames(const NamedValues& values, const std::string& provider) 
 
 } // namespace
 
-std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
-    std::vector<ApplyError> errors;
+AppliedDelta DeltaApplier::apply(const Delta& delta, int maxErrors) {
+    AppliedDelta applied;
     for (size_t i = 0; i < delta.rows.size(); ++i) {
+        assigned_.reset();
         try {
             Transaction tx(storage_);
             applyRow(delta.rows[i]);
@@ -59,12 +64,18 @@ std::vector<ApplyError> DeltaApplier::apply(const Delta& delta, int maxErrors) {
         } catch (const ServerError& e) {
             if (const auto* failed = dynamic_cast<const StorageError*>(&e); failed && guard_.log)
                 guard_.log("linha " + std::to_string(i) + ": " + failed->detail());
-            errors.push_back(ApplyError{i, e.what()});
-            if (maxErrors >= 0 && errors.size() > static_cast<size_t>(maxErrors))
+            applied.errors.push_back(ApplyError{i, e.what()});
+            if (maxErrors >= 0 && applied.errors.size() > static_cast<size_t>(maxErrors))
                 break;
+            continue;
+        }
+        // Known only once the row is stored: a failed row's key went back with its transaction.
+        if (assigned_) {
+            keys_.remember(decl_.dataset->keyGenerator, assigned_->placeholder, assigned_->key);
+            applied.keys.push_back(*assigned_);
         }
     }
-    return errors;
+    return applied;
 }
 
 void DeltaApplier::applyRow(const DeltaRow& row) {
@@ -123,7 +134,7 @@ void DeltaApplier::insert(const DeltaRow& row) {
         const CatalogueField& f = field(name);
         if (!stores(f))
             continue;
-        values.emplace_back(f.def.name, checked(f, value));
+        values.emplace_back(f.def.name, checked(f, f.def.name == kIdField ? storedId(value) : value));
         columns += (columns.empty() ? "" : ", ") + f.def.name;
         placeholders += (placeholders.empty() ? ":" : ", :") + f.def.name;
     }
@@ -184,9 +195,32 @@ NamedValues DeltaApplier::keyValues(const DeltaRow& row) const {
                                                   decl_.dataset->provider + ".");
         if (!Accepts(f.def.type, it->second))
             RefuseType("A chave " + f.def.name, f.def.type, it->second);
-        key.emplace_back("old_" + f.def.name, it->second.convertedTo(f.def.type));
+        const Value sent = f.def.name == kIdField ? knownId(it->second) : it->second;
+        key.emplace_back("old_" + f.def.name, sent.convertedTo(f.def.type));
     }
     return key;
+}
+
+bool DeltaApplier::isPlaceholder(const Value& id) const {
+    return !decl_.dataset->keyGenerator.empty() && id.type() == ValueType::Integer && id.asInteger() < 0;
+}
+
+Value DeltaApplier::storedId(const Value& sent) {
+    if (!isPlaceholder(sent))
+        return sent;
+    const std::string& generator = decl_.dataset->keyGenerator;
+    const int32_t placeholder = sent.asInteger();
+    const std::optional<int32_t> known = keys_.find(generator, placeholder);
+    const int32_t key = known ? *known : IdGenerator(storage_).next(generator);
+    assigned_ = AssignedKey{placeholder, key};
+    return Value(key);
+}
+
+Value DeltaApplier::knownId(const Value& sent) const {
+    if (!isPlaceholder(sent))
+        return sent;
+    const std::optional<int32_t> known = keys_.find(decl_.dataset->keyGenerator, sent.asInteger());
+    return known ? Value(*known) : sent;
 }
 
 std::string DeltaApplier::keyFilter() const {

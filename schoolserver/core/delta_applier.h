@@ -1,11 +1,14 @@
 #pragma once
 
+#include "placeholder_keys.h"
 #include "provider_decl.h"
 #include "school_log.h"
+#include "schoolserver/session_service.h"
 #include "storage.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace cadernal {
@@ -23,14 +26,17 @@ struct RowGuard {
 // located by the catalogue's key fields taken from the original values, only written
 // fields stored (a not-written field or one of the school office's sent by mistake is ignored;
 // the provider's secret field is refused). Grades and marks of a bimester the office has locked,
-// and a delivery record holding a lock, are neither written nor deleted.
+// and a delivery record holding a lock, are neither written nor deleted. A row inserted into a
+// table whose keys come from a generator with a placeholder id (negative) is stored under the
+// generator's next key, in the row's transaction; a later row naming the placeholder reaches it.
 class DeltaApplier {
 public:
-    DeltaApplier(Storage& storage, const ProviderDecl& decl, RowGuard guard = {})
-        : storage_(storage), decl_(decl), guard_(std::move(guard)) {}
+    DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard = {})
+        : storage_(storage), decl_(decl), keys_(keys), guard_(std::move(guard)) {}
 
-    // Stops after more than maxErrors failed rows (-1: never stops); answers the failed rows.
-    std::vector<ApplyError> apply(const Delta& delta, int maxErrors);
+    // Stops after more than maxErrors failed rows (-1: never stops); answers the failed rows and
+    // the keys given to the placeholders of the rows stored.
+    AppliedDelta apply(const Delta& delta, int maxErrors);
 
 private:
     void applyRow(const DeltaRow& row);
@@ -39,6 +45,12 @@ private:
     void remove(const DeltaRow& row);
     // The key fields' original values, bound as ":old_<FIELD>"; raises when one is missing.
     NamedValues keyValues(const DeltaRow& row) const;
+    // The id an inserted row is stored under: the generator's key for a placeholder (the one it
+    // already stands for, or the next), kept in assigned_; the value sent otherwise.
+    Value storedId(const Value& sent);
+    // The key a placeholder sent as an original id stands for; the value sent otherwise.
+    Value knownId(const Value& sent) const;
+    bool isPlaceholder(const Value& id) const;
     std::string keyFilter() const;
     std::string keyText(const NamedValues& key) const;
     // The catalogue field named in a delta; raises for a name the dataset does not have.
@@ -63,9 +75,11 @@ private:
     // bimester: deleting it, or moving it to another, would undo the lock.
     void keepLocks(const NamedValues& storedOwner) const;
 
-    Storage& storage_;         // the session's connection
-    const ProviderDecl& decl_; // the provider and its table
-    RowGuard guard_;           // the session's checks; empty parts check nothing
+    Storage& storage_;                    // the session's connection
+    const ProviderDecl& decl_;            // the provider and its table
+    PlaceholderKeys& keys_;               // the unit of work's placeholders and their keys
+    RowGuard guard_;                      // the session's checks; empty parts check nothing
+    std::optional<AssignedKey> assigned_; // the current row's placeholder and key, until it commits
 };
 
 } // namespace cadernal

@@ -2,6 +2,7 @@
 
 #include "common/text_utils.h"
 #include "dataset/provider.h"
+#include "resume_tokens.h"
 #include "transaction.h"
 
 namespace cadernal::password_store {
@@ -39,6 +40,8 @@ void Store(Storage& storage, const PasswordHasher& hasher, int32_t person, const
     storage.execute("INSERT INTO senha (ID_PESSOA, SENHA) VALUES (:p, :h) "
                     "ON CONFLICT (ID_PESSOA) DO UPDATE SET SENHA = excluded.SENHA",
                     {{"p", Value(person)}, {"h", Value(hashed)}});
+    // A login resumed with a token taken under the old password would outlive it.
+    resume_tokens::RevokeAll(storage, person);
     tx.commit();
 }
 

@@ -84,11 +84,11 @@ ResultSet ProviderService::run(const ProviderDecl& decl, const NamedValues& boun
     return result;
 }
 
-std::vector<ApplyError> ProviderService::applyUpdates(const ProviderDecl& decl, const Delta& delta,
-                                                      int maxErrors, const RowGuard& guard) const {
+AppliedDelta ProviderService::applyUpdates(const ProviderDecl& decl, const Delta& delta, int maxErrors,
+                                           const RowGuard& guard, PlaceholderKeys& keys) const {
     if (decl.table.empty())
         throw ServerError("ENotSupported", "O provedor " + decl.dataset->provider + " é somente leitura.");
-    return DeltaApplier(storage_, decl, guard).apply(delta, maxErrors);
+    return DeltaApplier(storage_, decl, keys, guard).apply(delta, maxErrors);
 }
 
 } // namespace cadernal

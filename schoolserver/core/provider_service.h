@@ -23,8 +23,9 @@ public:
     NamedValues bind(const ProviderDecl& decl, const ParamList& params, const NamedValues* prepared) const;
     // The catalogue's fields in order and the rows matching the bound parameters.
     ResultSet run(const ProviderDecl& decl, const NamedValues& bound) const;
-    std::vector<ApplyError> applyUpdates(const ProviderDecl& decl, const Delta& delta, int maxErrors,
-                                         const RowGuard& guard) const;
+    // `keys` holds the placeholders of the unit of work the delta belongs to.
+    AppliedDelta applyUpdates(const ProviderDecl& decl, const Delta& delta, int maxErrors,
+                              const RowGuard& guard, PlaceholderKeys& keys) const;
 
 private:
     Storage& storage_; // the session's connection

@@ -7,15 +7,15 @@ namespace cadernal::providers {
 
 namespace {
 
-// Opened only once the session has matched pSENHA against the stored hash; the password is
-// never delivered: SENHA always answers null.
+// Opened only once the session has matched pSENHA against the stored hash. It answers what the
+// login needs, the teacher's id and name: EMAIL and SENHA always answer null.
 ProviderDecl SenhaProfConsulta() {
     ProviderDecl decl = Declare("Dsp_SenhaProfConsulta",
                                 "FROM pessoa t JOIN senha s ON s.ID_PESSOA = t.ID WHERE t.ID = :pIDPROFESSOR",
                                 [](const std::string& f) -> std::string {
                                     if (f == "ID_PESSOA")
                                         return "t.ID";
-                                    return f == "SENHA" ? "NULL" : "";
+                                    return f == "NOME" ? "" : "NULL";
                                 });
     decl.access = ProviderAccess::PasswordCheck;
     return decl;

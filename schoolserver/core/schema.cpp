@@ -2,6 +2,7 @@
 
 #include "schema_v1.sql.h"
 #include "schema_v2_keys.h"
+#include "schema_v3_sessions.sql.h"
 #include "transaction.h"
 
 #include <array>
@@ -15,9 +16,10 @@ namespace {
 using Migration = void (*)(Storage& storage, const SchoolLog& log);
 
 // Migration n brings the schema from version n - 1 to n; never edit one that has shipped.
-const std::array<Migration, 2> kMigrations = {
+const std::array<Migration, 3> kMigrations = {
     [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion1); },
     schema::AddUniqueKeys,
+    [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion3); },
 };
 
 void EnsureVersionTable(Storage& storage) {

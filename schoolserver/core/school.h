@@ -1,10 +1,12 @@
 #pragma once
 
+#include "housekeeping.h"
 #include "login_throttle.h"
 #include "password_hasher.h"
 #include "school_log.h"
 #include "schoolserver/session_service.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ struct SchoolOptions {
     unsigned parallelHashes = 0;                           // password hashes at once (0: one per core)
     ThrottlePolicy throttle;                               // locks after repeated wrong passwords
     SchoolLog log;                                         // failed logins, locks, database failures
+    std::chrono::hours resumeValidity{12};                 // of a resume token, from its issue
 };
 
 // The school server's data: one per server process, shared by every session.
@@ -37,8 +40,13 @@ public:
     // It serves only the login until a teacher's password check passes. `address` is the
     // client's network address: wrong passwords lock a teacher's login from that address only.
     std::unique_ptr<SessionService> newSession(const std::string& address = {});
-    // The administrator's way to give a person a new password (ServerError when refused).
+    // The administrator's way to give a person a new password (ServerError when refused); the
+    // person's resume tokens are revoked with the old one.
     void setPassword(int32_t person, const std::string& password);
+    // The administrator's way to let a teacher log in again when the single-login stamp still says
+    // logged in elsewhere: clears the stamp and revokes the teacher's resume tokens; answers how
+    // many were revoked. ServerError "ENotFound" for a person who is no teacher.
+    int64_t clearStamp(int32_t teacher);
     // Hashes every password still stored in clear; answers how many.
     int hashClearPasswords();
 
@@ -48,7 +56,9 @@ private:
     std::string dbPath_;                           // the database every connection of this school opens
     std::shared_ptr<const PasswordHasher> hasher_; // makes the stored hashes
     std::shared_ptr<LoginThrottle> throttle_;      // wrong passwords, shared by every session
+    std::shared_ptr<ForgetSchedule> forgetting_;   // when sessions forget expired rows next
     SchoolLog log_;                                // the administrator's record
+    std::chrono::hours resumeValidity_;            // of every resume token issued
 };
 
 } // namespace cadernal

@@ -1,11 +1,45 @@
 #include "school_session.h"
 
+#include "applied_actions.h"
 #include "storage_error.h"
+#include "transaction.h"
+#include "wire/message_codec.h"
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 namespace cadernal {
+
+namespace {
+
+// Parameter lists, opens and preparations: an action of these alone reads the database only.
+bool ReadsOnly(const std::vector<Request>& steps) {
+    return std::all_of(steps.begin(), steps.end(), [](const Request& step) {
+        switch (step.kind) {
+        case RequestKind::GetParams:
+        case RequestKind::OpenProvider:
+            return true;
+        case RequestKind::CallMethod:
+            return step.name.starts_with(kServerClassPrefix) &&
+                   PreparesAProvider(step.name.substr(kServerClassPrefix.size()));
+        default:
+            return false;
+        }
+    });
+}
+
+// The reply an action got when first applied, told as a replay.
+Reply Replayed(const std::string& stored) {
+    Reply reply;
+    std::string error;
+    if (!message_codec::decode(stored, reply, error))
+        throw std::runtime_error("resposta guardada de uma ação ilegível: " + error);
+    reply.replayed = true;
+    return reply;
+}
+
+} // namespace
 
 template <typename Work> auto SchoolSession::guarded(Work work) -> decltype(work()) {
     try {
@@ -27,10 +61,14 @@ template <typename Work> auto SchoolSession::guarded(Work work) -> decltype(work
 }
 
 SchoolSession::SchoolSession(std::unique_ptr<Storage> storage, std::shared_ptr<const PasswordHasher> hasher,
-                             std::shared_ptr<LoginThrottle> throttle, SchoolLog log, std::string address)
-    : storage_(std::move(storage)), log_(std::move(log)), address_(std::move(address)),
-      passwords_(*storage_, std::move(hasher), std::move(throttle), log_, address_), providers_(*storage_),
-      methods_(MethodContext{*storage_, scope_, passwords_}, preparations_) {}
+                             std::shared_ptr<LoginThrottle> throttle,
+                             std::shared_ptr<ForgetSchedule> forgetting, SchoolLog log,
+                             std::chrono::hours resumeValidity, std::string address)
+    : storage_(std::move(storage)), forgetting_(std::move(forgetting)), log_(std::move(log)),
+      address_(std::move(address)),
+      passwords_(*storage_, std::move(hasher), std::move(throttle), log_, address_),
+      resumeTokens_(*storage_, resumeValidity, log_, address_, state_.resumeHash), providers_(*storage_),
+      methods_(MethodContext{*storage_, state_.scope, passwords_, resumeTokens_}, state_.preparations) {}
 
 ParamList SchoolSession::parameters(const std::string& provider) {
     return guarded([&] { return providers_.parameters(provider); });
@@ -39,17 +77,18 @@ ParamList SchoolSession::parameters(const std::string& provider) {
 ResultSet SchoolSession::open(const std::string& provider, const ParamList& params) {
     return guarded([&] {
         const ProviderDecl& decl = RequireProvider(provider);
-        const std::optional<NamedValues> prepared = preparations_.take(provider);
+        const std::optional<NamedValues> prepared = state_.preparations.take(provider);
         NamedValues bound = providers_.bind(decl, params, prepared ? &*prepared : nullptr);
         bool answered = true;
         switch (decl.access) {
         case ProviderAccess::Scoped:
-            scope_.admitOpen(bound, "TSM." + provider);
+            state_.scope.admitOpen(bound, "TSM." + provider);
             break;
         case ProviderAccess::Login:
             // What the login reads of others is limited to the session's own teacher: nobody before
             // the password check.
-            bound.emplace_back(kSessionTeacher, scope_.bound() ? Value(scope_.teacher()) : Value());
+            bound.emplace_back(kSessionTeacher,
+                               state_.scope.bound() ? Value(state_.scope.teacher()) : Value());
             break;
         case ProviderAccess::PasswordCheck:
             answered = logIn(bound);
@@ -62,23 +101,79 @@ ResultSet SchoolSession::open(const std::string& provider, const ParamList& para
     });
 }
 
-std::vector<ApplyError> SchoolSession::applyUpdates(const std::string& provider, const Delta& delta,
-                                                    int maxErrors) {
+AppliedDelta SchoolSession::apply(const std::string& provider, const Delta& delta, int maxErrors) {
     return guarded([&] {
         const ProviderDecl& decl = RequireProvider(provider);
         const std::string what = "TSM." + provider;
-        scope_.requireLogin(what);
-        RowGuard guard{[&](const NamedValues& scope) { scope_.admitRow(scope, "um registro de " + what); },
-                       [&](const std::string& detail) {
-                           if (log_)
-                               log_(address_ + ": " + what + ": " + detail);
-                       }};
-        return providers_.applyUpdates(decl, delta, maxErrors, guard);
+        state_.scope.requireLogin(what);
+        RowGuard guard{
+            [&](const NamedValues& scope) { state_.scope.admitRow(scope, "um registro de " + what); },
+            [&](const std::string& detail) {
+                if (log_)
+                    log_(address_ + ": " + what + ": " + detail);
+            }};
+        // A delta sent alone is its own unit of work; an action's deltas share the action's.
+        PlaceholderKeys ownKeys;
+        return providers_.applyUpdates(decl, delta, maxErrors, guard, actionKeys_ ? *actionKeys_ : ownKeys);
     });
 }
 
 std::vector<Value> SchoolSession::call(const std::string& method, const std::vector<Value>& args) {
     return guarded([&] { return methods_.call(method, args); });
+}
+
+Reply SchoolSession::act(const Request& action) {
+    return guarded([&] {
+        const State saved = state_;
+        try {
+            Reply reply = runAction(action);
+            actionKeys_.reset();
+            if (reply.kind == ReplyKind::Error)
+                state_ = saved;
+            return reply;
+        } catch (...) {
+            actionKeys_.reset();
+            state_ = saved;
+            throw;
+        }
+    });
+}
+
+Reply SchoolSession::runAction(const Request& action) {
+    const bool identified = !action.actionId.empty();
+    if (identified)
+        state_.scope.requireLogin("uma ação identificada");
+    const int32_t teacher = state_.scope.teacher();
+    const bool reads = !identified && ReadsOnly(action.steps);
+    Transaction tx(*storage_, reads ? TransactionKind::Read : TransactionKind::Write);
+    // Looked up under the write lock: the same action sent on two connections at once (a half-dead
+    // one and its successor) runs on one and is found by the other.
+    if (identified)
+        if (const std::optional<std::string> stored =
+                applied_actions::Find(*storage_, teacher, action.actionId))
+            return Replayed(*stored);
+    actionKeys_.emplace();
+    Reply done = serveSteps(action.steps);
+    if (done.kind == ReplyKind::Error)
+        return done; // the transaction rolls back: nothing of the action is stored
+    if (identified) {
+        applied_actions::Record(*storage_, teacher, action.actionId, message_codec::encode(done),
+                                Clock::now());
+        if (forgetting_->due())
+            ForgetExpired(*storage_);
+    }
+    tx.commit();
+    return done;
+}
+
+bool SchoolSession::resume(const std::string& token) {
+    return guarded([&] {
+        AccessScope scope;
+        if (!resumeTokens_.redeem(token, [&](int32_t teacher) { return scope.bind(*storage_, teacher); }))
+            return false;
+        state_.scope = std::move(scope);
+        return true;
+    });
 }
 
 bool SchoolSession::logIn(const NamedValues& bound) {
@@ -95,7 +190,7 @@ bool SchoolSession::logIn(const NamedValues& bound) {
     if (!passwords_.passes(id, password.isNull() ? std::string() : password.asString(), "login",
                            [&] { return scope.bind(*storage_, id); }))
         return false;
-    scope_ = std::move(scope);
+    state_.scope = std::move(scope);
     return true;
 }
 

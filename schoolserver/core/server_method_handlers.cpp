@@ -95,12 +95,13 @@ bool Serve(TSM::Altera_Senha, MethodContext& session, const std::string& fSENHAA
     return true;
 }
 
-std::string Serve(TSM::Abre_Retomada, MethodContext&, int32_t, int32_t) {
-    throw ServerError("ENotSupported", "Retomada de sessão ainda não atendida.");
+// The school and year were admitted with the call: the token carries on a login the scope allows.
+std::string Serve(TSM::Abre_Retomada, MethodContext& session, int32_t fIDEMPRESA, int32_t fIDEXERCICIO) {
+    return session.resume.issue(session.scope.teacher(), fIDEMPRESA, fIDEXERCICIO);
 }
 
-bool Serve(TSM::Encerra_Retomada, MethodContext&) {
-    throw ServerError("ENotSupported", "Retomada de sessão ainda não atendida.");
+bool Serve(TSM::Encerra_Retomada, MethodContext& session) {
+    return session.resume.revoke();
 }
 
 std::string Serve(TSM::EchoString, MethodContext&, const std::string& Value) {

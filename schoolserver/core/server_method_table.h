@@ -2,6 +2,7 @@
 
 #include "access_scope.h"
 #include "password_check.h"
+#include "resume_tokens.h"
 #include "storage.h"
 
 #include "server/catalogue/tsm_methods.h"
@@ -12,12 +13,13 @@
 
 namespace cadernal {
 
-// What a handler works on: the session's connection, the teacher it is bound to and its password
-// checks.
+// What a handler works on: the session's connection, the teacher it is bound to, its password
+// checks and its resume token.
 struct MethodContext {
     Storage& storage;
     const AccessScope& scope;
     PasswordCheck& passwords;
+    ResumeTokens& resume;
 };
 
 // A declared method as this school serves it: its declaration as values and, unless it only

@@ -67,6 +67,13 @@ void CheckArguments(const MethodInfo& m, const std::vector<Value>& args) {
 
 } // namespace
 
+bool PreparesAProvider(const std::string& method) {
+    const auto& all = ServedMethods();
+    return std::any_of(all.begin(), all.end(), [&](const ServedMethod& m) {
+        return m.declared.name == method && !m.declared.prepares.empty();
+    });
+}
+
 std::vector<Value> ServerMethods::call(const std::string& method, const std::vector<Value>& args) {
     const auto& all = ServedMethods();
     auto it = std::find_if(all.begin(), all.end(),

@@ -26,4 +26,8 @@ private:
     Preparations& preparations_; // the session's prepared queries
 };
 
+// Whether the method (named without its server class) only prepares a provider's open: it reads
+// nothing and writes nothing.
+bool PreparesAProvider(const std::string& method);
+
 } // namespace cadernal

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <stdexcept>
 
 namespace cadernal {
 
@@ -191,7 +192,14 @@ void SqliteStorage::bind(sqlite3_stmt* stmt, const NamedValues& params) {
     }
 }
 
+void SqliteStorage::requireOpenTransaction() const {
+    if (depth_ > 0 && sqlite3_get_autocommit(db_))
+        throw StorageError(SQLITE_ABORT, Describe(SQLITE_ABORT),
+                           "a transação em curso foi desfeita pelo banco de dados");
+}
+
 int64_t SqliteStorage::execute(std::string_view sql, const NamedValues& params) {
+    requireOpenTransaction();
     sqlite3_stmt* stmt = prepared(sql);
     StatementUse use(stmt);
     bind(stmt, params);
@@ -203,6 +211,7 @@ int64_t SqliteStorage::execute(std::string_view sql, const NamedValues& params) 
 }
 
 QueryResult SqliteStorage::query(std::string_view sql, const NamedValues& params) {
+    requireOpenTransaction();
     sqlite3_stmt* stmt = prepared(sql);
     StatementUse use(stmt);
     bind(stmt, params);
@@ -233,18 +242,42 @@ void SqliteStorage::executeScript(std::string_view sql) {
     }
 }
 
-void SqliteStorage::begin() {
-    execute("BEGIN IMMEDIATE");
+std::string SqliteStorage::savepoint(int level) {
+    return "nested_" + std::to_string(level);
+}
+
+void SqliteStorage::begin(TransactionKind kind) {
+    if (depth_ == 0) {
+        execute(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        outer_ = kind;
+    } else {
+        // A write would take the lock half way through, where waiting for it can fail.
+        if (kind == TransactionKind::Write && outer_ == TransactionKind::Read)
+            throw std::logic_error("a write transaction was begun inside a read transaction");
+        execute("SAVEPOINT " + savepoint(depth_));
+    }
+    ++depth_;
 }
 
 void SqliteStorage::commit() {
-    execute("COMMIT");
+    if (depth_ == 0)
+        throw std::logic_error("commit without a transaction");
+    // The level stays counted until it is done: a failed commit is rolled back by its owner.
+    execute(depth_ == 1 ? std::string("COMMIT") : "RELEASE " + savepoint(depth_ - 1));
+    --depth_;
 }
 
 void SqliteStorage::rollback() noexcept {
-    // Nothing to undo when the failed statement already ended the transaction.
-    if (!sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (depth_ == 0)
+        return;
+    --depth_;
+    // Nothing to undo when a failed statement already ended the whole transaction.
+    if (sqlite3_get_autocommit(db_))
+        return;
+    const std::string undo = depth_ == 0
+                                 ? std::string("ROLLBACK")
+                                 : "ROLLBACK TO " + savepoint(depth_) + "; RELEASE " + savepoint(depth_);
+    sqlite3_exec(db_, undo.c_str(), nullptr, nullptr, nullptr);
 }
 
 } // namespace cadernal

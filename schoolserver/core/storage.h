@@ -11,6 +11,11 @@
 
 namespace cadernal {
 
+// What a transaction may do. A write transaction takes the write lock at once, so it never fails
+// half way for a lock; a read transaction only reads, from one snapshot of the database, and never
+// waits for writers nor makes them wait.
+enum class TransactionKind { Write, Read };
+
 // What a query answers: the column names and the rows, values as the backend stored them
 // (integers, floats, texts, blobs or null; dates come back as ISO texts).
 struct QueryResult {
@@ -32,8 +37,11 @@ public:
     // Runs several statements without parameters (schema changes).
     virtual void executeScript(std::string_view sql) = 0;
 
-    // A write transaction that takes the write lock at once, so it never fails half way for a lock.
-    virtual void begin() = 0;
+    // Starts a transaction. Begun while another is open on this connection, it nests: its commit
+    // hands its changes to the outer transaction and its rollback undoes only its own, so code that
+    // keeps its writes together works alone and inside a larger unit. A write transaction nested
+    // in a read one is a fault of the caller (std::logic_error).
+    virtual void begin(TransactionKind kind) = 0;
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
 };

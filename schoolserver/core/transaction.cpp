@@ -2,8 +2,8 @@
 
 namespace cadernal {
 
-Transaction::Transaction(Storage& storage) : storage_(storage) {
-    storage_.begin();
+Transaction::Transaction(Storage& storage, TransactionKind kind) : storage_(storage) {
+    storage_.begin(kind);
 }
 
 Transaction::~Transaction() {

@@ -4,10 +4,11 @@
 
 namespace cadernal {
 
-// A write transaction on a storage connection: rolled back when it goes out of scope uncommitted.
+// A transaction on a storage connection, a write one unless told otherwise: rolled back when it
+// goes out of scope uncommitted. Opened inside another, it nests (see Storage::begin).
 class Transaction {
 public:
-    explicit Transaction(Storage& storage);
+    explicit Transaction(Storage& storage, TransactionKind kind = TransactionKind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -7,10 +7,6 @@
 
 namespace cadernal {
 
-namespace {
-constexpr std::string_view serverClassPrefix = "TSM.";
-}
-
 Dispatcher::Dispatcher(AddressedSessionFactory factory, CredentialCheck credentialCheck, WireLimits limits)
     : factory_(std::move(factory)), credentialCheck_(std::move(credentialCheck)), limits_(limits) {}
 
@@ -47,7 +43,7 @@ Reply Dispatcher::handle(const Request& request) {
         if (!session_)
             return Reply::error(request.id, "ESessionError",
                                 "Sessão não aberta: conecte-se ao servidor antes de usá-lo.");
-        Reply reply = serve(request);
+        Reply reply = session_->serve(request);
         reply.id = request.id;
         return reply;
     } catch (const ServerError& e) {
@@ -77,42 +73,15 @@ Reply Dispatcher::openSession(const Request& request) {
         closing_ = "credenciais de conexão recusadas";
         return Reply::error(request.id, "EAuthError", "Usuário ou senha de conexão inválidos.");
     }
-    session_ = factory_(address_);
+    std::unique_ptr<SessionService> session = factory_(address_);
     Reply reply;
     reply.kind = ReplyKind::Session;
     reply.id = request.id;
     reply.version = ProtocolVersion;
-    return reply;
-}
-
-Reply Dispatcher::serve(const Request& request) {
-    // Providers and methods are addressed as "<server class>.<name>"; the school has one class.
-    if (!request.name.starts_with(serverClassPrefix))
-        throw ServerError("ENotFound", "Classe de servidor desconhecida em '" + request.name + "'.");
-    const std::string name = request.name.substr(serverClassPrefix.size());
-    Reply reply;
-    switch (request.kind) {
-    case RequestKind::GetParams:
-        reply.kind = ReplyKind::Params;
-        reply.params = session_->parameters(name);
-        break;
-    case RequestKind::OpenProvider:
-        reply.kind = ReplyKind::ResultSet;
-        reply.result = session_->open(name, request.params);
-        break;
-    case RequestKind::ApplyDelta:
-        reply.kind = ReplyKind::Applied;
-        reply.errors = session_->applyUpdates(name, request.delta, request.maxErrors);
-        break;
-    case RequestKind::CallMethod:
-        reply.kind = ReplyKind::Results;
-        reply.values = session_->call(name, request.args);
-        break;
-    case RequestKind::Action:
-        throw ServerError("ENotSupported", "Ações ainda não são atendidas por este servidor.");
-    case RequestKind::OpenSession:
-        break; // answered by openSession
-    }
+    // A token that no longer holds opens the session all the same, without its login.
+    if (!request.resumeToken.empty())
+        reply.resumed = session->resume(request.resumeToken);
+    session_ = std::move(session);
     return reply;
 }
 

@@ -12,8 +12,9 @@
 namespace cadernal {
 
 // Turns the requests of one connection into replies, in order, without touching a
-// socket: the session opening first, then providers and server methods of class TSM
-// on the session service it created. Every failure becomes an error reply.
+// socket: the session opening first (resuming a login when it carries a resume token), then
+// providers, server methods of class TSM and actions on the session service it created. Every
+// failure becomes an error reply.
 class Dispatcher {
 public:
     // Makes a connection's session service.
@@ -42,7 +43,6 @@ public:
 
 private:
     Reply openSession(const Request& request);
-    Reply serve(const Request& request);
     // The reply when memory ran out: the connection is closed after it.
     Reply outOfMemory(uint64_t id);
 

@@ -1,5 +1,6 @@
 // The school server: serves the school's database to the teachers' clients over TCP
-// until SIGTERM or SIGINT; or, with --set-password, gives a teacher a new password.
+// until SIGTERM or SIGINT; or, with --set-password, gives a teacher a new password; or, with
+// --clear-stamp, lets a teacher stamped as logged in elsewhere log in again.
 #include "connection_credentials.h"
 #include "schoolserver/core/school.h"
 #include "schoolserver/core/storage_error.h"
@@ -32,7 +33,9 @@ int usage(const std::string& problem) {
     std::fprintf(out,
                  "Uso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
                  "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO] [--idle-minutes N]\n"
+                 "                    [--resume-hours N]\n"
                  "     schoolserver --db ARQUIVO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
+                 "     schoolserver --db ARQUIVO --clear-stamp PROFESSOR\n"
                  "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
                  "senão é a padrão.\n",
                  kAuthPasswordVariable);
@@ -91,7 +94,20 @@ int setPassword(const std::string& db, long teacher) {
     }
 }
 
-int serve(const std::string& db, ServerOptions options, bool initDemo) {
+int clearStamp(const std::string& db, long teacher) {
+    try {
+        const int64_t revoked = School::open(db)->clearStamp(static_cast<int32_t>(teacher));
+        std::printf("Marca de login do professor %ld apagada; %lld retomada(s) de sessão revogada(s).\n",
+                    teacher, static_cast<long long>(revoked));
+        logLine("marca de login do professor " + std::to_string(teacher) + " apagada em " + db);
+        return 0;
+    } catch (const std::exception& e) {
+        logLine("marca de login não apagada: " + Described(e));
+        return 1;
+    }
+}
+
+int serve(const std::string& db, ServerOptions options, SchoolOptions schoolOptions, bool initDemo) {
     // Blocked before any thread starts, so that only sigwait below receives them.
     sigset_t signals;
     sigemptyset(&signals);
@@ -100,7 +116,6 @@ int serve(const std::string& db, ServerOptions options, bool initDemo) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
-        SchoolOptions schoolOptions;
         schoolOptions.log = [](const std::string& line) { logLine(line); };
         auto school = School::open(db, std::move(schoolOptions));
         if (initDemo) {
@@ -130,9 +145,10 @@ int serve(const std::string& db, ServerOptions options, bool initDemo) {
 int main(int argc, char** argv) {
     std::string db, authFile;
     ServerOptions options;
+    SchoolOptions schoolOptions;
     ConnectionCredentials credentials;
     bool initDemo = false;
-    long teacher = 0;
+    long passwordOf = 0, stampOf = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -153,12 +169,16 @@ int main(int argc, char** argv) {
             if (!ParseNumber(argv[++i], 1, 24 * 60, number))
                 return usage(std::string("Minutos de inatividade inválidos: ") + argv[i]);
             options.idleTimeout = std::chrono::minutes(number);
+        } else if (arg == "--resume-hours" && hasValue) {
+            if (!ParseNumber(argv[++i], 1, 24 * 30, number))
+                return usage(std::string("Horas de retomada inválidas: ") + argv[i]);
+            schoolOptions.resumeValidity = std::chrono::hours(number);
         } else if (arg == "--auth-user" && hasValue) {
             credentials.user = argv[++i];
         } else if (arg == "--auth-file" && hasValue) {
             authFile = argv[++i];
-        } else if (arg == "--set-password" && hasValue) {
-            if (!ParseNumber(argv[++i], 1, INT32_MAX, teacher))
+        } else if ((arg == "--set-password" || arg == "--clear-stamp") && hasValue) {
+            if (!ParseNumber(argv[++i], 1, INT32_MAX, arg == "--set-password" ? passwordOf : stampOf))
                 return usage(std::string("Professor inválido: ") + argv[i]);
         } else {
             return usage("Argumento desconhecido ou incompleto: " + std::string(arg));
@@ -166,8 +186,10 @@ int main(int argc, char** argv) {
     }
     if (db.empty())
         return usage("Informe o banco de dados com --db.");
-    if (teacher != 0)
-        return setPassword(db, teacher);
+    if (passwordOf != 0)
+        return setPassword(db, passwordOf);
+    if (stampOf != 0)
+        return clearStamp(db, stampOf);
 
     if (!authFile.empty()) {
         std::ifstream in(authFile);
@@ -183,5 +205,5 @@ int main(int argc, char** argv) {
     options.credentialCheck = [credentials](const std::string& user, const std::string& password) {
         return credentials.accepts(user, password);
     };
-    return serve(db, std::move(options), initDemo);
+    return serve(db, std::move(options), std::move(schoolOptions), initDemo);
 }

@@ -99,7 +99,8 @@ TEST(Delta, ANotWrittenFieldSentByMistakeIsIgnored) {
         {Kind::Modify, {{"EMAIL", Value("nao@grava")}}, {{"ID", Value(101)}}},
         {Kind::Modify, {{"EMAIL", Value("nao@grava")}}, {{"ID", Value(999)}}},
     }};
-    const auto errors = DeltaApplier(*storage, decl).apply(delta, -1);
+    PlaceholderKeys keys;
+    const auto errors = DeltaApplier(*storage, decl, keys).apply(delta, -1).errors;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].row, 2u);
     const QueryResult r = storage->query("SELECT ID, EMAIL FROM pessoa WHERE ID IN (101, 300) ORDER BY ID");

@@ -129,7 +129,7 @@ TEST(SchemaKeys, MigrationMergesDuplicatesReportsThemAndHoldsTheKeys) {
     std::vector<std::string> log;
     MigrateSchema(storage, [&](const std::string& line) { log.push_back(line); });
 
-    EXPECT_EQ(SchemaVersion(storage), 2);
+    EXPECT_EQ(SchemaVersion(storage), SchemaLatestVersion());
     std::vector<std::string> expectedLog;
     for (const MergeCase& c : kMerges) {
         SCOPED_TRACE(c.table);

@@ -100,6 +100,63 @@ TEST_F(DispatcherFixture, TurnsEveryFailureIntoAnErrorReplyWithClassAndMessage) 
     EXPECT_EQ(dispatcher.handle(call("TSM.Echo", {Value(1)})).kind, ReplyKind::Results);
 }
 
+TEST_F(DispatcherFixture, AResumeTokenOpensTheSessionAndTheReplySaysWhetherTheLoginGoesOn) {
+    for (const auto& [token, resumed] : {std::pair{"valido", true}, {"vencido", false}}) {
+        Dispatcher d{[this](const std::string&) { return std::make_unique<test::TestService>(log); }};
+        Request open = opening();
+        open.resumeToken = token;
+        const Reply r = d.handle(open);
+        EXPECT_EQ(r.kind, ReplyKind::Session) << token;
+        EXPECT_EQ(r.resumed, resumed) << token;
+        EXPECT_TRUE(d.sessionOpen()) << token;
+    }
+}
+
+// The steps go through the same serving as single requests; the first that fails, a refused row
+// included, names itself and ends the action.
+TEST_F(DispatcherFixture, AnActionAnswersEveryStepOrTheOneThatFailed) {
+    dispatcher.handle(opening());
+    Request rows;
+    rows.kind = RequestKind::OpenProvider;
+    rows.name = "TSM.Dsp_Rows";
+    rows.params = {{"pCOUNT", ValueType::Integer, Value(2)}};
+    Request deletion;
+    deletion.kind = RequestKind::ApplyDelta;
+    deletion.name = "TSM.Dsp_Rows";
+    deletion.maxErrors = -1; // tolerated alone, never inside an action
+    deletion.delta.rows = {{DeltaRow::Kind::Delete, {}, {{"ID", Value(1)}}}};
+    const auto action = [](std::vector<Request> steps) {
+        Request r;
+        r.kind = RequestKind::Action;
+        r.id = 9;
+        r.steps = std::move(steps);
+        return r;
+    };
+
+    const Reply done = dispatcher.handle(action({call("TSM.Echo", {Value(7)}), rows}));
+    ASSERT_EQ(done.kind, ReplyKind::ActionDone) << done.message;
+    EXPECT_EQ(done.id, 9u);
+    ASSERT_EQ(done.steps.size(), 2u);
+    EXPECT_EQ(done.steps[0].values, std::vector<Value>{Value(7)});
+    EXPECT_EQ(done.steps[1].result.rows.size(), 2u);
+
+    const std::vector<std::tuple<const char*, std::vector<Request>, int, const char*, const char*>> cases = {
+        {"refused row", {rows, deletion, call("TSM.Echo")}, 1, "EUpdateError", "Registro não encontrado"},
+        {"failing method", {call("TSM.Fail"), rows}, 0, "EDatabaseError", "Falha simulada"},
+        {"other server class", {rows, rows, call("XYZ.Echo")}, 2, "ENotFound", "XYZ.Echo"},
+    };
+    for (const auto& [name, steps, failedStep, errorClass, mentions] : cases) {
+        SCOPED_TRACE(name);
+        const Reply r = dispatcher.handle(action(steps));
+        EXPECT_EQ(r.kind, ReplyKind::Error);
+        EXPECT_EQ(r.id, 9u);
+        EXPECT_EQ(r.failedStep, failedStep);
+        EXPECT_EQ(r.errorClass, errorClass);
+        EXPECT_NE(r.message.find(mentions), std::string::npos) << r.message;
+    }
+    EXPECT_EQ(dispatcher.handle(call("TSM.Fail")).failedStep, -1) << "a single request names no step";
+}
+
 TEST_F(DispatcherFixture, AnUnreadablePayloadGetsAProtocolErrorReply) {
     Reply r;
     std::string error;

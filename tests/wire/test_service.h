@@ -29,7 +29,8 @@ struct ServiceLog {
 // "Dsp_Rows" answers `pCOUNT` rows; "Echo" and "EchoString" return their arguments,
 // "ReverseString" reverses its text, "GeradordeID" counts (and fails for "FALHA"),
 // "Deleta_NotasMateriaBimestre" answers false, "Fail" and "Crash" throw, "Exhaust" runs
-// out of memory, "Sleep" waits; everything else records the call and answers true.
+// out of memory, "Sleep" waits; everything else records the call and answers true. A delta's
+// deletions fail; actions run their steps without storage; the resume token "valido" resumes.
 class TestService : public SessionService {
 public:
     explicit TestService(std::shared_ptr<ServiceLog> log) : log_(std::move(log)) {
@@ -58,19 +59,22 @@ public:
         return r;
     }
 
-    std::vector<ApplyError> applyUpdates(const std::string& provider, const Delta& delta,
-                                         int maxErrors) override {
+    AppliedDelta apply(const std::string& provider, const Delta& delta, int maxErrors) override {
         known(provider);
         const std::lock_guard lock(log_->mutex);
         log_->lastName = provider;
         log_->lastDelta = delta;
         log_->lastMaxErrors = maxErrors;
-        std::vector<ApplyError> errors;
+        AppliedDelta applied;
         for (size_t i = 0; i < delta.rows.size(); ++i)
             if (delta.rows[i].kind == DeltaRow::Kind::Delete)
-                errors.push_back({i, "Registro não encontrado"});
-        return errors;
+                applied.errors.push_back({i, "Registro não encontrado"});
+        return applied;
     }
+
+    Reply act(const Request& action) override { return serveSteps(action.steps); }
+
+    bool resume(const std::string& token) override { return token == "valido"; }
 
     std::vector<Value> call(const std::string& method, const std::vector<Value>& args) override {
         const Running running(*log_);
