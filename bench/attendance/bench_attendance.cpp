@@ -1,7 +1,9 @@
-// Round trips and time of opening a lesson (F2) and saving it (F3) for a class of 45
-// students of the demo school, over loopback or behind an injected round-trip time.
+// Round trips and time of each write of the attendance screens for a class of 45
+// students of the demo school, in the order a teacher makes them, over loopback or behind
+// an injected round-trip time.
 //
-//   bench_attendance [--rtt-ms N --netem PATH-OF-netem-proxy]
+//   bench_attendance [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
+#include "attendance/content_writer.h"
 #include "attendance/lesson_opening.h"
 #include "attendance/lesson_writer.h"
 #include "attendance/presence_sheet.h"
@@ -11,6 +13,7 @@
 #include "server/tdm.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 using namespace cadernal;
@@ -34,32 +37,25 @@ SELECT 900000 + turma * 100 + i, empresa, exercicio, turma, 900000 + turma * 100
 FROM n, alvo WHERE i <= faltam;
 )SQL";
 
-struct Medida {
-    uint64_t idas = 0;
-    double ms = 0;
-};
-
-template <typename F> Medida Mede(TDM& dm, F action) {
-    const uint64_t before = dm.CONEXAO_CLIENT.roundTrips();
-    Medida m;
-    m.ms = bench::MedianMs(1, action);
-    m.idas = dm.CONEXAO_CLIENT.roundTrips() - before;
-    return m;
+// Marks these call numbers of the open sheet absent, as the teacher does before F3.
+void MarcaFaltas(DataSet& folha, std::initializer_list<const char*> chamadas) {
+    for (const char* chamada : chamadas) {
+        if (folha.locate("CHAMADA", {Value(chamada)})) {
+            folha.edit();
+            folha.FieldByName("PRESENTE").setAsInteger(Presente::Falta);
+            folha.post();
+        }
+    }
 }
 
-void Mostra(const char* name, const Medida& m) {
-    std::printf("%-52s %12llu %10.1f\n", name, static_cast<unsigned long long>(m.idas), m.ms);
+// A write that stopped part way gives no figure: it stops the benchmark.
+void Completa(const Gravacao& g) {
+    if (!g.completa())
+        throw std::runtime_error(g.mensagem());
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const auto latency = bench::LatencyOptions::parse(argc, argv);
-    bench::BenchSchool school(latency.rttMs, latency.netem);
-    school.execute(kTurmaDe45);
-    TDM dm;
-    school.pointAt(dm.CONEXAO_CLIENT);
-
+// Teacher 101 logs in and picks her first subject, as the login and menu screens do.
+ClassContext Entra(TDM& dm) {
     const std::string year = std::to_string(DataAtual().year());
     dm.Cds_Dados_VerificaSenha(101, "demo01");
     dm.Cds_Dados_Exercicio(1, year);
@@ -75,43 +71,71 @@ int main(int argc, char** argv) {
     const ClassContext turma{l, ClassSelection{m.FieldByName("ID_TURMA").asInteger(),
                                                m.FieldByName("ID_MATERIA").asInteger(),
                                                m.FieldByName("QUANTBIM").asInteger(), "", "", ""}};
-    const int32_t idTurma = turma.selection.idTurma;
     dm.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
-    dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, idTurma);
-    dm.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, idTurma);
+    dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, turma.selection.idTurma);
+    dm.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, turma.selection.idTurma);
+    return turma;
+}
 
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::ActionReport report(argc, argv);
+    const auto latency = bench::LatencyOptions::parse(argc, argv);
+    bench::BenchSchool school(latency.rttMs, latency.netem);
+    school.execute(kTurmaDe45);
+    TDM dm;
+    school.pointAt(dm.CONEXAO_CLIENT);
+    const ClassContext turma = Entra(dm);
+    const int32_t idTurma = turma.selection.idTurma;
+    const int32_t alunos = dm.Cds_EnturmacaoAluno.recordCount();
     const std::string bimestre = "3";
     const DateTime hoje = DataAtual();
-    const std::string poncon = m.FieldByName("PONCON").asString();
-    std::printf("RTT injetado: %d ms; turma %d, %d matrículas, bimestre %s, aula de hoje\n", latency.rttMs,
-                idTurma, dm.Cds_EnturmacaoAluno.recordCount(), bimestre.c_str());
-    std::printf("%-52s %12s %10s\n", "ação", "idas-voltas", "ms");
+    const std::string poncon = dm.Cds_MateriaProfessorP.FieldByName("PONCON").asString();
+    std::fprintf(report.text(), "RTT injetado: %d ms; turma %d, %d matrículas, bimestre %s, aulas de hoje\n",
+                 latency.rttMs, idTurma, alunos, bimestre.c_str());
 
-    for (int32_t aula = 1; aula <= 2; ++aula) {
-        const PedidoAula pedido{std::to_string(idTurma), bimestre, hoje.dateText(), std::to_string(aula)};
-        AberturaAula aberta;
-        Mostra(("F2 abre a aula " + std::to_string(aula) + " (nenhuma presença gravada)").c_str(),
-               Mede(dm, [&] { aberta = AbreAula(dm, turma, pedido); }));
-        if (!aberta.aberta) {
-            std::printf("a aula não abriu: %s\n", aberta.mensagem.c_str());
-            return 1;
-        }
-        LessonWriter escrita(dm, l, Aula{idTurma, turma.selection.idMateria, bimestre, hoje, aula, poncon});
-        Gravacao g;
-        Mostra(("F3 grava a aula " + std::to_string(aula) + " (inclusões)").c_str(),
-               Mede(dm, [&] { g = escrita.save(); }));
-        std::printf("%-52s %12zu\n", "  presenças gravadas", g.gravadas.size());
-        Mostra(("F2 abre de novo a aula " + std::to_string(aula) + " (gravada)").c_str(),
-               Mede(dm, [&] { AbreAula(dm, turma, pedido); }));
-        DataSet& f = dm.Cds_DigitacaoPresenca;
-        for (const char* chamada : {"02", "10", "20"}) {
-            if (f.locate("CHAMADA", {Value(chamada)})) {
-                f.edit();
-                f.FieldByName("PRESENTE").setAsInteger(Presente::Falta);
-                f.post();
-            }
-        }
-        Mostra("F3 grava de novo com 3 faltas (alterações)", Mede(dm, [&] { escrita.save(); }));
+    // As the screen does: F2 on a typed header, and a writer of the open lesson for each key.
+    const auto abre = [&](int32_t aula) {
+        const AberturaAula aberta = AbreAula(
+            dm, turma, PedidoAula{std::to_string(idTurma), bimestre, hoje.dateText(), std::to_string(aula)});
+        if (!aberta.aberta)
+            throw std::runtime_error("a aula não abriu: " + aberta.mensagem);
+    };
+    const auto escritor = [&](int32_t aula) {
+        return LessonWriter(dm, turma.login,
+                            Aula{idTurma, turma.selection.idMateria, bimestre, hoje, aula, poncon});
+    };
+    const auto mede = [&](const char* action, auto run) {
+        bench::ActionRecord record = school.measure(dm.CONEXAO_CLIENT, action, run);
+        record.extra = {{"students", alunos}};
+        report.add(record);
+    };
+    try {
+        mede("attendance.f2_open_new_lesson", [&] { abre(1); });
+        mede("attendance.f3_save_new_lesson", [&] { Completa(escritor(1).save()); });
+        mede("attendance.f2_open_saved_lesson", [&] { abre(1); });
+        MarcaFaltas(dm.Cds_DigitacaoPresenca, {"02", "10", "20"});
+        mede("attendance.f3_save_three_changes", [&] { Completa(escritor(1).save()); });
+        ContentWriter conteudo(dm, turma, bimestre, hoje);
+        conteudo.begin();
+        mede("attendance.content_save", [&] {
+            conteudo.save({"Frações equivalentes", "Exercícios 1 a 10"});
+        });
+        mede("attendance.f8_copy_lesson", [&] { Completa(escritor(1).copy()); });
+        abre(2);
+        mede("attendance.ctrl_f2_move_lesson", [&] {
+            if (escritor(2).move(hoje.addDays(-1)) != Mudanca::Mudada)
+                throw std::runtime_error("a data de destino já tem a aula 2");
+        });
+        abre(1);
+        mede("attendance.f5_delete_lesson", [&] {
+            if (escritor(1).remove() != Exclusao::Excluida)
+                throw std::runtime_error("a aula não foi excluída");
+        });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_attendance: %s\n", e.what());
+        return 1;
     }
     return 0;
 }

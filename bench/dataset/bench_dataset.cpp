@@ -2,7 +2,10 @@
 // case-insensitive index "Idx1", locates every row by two fields and reads every
 // cell's display text once, as a grid's model does; reports the time of each step
 // and the heap bytes a row holds.
+//
+//   bench_dataset [--json]
 
+#include "bench/support/action_report.h"
 #include "bench/support/timing.h"
 #include "dataset/data_set.h"
 
@@ -112,7 +115,8 @@ size_t renderAll(DataSet& ds) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    ActionReport report(argc, argv);
     DataSet ds("Cds_DigitacaoNota");
     declare(ds);
 
@@ -138,15 +142,21 @@ int main() {
         characters = renderAll(ds);
         renderMs.push_back(msSince(t));
     }
-    std::printf("sheet %d rows x %zu fields, index Idx1 case-insensitive on CHAMADA, median of %d runs\n",
-                kRows, ds.fieldCount(), kRuns);
-    std::printf("build (99 appends, 70 FieldByName+setValue each): %.3f ms\n", median(buildMs));
-    std::printf("locate every row by ID_ALUNO;CHAMADA (case-insensitive, partial): %.3f ms\n",
-                median(locateMs));
-    std::printf("built and located: %.3f ms\n", median(buildMs) + median(locateMs));
-    std::printf("display text of every cell once (%zu characters): %.3f ms\n", characters, median(renderMs));
-    std::printf(
-        "heap per row: %zu bytes (%zu bytes of cells; a row of Value would take %zu before its texts)\n",
-        bytesPerRow, kFields * sizeof(Cell), kFields * sizeof(Value));
+    std::fprintf(report.text(),
+                 "sheet %d rows x %zu fields, index Idx1 case-insensitive on CHAMADA, median of %d runs\n",
+                 kRows, ds.fieldCount(), kRuns);
+    const double rows = kRows;
+    // Heap a row holds, beside what its cells or a row of Value would take before their texts.
+    report.add({"dataset.build_sheet",
+                0,
+                median(buildMs),
+                0,
+                {{"rows", rows},
+                 {"bytes_per_row", double(bytesPerRow)},
+                 {"cell_bytes_per_row", double(kFields * sizeof(Cell))},
+                 {"value_bytes_per_row", double(kFields * sizeof(Value))}}});
+    report.add({"dataset.locate_every_row", 0, median(locateMs), 0, {{"rows", rows}}});
+    report.add({"dataset.build_and_locate", 0, median(buildMs) + median(locateMs), 0, {{"rows", rows}}});
+    report.add({"dataset.display_every_cell", 0, median(renderMs), 0, {{"characters", double(characters)}}});
     return 0;
 }

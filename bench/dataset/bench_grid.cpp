@@ -4,12 +4,15 @@
 // when it paints, and (2) painting the whole grid once into an image; reports the
 // heap the model and the grid add per row. A second grid of a screen's size
 // (1000 x 600) is painted too: what the teacher actually sees at once.
+//
+//   bench_grid [--json]
 
 #include "ui/data/data_set_model.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/flag_colours.h"
 
+#include "bench/support/action_report.h"
 #include "bench/support/timing.h"
 #include "dataset/data_set.h"
 
@@ -89,6 +92,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    ActionReport report(argc, argv);
 
     DataSet sheet("Cds_DigitacaoNota");
     declareSheet(sheet);
@@ -130,16 +134,27 @@ int main(int argc, char* argv[]) {
         wholeMs.push_back(paintMs(grid));
         screenMs.push_back(paintMs(screen));
     }
-    const double model = median(modelMs);
-    const double paint = median(wholeMs);
-    std::printf("grid over %d rows x %zu fields (zebra rows, flag column), median of %d runs\n", kRows,
-                sheet.fieldCount(), kRuns);
-    std::printf("every cell's display text through the model (%zu characters): %.3f ms, %.4f ms per row\n",
-                characters, model, model / kRows);
-    std::printf("whole grid painted into an image (%dx%d): %.3f ms, %.4f ms per row\n", grid.width(),
-                grid.height(), paint, paint / kRows);
-    std::printf("screen-sized grid (1000x600) painted into an image: %.3f ms\n", median(screenMs));
-    std::printf("heap of the data source, model and grid: %zu bytes fixed, %zu bytes per row shown\n",
-                fixedBytes, rowBytes);
+    std::fprintf(report.text(),
+                 "grid over %d rows x %zu fields (zebra rows, flag column), median of %d runs\n", kRows,
+                 sheet.fieldCount(), kRuns);
+    // The heap the data source, model and grid add: once, and for every row shown.
+    report.add({"grid.model_every_cell",
+                0,
+                median(modelMs),
+                0,
+                {{"rows", double(kRows)},
+                 {"characters", double(characters)},
+                 {"fixed_bytes", double(fixedBytes)},
+                 {"bytes_per_row", double(rowBytes)}}});
+    report.add({"grid.paint_whole_grid",
+                0,
+                median(wholeMs),
+                0,
+                {{"width", double(grid.width())}, {"height", double(grid.height())}}});
+    report.add({"grid.paint_screen_sized_grid",
+                0,
+                median(screenMs),
+                0,
+                {{"width", double(screen.width())}, {"height", double(screen.height())}}});
     return 0;
 }

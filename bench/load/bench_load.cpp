@@ -15,6 +15,7 @@
 #include "wire/cbor_writer.h"
 #include "wire/message_codec.h"
 
+#include "bench/support/action_report.h"
 #include "bench/support/timing.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <sys/wait.h>
 #include <thread>
@@ -32,6 +32,7 @@
 
 using namespace cadernal;
 using namespace std::chrono_literals;
+using bench::ActionRecord;
 using bench::msSince;
 using bench::Timer;
 
@@ -153,30 +154,6 @@ private:
     uint64_t lastId_ = 0;  // ids of the requests sent
 };
 
-// One measured action, printed as a line of text or as one JSON object.
-struct Figure {
-    std::string action;
-    int roundTrips = 0;
-    double ms = 0;
-    std::map<std::string, double> extra; // other keys, in name order
-};
-
-void Print(const Figure& f, bool json) {
-    if (json) {
-        std::printf("{\"action\": \"%s\", \"round_trips\": %d, \"ms\": %.1f, \"rtt_ms\": 0", f.action.c_str(),
-                    f.roundTrips, f.ms);
-        for (const auto& [key, value] : f.extra)
-            std::printf(", \"%s\": %.1f", key.c_str(), value);
-        std::printf("}\n");
-    } else {
-        std::printf("%-28s round trips %d   %.1f ms", f.action.c_str(), f.roundTrips, f.ms);
-        for (const auto& [key, value] : f.extra)
-            std::printf("   %s %.1f", key.c_str(), value);
-        std::printf("\n");
-    }
-    std::fflush(stdout);
-}
-
 // Samples the server's memory until stopped; answers the highest.
 class RssPeak {
 public:
@@ -200,7 +177,7 @@ private:
 };
 
 // Memory of `count` sessions held open, logged in or not, over the server's memory before them.
-Figure Sessions(const std::string& db, const std::string& log, int count, bool loggedIn) {
+ActionRecord Sessions(const std::string& db, const std::string& log, int count, bool loggedIn) {
     ServerProcess server(db, log);
     {
         Client warmUp(Address(0), server.port()); // the first session's one-time costs stay out
@@ -220,9 +197,10 @@ Figure Sessions(const std::string& db, const std::string& log, int count, bool l
     const double ms = msSince(start);
     std::this_thread::sleep_for(300ms);
     const long after = server.rssKb();
-    return {loggedIn ? "logged_in_sessions" : "idle_sessions",
-            loggedIn ? 2 : 1,
+    return {loggedIn ? "load.logged_in_sessions" : "load.idle_sessions",
+            loggedIn ? 2u : 1u,
             ms,
+            0,
             {{"sessions", double(served)},
              {"rss_kb", double(after)},
              {"rss_before_kb", double(before)},
@@ -242,7 +220,7 @@ std::vector<double> HonestLogins(uint16_t port, int& served) {
 }
 
 // Honest logins timed while strangers flood the server, against the same without the flood.
-Figure HonestUnderFlood(const std::string& db, const std::string& log) {
+ActionRecord HonestUnderFlood(const std::string& db, const std::string& log) {
     ServerProcess server(db, log);
     int quietServed = 0;
     const double quiet = bench::median(HonestLogins(server.port(), quietServed));
@@ -278,9 +256,10 @@ Figure HonestUnderFlood(const std::string& db, const std::string& log) {
         t.join();
     Client after("127.0.0.1", server.port());
     const bool alive = server.alive() && after.openSession();
-    return {"honest_login_under_flood",
+    return {"load.honest_login_under_flood",
             3,
             bench::median(times),
+            0,
             {{"ms_max", *std::max_element(times.begin(), times.end())},
              {"ms_without_flood", quiet},
              {"served", double(served)},
@@ -292,7 +271,7 @@ Figure HonestUnderFlood(const std::string& db, const std::string& log) {
 
 // Honest logins while 24 sessions (opened with the connection pair, as anyone's client can) each
 // send a 2 MiB request of two million items, the most a frame's bytes can cost once decoded.
-Figure HonestUnderHostileSessions(const std::string& db, const std::string& log) {
+ActionRecord HonestUnderHostileSessions(const std::string& db, const std::string& log) {
     ServerProcess server(db, log);
     int quietServed = 0;
     const double quiet = bench::median(HonestLogins(server.port(), quietServed));
@@ -325,9 +304,10 @@ Figure HonestUnderHostileSessions(const std::string& db, const std::string& log)
     const std::vector<double> times = HonestLogins(server.port(), served);
     for (auto& t : threads)
         t.join();
-    return {"honest_login_under_hostile_sessions",
+    return {"load.honest_login_under_hostile_sessions",
             3,
             bench::median(times),
+            0,
             {{"ms_max", *std::max_element(times.begin(), times.end())},
              {"ms_without_flood", quiet},
              {"served", double(served)},
@@ -337,7 +317,7 @@ Figure HonestUnderHostileSessions(const std::string& db, const std::string& log)
 }
 
 // Wrong logins arriving at once from as many addresses (none is locked yet).
-Figure ParallelWrongLogins(const std::string& db, const std::string& log) {
+ActionRecord ParallelWrongLogins(const std::string& db, const std::string& log) {
     ServerProcess server(db, log);
     constexpr int guesses = 60;
     std::vector<std::unique_ptr<Client>> clients;
@@ -355,9 +335,10 @@ Figure ParallelWrongLogins(const std::string& db, const std::string& log) {
     for (auto& t : threads)
         t.join();
     const double ms = msSince(start);
-    return {"parallel_wrong_logins",
+    return {"load.parallel_wrong_logins",
             1,
             ms,
+            0,
             {{"logins", double(guesses)},
              {"refused", double(refused)},
              {"rss_before_kb", double(before)},
@@ -367,7 +348,7 @@ Figure ParallelWrongLogins(const std::string& db, const std::string& log) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool json = argc > 1 && std::string(argv[1]) == "--json";
+    bench::ActionReport report(argc, argv);
     const auto dir =
         std::filesystem::temp_directory_path() / ("cadernal_bench_load_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -377,14 +358,14 @@ int main(int argc, char** argv) {
         school->initDemo();
         school->setPassword(101, kPassword);
     }
-    const std::function<Figure()> actions[] = {
+    const std::function<ActionRecord()> actions[] = {
         [&] { return Sessions(db, log, 500, false); }, [&] { return Sessions(db, log, 100, true); },
         [&] { return HonestUnderFlood(db, log); },     [&] { return HonestUnderHostileSessions(db, log); },
         [&] { return ParallelWrongLogins(db, log); },
     };
     for (const auto& action : actions)
-        Print(action(), json);
-    if (!json)
+        report.add(action());
+    if (!report.json())
         std::printf("server log: %s\n", log.c_str());
     else
         std::filesystem::remove_all(dir);

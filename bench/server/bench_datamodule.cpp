@@ -1,6 +1,6 @@
 // Round trips and time of each data-module operation against the demo school.
 //
-//   bench_datamodule [--rtt-ms N --netem PATH-OF-netem-proxy]
+//   bench_datamodule [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
 #include "bench/support/bench_school.h"
 #include "common/date_time.h"
 #include "server/login_context.h"
@@ -12,6 +12,7 @@
 using namespace cadernal;
 
 int main(int argc, char** argv) {
+    bench::ActionReport report(argc, argv);
     const auto latency = bench::LatencyOptions::parse(argc, argv);
     bench::BenchSchool school(latency.rttMs, latency.netem);
     TDM dm;
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, std::function<void()>> operations[] = {
         {"Cds_Dados_VerificaSenha", [&] { dm.Cds_Dados_VerificaSenha(prof, "demo01"); }},
         {"Cds_Dados_Exercicio", [&] { dm.Cds_Dados_Exercicio(e, year); }},
-        {"Cds_Dados_ProfessorLogado (preparado)", [&] { dm.Cds_Dados_ProfessorLogado(e); }},
-        {"Cds_Dados_ProfessorLogadoporProf (preparado)", [&] { dm.Cds_Dados_ProfessorLogadoporProf(prof); }},
+        {"Cds_Dados_ProfessorLogado", [&] { dm.Cds_Dados_ProfessorLogado(e); }},
+        {"Cds_Dados_ProfessorLogadoporProf", [&] { dm.Cds_Dados_ProfessorLogadoporProf(prof); }},
         {"Cds_Dados_Conceitos", [&] { dm.Cds_Dados_Conceitos(e, x); }},
         {"Cds_Dados_ConfiguracaodoAno", [&] { dm.Cds_Dados_ConfiguracaodoAno(e, x); }},
         {"Cds_Dados_MateriasdoProfessorP", [&] { dm.Cds_Dados_MateriasdoProfessorP(e, x, prof); }},
@@ -38,33 +39,33 @@ int main(int argc, char** argv) {
         {"Cds_Dados_RemanejamentoANO", [&] { dm.Cds_Dados_RemanejamentoANO(e, x); }},
         {"Cds_Dados_AulasTurma", [&] { dm.Cds_Dados_AulasTurma(e, x, t); }},
         {"Cds_Dados_AgrupaPresenca", [&] { dm.Cds_Dados_AgrupaPresenca(e, x, t, m, "1"); }},
-        {"Cds_Dados_PresencaData (preparado)", [&] { dm.Cds_Dados_PresencaData(e, x, t, m, "1"); }},
-        {"Cds_Dados_Presenca (preparado)", [&] { dm.Cds_Dados_Presenca(e, x, t, m, "1", today); }},
-        {"Cds_Dados_PresencaBimestre (preparado)", [&] { dm.Cds_Dados_PresencaBimestre(e, x, t, m, "1"); }},
-        {"Cds_Dados_Conteudo (preparado)", [&] { dm.Cds_Dados_Conteudo(e, x, t, m, "1", today); }},
+        {"Cds_Dados_PresencaData", [&] { dm.Cds_Dados_PresencaData(e, x, t, m, "1"); }},
+        {"Cds_Dados_Presenca", [&] { dm.Cds_Dados_Presenca(e, x, t, m, "1", today); }},
+        {"Cds_Dados_PresencaBimestre", [&] { dm.Cds_Dados_PresencaBimestre(e, x, t, m, "1"); }},
+        {"Cds_Dados_Conteudo", [&] { dm.Cds_Dados_Conteudo(e, x, t, m, "1", today); }},
         {"Cds_Dados_NotasAvaliacao", [&] { dm.Cds_Dados_NotasAvaliacao(e, x, t, m, "1"); }},
         {"Cds_Dados_Notas", [&] { dm.Cds_Dados_Notas(e, x, t, m); }},
         {"Cds_Dados_EntregueProfessor", [&] { dm.Cds_Dados_EntregueProfessor(e, x, prof, year); }},
-        {"Cds_Dados_HorarioProfessor (preparado)",
-         [&] { dm.Cds_Dados_HorarioProfessor(e, x, prof, "M", "M"); }},
+        {"Cds_Dados_HorarioProfessor", [&] { dm.Cds_Dados_HorarioProfessor(e, x, prof, "M", "M"); }},
         {"Cds_Dados_MensagemNaoVista", [&] { dm.Cds_Dados_MensagemNaoVista(e, prof, year); }},
         // The first bimester of the demo school is locked by the office: the stamp goes on the last.
         {"Grava_LancadoPresenca", [&] { dm.Grava_LancadoPresenca(e, x, t, m, 0, "4"); }},
-        {"novo registro de Cds_Presenca (GeradordeID)",
+        // A new row's key comes from the server's key generator.
+        {"Cds_Presenca_append",
          [&] {
              dm.Cds_Presenca.append();
              dm.Cds_Presenca.cancel();
          }},
     };
 
-    std::printf("RTT injetado: %d ms\n%-46s %12s %10s\n", latency.rttMs, "operação", "idas-voltas",
-                "ms (med.)");
+    const int runs = latency.rttMs > 0 ? 5 : 50;
+    std::fprintf(report.text(), "RTT injetado: %d ms\n", latency.rttMs);
     for (const auto& [name, operation] : operations) {
-        const uint64_t before = dm.CONEXAO_CLIENT.roundTrips();
-        operation();
-        const uint64_t trips = dm.CONEXAO_CLIENT.roundTrips() - before;
-        const double ms = bench::MedianMs(latency.rttMs > 0 ? 5 : 50, operation);
-        std::printf("%-46s %12llu %10.2f\n", name, static_cast<unsigned long long>(trips), ms);
+        bench::ActionRecord record =
+            school.measure(dm.CONEXAO_CLIENT, std::string("datamodule.") + name, operation);
+        record.ms = bench::MedianMs(runs, operation);
+        record.extra = {{"runs", double(runs)}};
+        report.add(record);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "action_report.h"
 #include "schoolserver/core/school.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
@@ -27,6 +28,15 @@ public:
     // with the connection's default authentication pair.
     void pointAt(Connection& connection) const;
     int rttMs() const { return rttMs_; }
+    // Runs a user action once over the connection: its round trips and time.
+    template <typename F>
+    ActionRecord measure(const Connection& connection, std::string action, F run) const {
+        const uint64_t before = connection.roundTrips();
+        const auto start = Timer::now();
+        run();
+        const double ms = msSince(start);
+        return {std::move(action), connection.roundTrips() - before, ms, rttMs_, {}};
+    }
     // Runs SQL over the school's database (to shape it before a client logs in).
     void execute(const std::string& sql);
 

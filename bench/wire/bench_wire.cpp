@@ -3,8 +3,8 @@
 // the server's memory per idle session. The server runs in a child process so that
 // its memory and CPU are its own.
 //
-//   bench_wire                       45-row in-memory provider (no database)
-//   bench_wire --db FILE [--init-demo] --provider Dsp_X [NAME=TYPE:VALUE ...]
+//   bench_wire [--json]              45-row in-memory provider (no database)
+//   bench_wire [--json] --db FILE [--init-demo] --provider Dsp_X [NAME=TYPE:VALUE ...]
 //              [--apply Dsp_Y [NAME=TYPE:VALUE ...]]
 //                                    the real school server over FILE; the delta goes to
 //                                    the first row of Dsp_Y (default: Dsp_X)
@@ -16,6 +16,9 @@
 
 #include "schoolserver/core/school.h"
 
+#include "bench/support/action_report.h"
+#include "bench/support/timing.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -26,7 +29,9 @@
 #include <unistd.h>
 
 using namespace cadernal;
-using Steady = std::chrono::steady_clock;
+using bench::ActionRecord;
+using bench::msSince;
+using bench::Timer;
 
 namespace {
 
@@ -112,28 +117,35 @@ Delta oneRowDelta(const ResultSet& rs, int bump) {
     return Delta{{row}};
 }
 
-template <typename F> void latency(const char* what, Connection& c, int runs, F&& f) {
+// Runs an operation `runs` times: round trips of one, the median time and the 99th percentile.
+template <typename F> ActionRecord Latency(std::string action, Connection& c, int runs, F&& f) {
     std::vector<double> ms;
     ms.reserve(runs);
     const uint64_t before = c.roundTrips();
     for (int i = 0; i < runs; ++i) {
-        const auto t0 = Steady::now();
+        const auto start = Timer::now();
         f();
-        ms.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
+        ms.push_back(msSince(start));
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-28s round trips/op %.2f   p50 %.3f ms   p99 %.3f ms   (%d runs)\n", what,
-                double(c.roundTrips() - before) / runs, ms[ms.size() / 2], ms[ms.size() * 99 / 100], runs);
+    return {std::move(action),
+            (c.roundTrips() - before) / runs,
+            ms[ms.size() / 2],
+            0,
+            {{"p99_ms", ms[ms.size() * 99 / 100]}, {"runs", double(runs)}}};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::ActionReport report(argc, argv);
     BenchOptions o;
     ParamList* params = &o.params;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--db" && i + 1 < argc) {
+        if (a == "--json") {
+            continue;
+        } else if (a == "--db" && i + 1 < argc) {
             o.db = argv[++i];
         } else if (a == "--init-demo") {
             o.initDemo = true;
@@ -158,30 +170,31 @@ int main(int argc, char** argv) {
         connect(c, port);
         ProviderLink link(c);
         const ResultSet rs = link.open(o.provider, o.params);
-        std::printf("provider %s: %zu fields, %zu rows\n", o.provider.c_str(), rs.fields.size(),
-                    rs.rows.size());
-        latency("open provider", c, 2000, [&] { link.open(o.provider, o.params); });
+        std::fprintf(report.text(), "provider %s: %zu fields, %zu rows\n", o.provider.c_str(),
+                     rs.fields.size(), rs.rows.size());
+        report.add(Latency("wire.open_provider", c, 2000, [&] { link.open(o.provider, o.params); }));
         const ResultSet target = link.open(o.applyProvider, o.applyParams);
         const Delta deltas[2] = {oneRowDelta(target, 1), oneRowDelta(target, 0)};
         int applied = 0;
-        latency("apply one-row delta", c, 2000, [&] {
+        report.add(Latency("wire.apply_one_row_delta", c, 2000, [&] {
             const auto errors = link.applyUpdates(o.applyProvider, deltas[applied++ % 2], 0);
             if (!errors.empty())
                 throw std::runtime_error("delta not applied: " + errors.front().message);
-        });
+        }));
 
         const int clients = 50;
         const auto duration = std::chrono::seconds(3);
         std::atomic<long> opens{0};
         std::vector<std::thread> threads;
-        const auto end = Steady::now() + duration;
+        const auto start = Timer::now();
+        const auto end = start + duration;
         for (int t = 0; t < clients; ++t)
             threads.emplace_back([&] {
                 try {
                     Connection own;
                     connect(own, port);
                     ProviderLink ownLink(own);
-                    while (Steady::now() < end) {
+                    while (Timer::now() < end) {
                         ownLink.open(o.provider, o.params);
                         ++opens;
                     }
@@ -191,20 +204,36 @@ int main(int argc, char** argv) {
             });
         for (auto& t : threads)
             t.join();
-        std::printf("%-28s %.0f opens/s with %d clients\n", "throughput", double(opens) / 3.0, clients);
+        // Every client's opens in the time they all took.
+        report.add({"wire.opens_with_50_clients",
+                    1,
+                    msSince(start),
+                    0,
+                    {{"clients", double(clients)},
+                     {"opens", double(opens)},
+                     {"opens_per_second", double(opens) / 3.0}}});
 
         const int idle = 200;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const long before = rssKb(pid);
         std::vector<std::unique_ptr<Connection>> sessions;
+        const auto opening = Timer::now();
         for (int i = 0; i < idle; ++i) {
             sessions.push_back(std::make_unique<Connection>());
             connect(*sessions.back(), port);
         }
+        const double openingMs = msSince(opening);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const long after = rssKb(pid);
-        std::printf("%-28s %.1f KB (RSS %ld -> %ld KB over %d sessions)\n", "memory per idle session",
-                    double(after - before) / idle, before, after, idle);
+        // The time of opening them all; the server's memory per session they hold.
+        report.add({"wire.idle_sessions",
+                    sessions.front()->roundTrips(),
+                    openingMs,
+                    0,
+                    {{"sessions", double(idle)},
+                     {"kb_per_session", double(after - before) / idle},
+                     {"rss_before_kb", double(before)},
+                     {"rss_kb", double(after)}}});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_wire: %s\n", e.what());
         status = 1;
