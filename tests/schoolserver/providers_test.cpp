@@ -55,6 +55,8 @@ const std::vector<OpenCase>& Cases() {
     static const std::vector<OpenCase> cases = {
         {"PasswordMatches", "Dsp_SenhaProfConsulta",
          P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("abc123")}}), 1, "SENHA", 0, Value()},
+        {"PasswordCheckServesNoEmail", "Dsp_SenhaProfConsulta",
+         P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("abc123")}}), 1, "EMAIL", 0, Value()},
         {"PasswordWrong", "Dsp_SenhaProfConsulta",
          P({{"pIDPROFESSOR", Value(101)}, {"pSENHA", Value("xyz789")}}), 0},
         {"PasswordNeverDelivered", "Dsp_Senha", P({{"pIDPROFESSOR", Value(101)}}), 1, "SENHA", 0, Value()},

@@ -56,6 +56,64 @@ TEST(Storage, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(storage->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(1));
 }
 
+// Code that keeps its writes together (a row, a key taken) works inside a larger unit: its
+// commit hands them to the outer transaction, its rollback undoes only its own.
+TEST(Storage, ATransactionOpenedInsideAnotherNests) {
+    TestSchool db(false);
+    auto storage = SqliteStorage::open(db.path());
+    const auto subjects = [&] { return storage->query("SELECT ID FROM materia ORDER BY ID").rows.size(); };
+    const auto insert = [&](int id) {
+        storage->execute("INSERT INTO materia VALUES (:id, 'ARTE', 'ART')", {{"id", Value(id)}});
+    };
+    {
+        Transaction outer(*storage);
+        insert(1);
+        {
+            Transaction kept(*storage);
+            insert(2);
+            {
+                Transaction undone(*storage);
+                insert(3);
+            }
+            kept.commit();
+        }
+        {
+            Transaction undone(*storage);
+            insert(4);
+        }
+        EXPECT_EQ(subjects(), 2u);
+    }
+    EXPECT_EQ(subjects(), 0u) << "the outer rollback undoes what the nested ones committed";
+    {
+        Transaction outer(*storage);
+        {
+            Transaction kept(*storage);
+            insert(5);
+            kept.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(subjects(), 1u);
+}
+
+// A read transaction neither waits for a writer nor makes it wait, and may not turn into a write.
+TEST(Storage, AReadTransactionSeesOneSnapshotWithoutTheWriteLock) {
+    TestSchool db(false);
+    auto reader = SqliteStorage::open(db.path());
+    auto writer = SqliteStorage::open(db.path());
+    Transaction writing(*writer);
+    writer->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
+    Transaction reading(*reader, TransactionKind::Read);
+    EXPECT_EQ(reader->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(0));
+    writing.commit();
+    EXPECT_EQ(reader->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(0)) << "one snapshot";
+    EXPECT_THROW(Transaction(*reader, TransactionKind::Write), std::logic_error);
+    Transaction nestedRead(*reader, TransactionKind::Read);
+    nestedRead.commit();
+    reading.commit();
+    EXPECT_EQ(reader->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(1));
+}
+
 TEST(Storage, ErrorsKeepTheNativeCodeAndValuesStayData) {
     TestSchool db(false);
     auto storage = SqliteStorage::open(db.path());
