@@ -3,6 +3,7 @@
 #include "schoolserver/core/sqlite_storage.h"
 #include "schoolserver/core/transaction.h"
 #include "tests/schoolserver/protocol_client.h"
+#include "tests/schoolserver/school_rows.h"
 #include "tests/support/live_school.h"
 
 #include <gtest/gtest.h>
@@ -15,29 +16,9 @@ namespace {
 
 using Kind = DeltaRow::Kind;
 
-// A presence of student 2 in class 10, subject 1 (teacher 101 teaches it), on that day of 2026.
-NamedValues Presence(int id, int month, int day, int classId = 10) {
-    return {{"ID", Value(id)},
-            {"ID_EMPRESA", Value(1)},
-            {"ID_EXERCICIO", Value(1)},
-            {"ID_TURMA", Value(classId)},
-            {"ID_MATERIA", Value(1)},
-            {"ID_ALUNO", Value(2)},
-            {"CHAMADA", Value("02")},
-            {"BIMESTRE", Value("1")},
-            {"DATAAULA", Value(DateTime::fromDate(2026, month, day))},
-            {"PRESENTE", Value(0)},
-            {"FECHADO", Value(0)},
-            {"LANCADO", Value(0)},
-            {"GERMINADA", Value(1)},
-            {"STATUS", Value(0)}};
-}
-
-Delta Inserts(std::vector<NamedValues> rows) {
-    Delta delta;
-    for (NamedValues& row : rows)
-        delta.rows.push_back({Kind::Insert, std::move(row), {}});
-    return delta;
+// A presence of teacher 101's class 10 on that day of March 2026 (of class 11: outside the scope).
+NamedValues PresenceOn(int id, int month, int day, int classId = 10) {
+    return Presence(id, DateTime::fromDate(2026, month, day), classId);
 }
 
 // A note of teacher 101 to the office.
@@ -94,17 +75,18 @@ TEST_F(Actions, AFailingStepUndoesTheStepsBeforeItAndNamesItself) {
     } cases[] = {
         // A delta tolerating every failure alone tolerates none inside an action.
         {"row outside the teacher's classes",
-         {MessageInsert(900), PresenceInserts({Presence(-1, 3, 9), Presence(-2, 3, 9, 11)}, -1), NextKey()},
+         {MessageInsert(900), PresenceInserts({PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 9, 11)}, -1),
+          NextKey()},
          1,
          "EUpdateError",
          "Acesso negado"},
         {"second row of a unique key",
-         {MessageInsert(900), PresenceInserts({Presence(-1, 3, 9), Presence(-2, 3, 2)})},
+         {MessageInsert(900), PresenceInserts({PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 2)})},
          1,
          "EUpdateError",
          "Já existe um registro"},
         {"method refused after the rows",
-         {MessageInsert(900), PresenceInserts({Presence(-1, 3, 9)}),
+         {MessageInsert(900), PresenceInserts({PresenceOn(-1, 3, 9)}),
           CallRequest("Grava_LancadoPresenca",
                       {Value(1), Value(1), Value(10), Value(1), Value(1), Value("1")})},
          2,
@@ -131,7 +113,7 @@ TEST_F(Actions, StepsRunInOrderAndAnswerEachItsOwnReply) {
     const Value day(DateTime::fromDate(2026, 3, 9));
     const Reply r = teacher.ask(ActionRequest(
         "",
-        {PresenceInserts({Presence(-1, 3, 9)}),
+        {PresenceInserts({PresenceOn(-1, 3, 9)}),
          ApplyRequest("Dsp_Presenca", Delta{{{Kind::Modify, {{"PRESENTE", Value(2)}}, {{"ID", Value(-1)}}}}}),
          CallRequest("Cds_Dados_Presenca", {Value(1), Value(1), Value(10), Value(1), Value("1"), day}),
          OpenRequest("Dsp_Presenca", {}), NextKey()}));
@@ -169,7 +151,8 @@ TEST_F(Actions, ReadsAloneRunWhileAnotherConnectionHoldsTheWriteLock) {
 using ExactlyOnce = LiveTeacher;
 
 TEST_F(ExactlyOnce, AnActionSentAgainGetsItsFirstReplyAndAppliesNothing) {
-    const Request action = ActionRequest("salva-aula-1", {PresenceInserts({Presence(-1, 3, 9)}), NextKey()});
+    const Request action =
+        ActionRequest("salva-aula-1", {PresenceInserts({PresenceOn(-1, 3, 9)}), NextKey()});
     const Reply first = teacher.ask(action);
     ASSERT_EQ(first.kind, ReplyKind::ActionDone) << first.message;
     EXPECT_FALSE(first.replayed);
@@ -187,12 +170,13 @@ TEST_F(ExactlyOnce, AnActionSentAgainGetsItsFirstReplyAndAppliesNothing) {
 }
 
 TEST_F(ExactlyOnce, AFailedActionStoresNothingAndItsIdMayRunAgain) {
-    const Reply failed = teacher.ask(ActionRequest("salva-aula-2", {PresenceInserts({Presence(-1, 3, 2)})}));
+    const Reply failed =
+        teacher.ask(ActionRequest("salva-aula-2", {PresenceInserts({PresenceOn(-1, 3, 2)})}));
     ASSERT_EQ(failed.kind, ReplyKind::Error);
     EXPECT_EQ(failed.failedStep, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM acao_aplicada"), 0);
 
-    const Reply fixed = teacher.ask(ActionRequest("salva-aula-2", {PresenceInserts({Presence(-1, 3, 9)})}));
+    const Reply fixed = teacher.ask(ActionRequest("salva-aula-2", {PresenceInserts({PresenceOn(-1, 3, 9)})}));
     ASSERT_EQ(fixed.kind, ReplyKind::ActionDone) << fixed.message;
     EXPECT_FALSE(fixed.replayed);
     EXPECT_EQ(newPresences(), 1);
@@ -211,7 +195,7 @@ TEST_F(ExactlyOnce, AnIdNeedsTheTeachersLogin) {
 // A half-dead connection and its successor may send the same action at once: one applies it.
 TEST_F(ExactlyOnce, TheSameActionOnTwoConnectionsAtOnceIsAppliedOnce) {
     ProtocolClient second = anotherConnection();
-    const Request action = ActionRequest("salva-aula-3", {PresenceInserts({Presence(-1, 3, 9)})});
+    const Request action = ActionRequest("salva-aula-3", {PresenceInserts({PresenceOn(-1, 3, 9)})});
     std::latch start(2);
     Reply replies[2];
     ProtocolClient* clients[2] = {&teacher, &second};
@@ -246,7 +230,8 @@ using Placeholders = LiveTeacher;
 // a refused row gets none; a positive id is stored as sent.
 TEST_F(Placeholders, NewRowsGetFreshKeysOfTheirGeneratorListedInTheReply) {
     const Reply r = teacher.ask(PresenceInserts(
-        {Presence(-1, 3, 9), Presence(-2, 3, 10), Presence(-3, 3, 11, 11), Presence(500, 3, 12)}, -1));
+        {PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 10), PresenceOn(-3, 3, 11, 11), PresenceOn(500, 3, 12)},
+        -1));
     ASSERT_EQ(r.kind, ReplyKind::Applied) << r.message;
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0].row, 2u);
@@ -254,7 +239,7 @@ TEST_F(Placeholders, NewRowsGetFreshKeysOfTheirGeneratorListedInTheReply) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM presenca WHERE ID IN (101, 102, 500)"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM presenca WHERE ID < 0"), 0);
     // A request of its own is a new unit of work: its -1 is a new row.
-    EXPECT_EQ(teacher.ask(PresenceInserts({Presence(-1, 3, 13)})).keys,
+    EXPECT_EQ(teacher.ask(PresenceInserts({PresenceOn(-1, 3, 13)})).keys,
               (std::vector<AssignedKey>{{-1, 103}}));
     EXPECT_EQ(teacher.ask(NextKey()).values, std::vector<Value>{Value(104)});
 }
