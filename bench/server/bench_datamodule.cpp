@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         {"Cds_Dados_MensagemNaoVista", [&] { dm.Cds_Dados_MensagemNaoVista(e, prof, year); }},
         // The first bimester of the demo school is locked by the office: the stamp goes on the last.
         {"Grava_LancadoPresenca", [&] { dm.Grava_LancadoPresenca(e, x, t, m, 0, "4"); }},
-        // A new row's key comes from the server's key generator.
+        // A new row's key: a placeholder the server replaces when it stores the row.
         {"Cds_Presenca_append",
          [&] {
              dm.Cds_Presenca.append();
