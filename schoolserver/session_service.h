@@ -3,7 +3,6 @@
 #include "dataset/provider.h"
 #include "wire/message.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
