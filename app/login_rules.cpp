@@ -62,16 +62,16 @@ ConferenciaLogin ConfereLogin(TDM& dm, const DadosLogin& dados, const QString& s
         try {
             // The server shows a teacher's stamp only to a session that passed that teacher's password.
             dm.Cds_Dados_ProfessorLogado(idEmpresa);
+            if (LogadoEmOutraMaquina(dm.Cds_ProfessorLogado, idProfessor, serialHD))
+                return {ResultadoLogin::UsuarioLogado, {}};
+            if (!dm.Cds_Dados_Exercicio(idEmpresa, dados.ano.toStdString()))
+                return {ResultadoLogin::AnoNaoEncontrado, {}};
         } catch (const ServerError& e) {
             // A school that is not the teacher's is out of the session's reach: no such year there.
             if (e.errorClass() == "EAccessError")
                 return {ResultadoLogin::AnoNaoEncontrado, {}};
             throw;
         }
-        if (LogadoEmOutraMaquina(dm.Cds_ProfessorLogado, idProfessor, serialHD))
-            return {ResultadoLogin::UsuarioLogado, {}};
-        if (!dm.Cds_Dados_Exercicio(idEmpresa, dados.ano.toStdString()))
-            return {ResultadoLogin::AnoNaoEncontrado, {}};
         const int32_t idExercicio = dm.Cds_Exercicio.FieldByName("ID").asInteger();
         GravaCarimbo(dm, serialHD, idEmpresa, idExercicio, dm.Cds_Dados_ProfessorLogadoporProf(idProfessor));
         contexto.nomeProfessor = dm.Cds_SenhaProfConsulta.FieldByName("NOME").asString();

@@ -130,7 +130,8 @@ MessageStream::Status Connection::awaitReply(std::string& payload, Deadline dead
         const auto now = std::chrono::steady_clock::now();
         const Deadline until = waitHook_ ? std::min(deadline, now + waitSlice_) : deadline;
         const MessageStream::Status status = stream_->receive(payload, until, timeout);
-        if (status != MessageStream::Status::Timeout || std::chrono::steady_clock::now() >= deadline)
+        if (!waitHook_ || status != MessageStream::Status::Timeout ||
+            std::chrono::steady_clock::now() >= deadline)
             return status;
         waitHook_();
     }

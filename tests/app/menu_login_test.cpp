@@ -124,15 +124,19 @@ TEST_F(MenuLogin, ChangeOfUserClearsTheStampAndLogsTheNextTeacherInWithoutTheSta
     EXPECT_FALSE(cleared.serial);
 }
 
-TEST_F(MenuLogin, AShutdownThatCannotClearTheStampIsReportedAndTheWindowStays) {
+// A teacher whose server is gone can still leave: the stamp left behind is reported, and the
+// school office can clear it.
+TEST_F(MenuLogin, AShutdownThatCannotClearTheStampIsReportedAndTheWindowCloses) {
     const auto window = create();
     logInAs("101", "abc123");
     startUp(*window);
     live.stop();
-    EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->close());
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().first().kind, DialogKind::Error);
+    EXPECT_TRUE(dialogs.shown().first().text.contains("secretaria"))
+        << dialogs.shown().first().text.toStdString();
+    EXPECT_EQ(StampOf(live.school().path(), 101).logado, 1) << "left for the office's command";
 }
 
 TEST_F(MenuLogin, AbandoningTheLoginClosesTheWindowWithoutTouchingAnyStamp) {

@@ -192,6 +192,7 @@ TEST_F(LessonRules, SynchronisingGivesEveryStoredLessonARecord) {
 TEST_F(LessonRules, ASaveThatFailsStoresNothingAndARepeatStoresItAll) {
     ASSERT_TRUE(Abre(20, 3, "1", "16/03/2026").aberta);
     Faltas({"20"});
+    const int64_t dadasAntes = Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001");
     live.school().execute("CREATE TRIGGER falha BEFORE INSERT ON presenca WHEN NEW.CHAMADA = '12' "
                           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;");
     LessonWriter escrita(dm, login, Ciencias(Day(2026, 3, 16), 1));
@@ -204,7 +205,7 @@ TEST_F(LessonRules, ASaveThatFailsStoresNothingAndARepeatStoresItAll) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-16%'"),
               0)
         << "nothing of the lesson is stored";
-    EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 4);
+    EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), dadasAntes);
 
     live.school().execute("DROP TRIGGER falha;");
     const Gravacao completa = escrita.save();
