@@ -71,7 +71,7 @@ void TFrmSenha::criaControles() {
     EditANO->setMaxLength(4);
     EditLOGIN = edit("EditLOGIN", QStringLiteral("Usuário:"), 1, 0);
     EditSENHA = edit("EditSENHA", QStringLiteral("Senha:"), 1, 2);
-    EditSENHA->setMaxLength(6);
+    EditSENHA->setMaxLength(kTamanhoSenha);
     EditSENHA->setEchoMode(QLineEdit::Password);
     ComboREDE = new TComboBox(this);
     ComboREDE->setObjectName(QStringLiteral("ComboREDE"));

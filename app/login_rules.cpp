@@ -4,6 +4,7 @@
 #include "dataset/provider.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
+#include "ui/dialogs.h"
 
 namespace cadernal {
 
@@ -144,6 +145,42 @@ QString MensagemTrocaSenha(const TrocaDeSenha& troca) {
         return QStringLiteral("Atenção, Senha alterada com Sucesso ...");
     }
     return {};
+}
+
+bool RenovaLogin(TDM& dm, const LoginContext& contexto) {
+    // The renewal's own requests never ask for another renewal.
+    static bool renovando = false;
+    if (renovando || contexto.idProfessor == 0)
+        return false;
+    renovando = true;
+    struct Fim {
+        ~Fim() { renovando = false; }
+    } fim;
+    const QString titulo = QStringLiteral("Cadernal");
+    QString texto =
+        QStringLiteral("A conexão com o servidor caiu e o servidor não reconhece mais o login de %1.\n"
+                       "O que foi digitado continua na tela. Digite a senha para continuar:")
+            .arg(QString::fromStdString(contexto.nomeProfessor));
+    try {
+        for (int tentativa = 0; tentativa < 3; ++tentativa) {
+            const std::optional<QString> senha = Dialogs::instance().password(titulo, texto, kTamanhoSenha);
+            if (!senha)
+                return false;
+            if (dm.Cds_Dados_VerificaSenha(contexto.idProfessor, senha->toStdString())) {
+                ServerAction acao = dm.beginAction();
+                const size_t retomada =
+                    acao.call<TSM::Abre_Retomada>(contexto.idEmpresa, contexto.idExercicio);
+                acao.send();
+                dm.CONEXAO_CLIENT.setResumeToken(acao.result<TSM::Abre_Retomada>(retomada));
+                return true;
+            }
+            texto = QStringLiteral("Atenção, Senha não confere !!!...\nDigite a senha novamente:");
+        }
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(titulo, QStringLiteral("Não foi possível renovar o login:\n") +
+                                              QString::fromStdString(e.what()));
+    }
+    return false;
 }
 
 void LimpaCarimbo(TDM& dm, int32_t idProfessor) {

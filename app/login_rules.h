@@ -73,6 +73,14 @@ TrocaDeSenha TrocaSenha(TDM& dm, int32_t idProfessor, const QString& atual, cons
 // The message shown for a password change (empty for Ignorada).
 QString MensagemTrocaSenha(const TrocaDeSenha& troca);
 
+// The login's password box takes this many characters.
+inline constexpr int kTamanhoSenha = 6;
+
+// Renews the login of the teacher in `contexto` after a lost connection the server could not
+// resume: asks the teacher's password (three tries), checks it and takes a new resume token.
+// Answers whether the login is back; the teacher's entries wait on screen meanwhile.
+bool RenovaLogin(TDM& dm, const LoginContext& contexto);
+
 // Clears the teacher's single-login stamp when the stamp dataset is open (a login has
 // happened), a teacher is logged (id not 0) and the server has the teacher's row. Server failures are raised.
 void LimpaCarimbo(TDM& dm, int32_t idProfessor);

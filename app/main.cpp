@@ -1,4 +1,6 @@
+#include "app/login_rules.h"
 #include "app/menu_digitacao.h"
+#include "server/login_context.h"
 #include "server/tdm.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@ int main(int argc, char* argv[]) {
     // While the server answers, the windows keep painting (the screens show a busy cursor and
     // a status line); what the teacher types waits until the answer is in.
     dm.CONEXAO_CLIENT.setWaitHook([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    // A login the server lost with a dropped link is renewed in place: nothing typed is lost.
+    dm.renewLogin = [&dm] { return cadernal::RenovaLogin(dm, cadernal::Login()); };
     cadernal::MenuDigitacaoSetup setup;
     setup.screens = cadernal::ScreenActions(dm);
     setup.closeDatasets = [&dm](const QStringList& datasets) { cadernal::FechaDatasets(dm, datasets); };

@@ -120,8 +120,10 @@ void TFrmConteudo::FormShow() {
     PageControl1->setCurrentIndex(0);
     Cabecalho->clear();
     const LoginContext& l = Login();
-    dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
-    dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+    dm_.fetchTogether([&] {
+        dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
+        dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+    });
     // No period "0" exists: the list starts empty (and a class never chosen is not asked for).
     dm_.Cds_AgrupaPresenca1.close();
     if (aIDTURMA <= 0 || aBIMESTRE.empty()) {
@@ -202,9 +204,11 @@ void TFrmConteudo::ActBuscarExecute() {
     }
     aBIMESTRE = Cabecalho->periodCode();
     const LoginContext& l = Login();
-    dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria,
-                                  aBIMESTRE);
-    dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma, aBIMESTRE);
+    dm_.fetchTogether([&] {
+        dm_.Cds_Dados_AgrupaPresenca1(l.idEmpresa, l.idExercicio, Selecao().idTurma, Selecao().idMateria,
+                                      aBIMESTRE);
+        dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, Selecao().idTurma, aBIMESTRE);
+    });
     mostraConteudo();
     DbGradeData->setFocus();
 }

@@ -83,8 +83,10 @@ TFrmDigitacaoPresenca::TFrmDigitacaoPresenca(TDM& dm, QWidget* owner) : GuardedD
     ComboGERMINADA->setCurrentIndex(-1);
     RunGuarded(kTitulo, [&] {
         const LoginContext& l = Login();
-        dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
-        dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+        dm_.fetchTogether([&] {
+            dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
+            dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+        });
     });
     Cabecalho->EditIDTURMA->setFocus();
 }

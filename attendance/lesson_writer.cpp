@@ -1,5 +1,6 @@
 #include "attendance/lesson_writer.h"
 #include "classroom/period_rules.h"
+#include "server/remote/transport_error.h"
 
 #include <exception>
 #include <set>
@@ -9,6 +10,10 @@ namespace cadernal {
 std::string Gravacao::mensagem() const {
     if (completa())
         return {};
+    if (incerta)
+        return "Atenção, a conexão caiu antes da confirmação da gravação: " + erro +
+               "\nAs marcas continuam na tela. Tecle F3 novamente: o que o servidor já tiver gravado "
+               "não será gravado de novo !!!...";
     return "Atenção, a aula NÃO foi gravada: " + erro +
            "\nNada desta gravação ficou no servidor; as marcas continuam na tela."
            "\nTecle F3 novamente para gravar !!!...";
@@ -206,8 +211,10 @@ Gravacao LessonWriter::sendSheet() {
     try {
         send();
         return {};
+    } catch (const TransportError& e) {
+        return {e.what(), true};
     } catch (const std::exception& e) {
-        return {e.what()};
+        return {e.what(), false};
     }
 }
 
@@ -220,7 +227,7 @@ Gravacao LessonWriter::save() {
         ensureDistribution();
         markDone(aula_.data, aula_.germinada, false);
     } catch (const std::exception& e) {
-        return {e.what()};
+        return {e.what(), false};
     }
     return sendSheet();
 }
@@ -235,7 +242,7 @@ Gravacao LessonWriter::copy() {
         recountLessons(Licao{aula_.data.date().days(), proxima});
         ensureDistribution();
     } catch (const std::exception& e) {
-        return {e.what()};
+        return {e.what(), false};
     }
     return sendSheet();
 }

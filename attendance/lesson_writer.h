@@ -24,12 +24,14 @@ struct Aula {
     std::string poncon;
 };
 
-// How a write of a lesson ended: stored whole, or nothing stored and why.
+// How a write of a lesson ended: stored whole; refused, nothing stored; or the link lost before
+// the answer came, when the server may have stored it whole or not at all.
 struct Gravacao {
-    std::string erro; // the server's or the link's message; empty when stored
+    std::string erro;     // the server's or the link's message; empty when stored
+    bool incerta = false; // the link was lost: whether it was stored is not known
 
     bool completa() const { return erro.empty(); }
-    // The teacher's message of a write that stored nothing; empty when stored.
+    // The teacher's message of a write not known to be stored; empty when stored.
     std::string mensagem() const;
 };
 

@@ -112,10 +112,12 @@ bool ClassHeader::loadClass() {
     }
     const LoginContext& l = Login();
     DataSet& m = dm_.Cds_MateriaProfessorP;
-    if (!m.active())
-        dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
+    dm_.fetchTogether([&] {
+        if (!m.active())
+            dm_.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
+        dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
+    });
     m.locate("ID_TURMA;ID_MATERIA", {Value(s.idTurma), Value(s.idMateria)});
-    dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
     LabelPROF1->setText(QString::fromStdString(l.nomeProfessor));
     LabelSERIE->setText(QString::fromStdString(s.serie));
     LabelCurso->setText(QString::fromStdString(s.curso));

@@ -1,5 +1,6 @@
 #include "action_ids.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -22,18 +23,24 @@ std::string RandomId() {
 
 } // namespace
 
-std::string ActionIds::idFor(const std::string& steps) {
+std::deque<ActionIds::Unanswered>::iterator ActionIds::find(const std::string& steps) {
     const size_t hash = std::hash<std::string>{}(steps);
-    if (unansweredId_.empty() || steps.size() != unansweredSize_ || hash != unansweredHash_) {
-        unansweredSize_ = steps.size();
-        unansweredHash_ = hash;
-        unansweredId_ = RandomId();
-    }
-    return unansweredId_;
+    return std::find_if(unanswered_.begin(), unanswered_.end(),
+                        [&](const Unanswered& u) { return u.size == steps.size() && u.hash == hash; });
 }
 
-void ActionIds::answered() {
-    unansweredId_.clear();
+std::string ActionIds::idFor(const std::string& steps) {
+    if (auto it = find(steps); it != unanswered_.end())
+        return it->id;
+    if (unanswered_.size() == kKept)
+        unanswered_.pop_front();
+    unanswered_.push_back({steps.size(), std::hash<std::string>{}(steps), RandomId()});
+    return unanswered_.back().id;
+}
+
+void ActionIds::answered(const std::string& steps) {
+    if (auto it = find(steps); it != unanswered_.end())
+        unanswered_.erase(it);
 }
 
 } // namespace cadernal

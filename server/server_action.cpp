@@ -5,8 +5,9 @@
 
 namespace cadernal {
 
-ServerAction::ServerAction(Connection& connection, ActionIds& ids, std::string serverClass)
-    : connection_(connection), ids_(ids), serverClass_(std::move(serverClass)) {}
+ServerAction::ServerAction(Connection& connection, ActionIds& ids, std::string serverClass,
+                           const std::function<bool()>* renewLogin)
+    : connection_(connection), ids_(ids), serverClass_(std::move(serverClass)), renewLogin_(renewLogin) {}
 
 Request ServerAction::stepFor(RequestKind kind, std::string_view name) const {
     Request step;
@@ -44,23 +45,43 @@ void ServerAction::send() {
     action.kind = RequestKind::Action;
     action.steps = steps_;
     // Reads may run twice and need no id; writes are applied once by theirs.
+    const std::string steps = writes_ ? message_codec::encode(action) : std::string();
     if (writes_)
-        action.actionId = ids_.idFor(message_codec::encode(action));
+        action.actionId = ids_.idFor(steps);
     Reply reply;
     try {
-        reply = connection_.execute(std::move(action));
+        reply = exchange(action);
     } catch (const StepError& e) {
-        ids_.answered();
+        ids_.answered(steps);
         refused(e);
+    } catch (const TransportError&) {
+        throw; // the id waits: the same steps sent again keep it
     } catch (const ServerError&) {
-        ids_.answered();
+        ids_.answered(steps);
         throw;
     }
-    // A TransportError leaves the id unanswered: the same steps sent again keep it.
-    ids_.answered();
+    ids_.answered(steps);
     if (reply.steps.size() != steps_.size())
         throw TransportError("Servidor desconectado: resposta da ação incompleta.");
     takeReplies(reply.steps);
+}
+
+Reply ServerAction::exchange(const Request& action) {
+    try {
+        return connection_.execute(action);
+    } catch (const LoginLost&) {
+        if (!renewLogin())
+            throw;
+    } catch (const ServerError& e) {
+        // A session that lost its login refuses everything until the login is renewed.
+        if (!connection_.loginLost() || e.errorClass() != "EAccessError" || !renewLogin())
+            throw;
+    }
+    return connection_.execute(action);
+}
+
+bool ServerAction::renewLogin() const {
+    return renewLogin_ && *renewLogin_ && (*renewLogin_)();
 }
 
 void ServerAction::takeReplies(const std::vector<Reply>& replies) {

@@ -6,6 +6,7 @@
 #include "server/remote/connection.h"
 #include "server/remote/transport_error.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ namespace cadernal {
 // after a lost answer never applies it twice. Made by the data module (TDM::beginAction).
 class ServerAction {
 public:
-    ServerAction(Connection& connection, ActionIds& ids, std::string serverClass);
+    // `renewLogin`, when given and set, is asked to renew a login the server no longer knows;
+    // when it does, the action is sent again.
+    ServerAction(Connection& connection, ActionIds& ids, std::string serverClass,
+                 const std::function<bool()>* renewLogin = nullptr);
 
     // Adds the dataset's change log as a step; nothing when the log is empty.
     void apply(DataSet& dataSet);
@@ -54,6 +58,9 @@ private:
     };
 
     Request stepFor(RequestKind kind, std::string_view name) const;
+    // One sending, and one more after a renewed login.
+    Reply exchange(const Request& action);
+    bool renewLogin() const;
     size_t add(Request step, DataSet* dataSet, OutgoingChanges changes = {});
     void takeReplies(const std::vector<Reply>& replies);
     [[noreturn]] void refused(const StepError& e) const;
@@ -61,11 +68,12 @@ private:
 
     Connection& connection_;
     ActionIds& ids_;
-    std::string serverClass_;     // "TSM"
-    std::vector<Request> steps_;  // in order
-    std::vector<Target> targets_; // one a step
-    std::vector<Reply> replies_;  // each step's answer, after send()
-    bool writes_ = false;         // a step stores something: the action needs an id
+    std::string serverClass_;                 // "TSM"
+    std::vector<Request> steps_;              // in order
+    std::vector<Target> targets_;             // one a step
+    std::vector<Reply> replies_;              // each step's answer, after send()
+    bool writes_ = false;                     // a step stores something: the action needs an id
+    const std::function<bool()>* renewLogin_; // the data module's, may be empty
 };
 
 } // namespace cadernal

@@ -145,7 +145,7 @@ bool TDM::plainFetch(DataSet& dataSet, NamedParams params) {
 }
 
 ServerAction TDM::beginAction() {
-    return ServerAction(CONEXAO_CLIENT, actionIds_, "TSM");
+    return ServerAction(CONEXAO_CLIENT, actionIds_, "TSM", &renewLogin);
 }
 
 void TDM::fetchTogether(const std::function<void()>& fetches) {

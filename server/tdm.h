@@ -139,6 +139,10 @@ public:
 
     // A new action on the module's connection: add its steps, then send it.
     ServerAction beginAction();
+    // Asked when the server no longer knows the login (a lost link it could not resume): renews
+    // it (the program asks the teacher's password again) and answers whether it did, so the
+    // action waiting is sent again. Empty: the failure reaches the caller.
+    std::function<bool()> renewLogin;
     // Runs the fetches (calls of the Cds_Dados_* operations above) as one read of the server,
     // one round trip: inside `fetches` each operation only takes its place and answers false;
     // afterwards every dataset fetched is open with its rows.

@@ -1,6 +1,8 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -19,6 +21,7 @@ QMessageBox::Icon IconOf(DialogKind kind) {
     case DialogKind::Error:
         return QMessageBox::Critical;
     case DialogKind::Question:
+    case DialogKind::Password:
         break;
     }
     return QMessageBox::Question;
@@ -48,6 +51,20 @@ bool MessageBoxDialogs::question(const QString& title, const QString& text) {
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> MessageBoxDialogs::password(const QString& title, const QString& text, int maxLength) {
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setLabelText(text);
+    box.setTextEchoMode(QLineEdit::Password);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (auto* edit = box.findChild<QLineEdit*>())
+        edit->setMaxLength(maxLength);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
 }
 
 } // namespace cadernal

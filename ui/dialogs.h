@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace cadernal {
 
 // The kind of a message box.
-enum class DialogKind { Information, Warning, Error, Question };
+enum class DialogKind { Information, Warning, Error, Question, Password };
 
 // Every message box and yes/no question of the program goes through the one
 // process-wide instance, so that tests can script the answers.
@@ -19,6 +21,9 @@ public:
     virtual void message(DialogKind kind, const QString& title, const QString& text) = 0;
     // Asks a Yes/No question; true for Yes.
     virtual bool question(const QString& title, const QString& text) = 0;
+    // Asks for a password, hidden as it is typed (at most `maxLength` characters); nothing
+    // when the teacher cancels.
+    virtual std::optional<QString> password(const QString& title, const QString& text, int maxLength) = 0;
 
     void information(const QString& title, const QString& text) {
         message(DialogKind::Information, title, text);
@@ -37,6 +42,7 @@ class MessageBoxDialogs final : public Dialogs {
 public:
     void message(DialogKind kind, const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text) override;
+    std::optional<QString> password(const QString& title, const QString& text, int maxLength) override;
 };
 
 } // namespace cadernal

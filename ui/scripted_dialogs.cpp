@@ -30,6 +30,22 @@ bool ScriptedDialogs::question(const QString& title, const QString& text) {
     return reply;
 }
 
+void ScriptedDialogs::typePasswords(std::initializer_list<std::optional<QString>> passwords) {
+    passwords_.insert(passwords_.end(), passwords);
+}
+
+std::optional<QString> ScriptedDialogs::password(const QString& title, const QString& text, int) {
+    std::optional<QString> typed;
+    if (passwords_.empty()) {
+        ++unscripted_;
+    } else {
+        typed = passwords_.front();
+        passwords_.pop_front();
+    }
+    shown_.append({DialogKind::Password, title, text, typed.has_value()});
+    return typed;
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList result;
     for (const Shown& box : shown_)

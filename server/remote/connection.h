@@ -52,8 +52,13 @@ public:
 
     // The token that resumes the login on a new connection; empty: none (before the login,
     // after the teacher leaves).
-    void setResumeToken(std::string token) { resumeToken_ = std::move(token); }
+    void setResumeToken(std::string token) {
+        resumeToken_ = std::move(token);
+        loginLost_ = false;
+    }
     const std::string& resumeToken() const { return resumeToken_; }
+    // The server refused the resume token: the open session knows no teacher until a new login.
+    bool loginLost() const { return loginLost_; }
 
     // Called about every `slice` while a reply is awaited, so the program can show that it
     // waits and repaint its window; the wait itself still ends at the call timeout.
@@ -83,6 +88,7 @@ private:
     uint64_t roundTrips_ = 0;                        // requests answered
     bool inFlight_ = false;                    // a request awaits its reply (the wait hook may re-enter)
     std::string resumeToken_;                  // the login's, presented by every new session
+    bool loginLost_ = false;                   // the server refused resumeToken_
     std::function<void()> waitHook_;           // told about long waits; empty: nobody
     std::chrono::milliseconds waitSlice_{100}; // how often waitHook_ is called
 };

@@ -165,6 +165,8 @@ TEST_P(LessonLinkLoss, ALessonSavedWhileTheLinkDropsIsStoredOnceAndWhole) {
         const char* why =
             c.trouble == Trouble::TwoCuts ? "Servidor desconectado" : "o login não pôde ser retomado";
         EXPECT_NE(first.erro.find(why), std::string::npos) << first.erro;
+        EXPECT_TRUE(first.incerta) << "the server may have stored it: the teacher is not told otherwise";
+        EXPECT_EQ(first.mensagem().find("Nada desta gravação"), std::string::npos) << first.mensagem();
         EXPECT_EQ(dm.Cds_Presenca.changeCount(), 28) << "every typed row still waits to be sent";
         EXPECT_EQ(dm.Cds_PresencaData.changeCount(), 1);
         ExpectAllOrNothingThenRecover(c, 28);

@@ -103,6 +103,20 @@ TEST_F(RemoteFixture, ACallThatOutlivesItsTimeoutDropsTheLinkAndTheNextCallRecon
     EXPECT_EQ(log->sessions, 2);
 }
 
+// A slow answer keeps the program painting: the wait hook runs while the reply is awaited, and
+// the reply still arrives whole.
+TEST_F(RemoteFixture, ALongWaitCallsTheWaitHookUntilTheReplyArrives) {
+    int calls = 0;
+    connection.setWaitHook([&] { ++calls; }, 10ms);
+    Request slow = echo(Value(200));
+    slow.name = "TSM.Sleep";
+    connection.execute(slow);
+    EXPECT_GE(calls, 2);
+    const int before = calls;
+    EXPECT_EQ(connection.execute(echo(Value(9))).values, std::vector<Value>{Value(9)});
+    EXPECT_LE(calls - before, 1) << "a quick answer needs no waiting";
+}
+
 TEST_F(RemoteFixture, TheAuthenticationUserAndPasswordTravelWithTheOpening) {
     connection.setParam("DSAuthenticationUser", "cadernal");
     connection.setParam("DSAuthenticationPassword", "errada");
