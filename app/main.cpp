@@ -1,5 +1,6 @@
 #include "app/login_rules.h"
 #include "app/menu_digitacao.h"
+#include "app/wait_feedback.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 
@@ -11,9 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Cadernal"));
 
     cadernal::TDM dm; // created first: the providers are named, nothing is connected yet
-    // While the server answers, the windows keep painting (the screens show a busy cursor and
-    // a status line); what the teacher types waits until the answer is in.
-    dm.CONEXAO_CLIENT.setWaitHook([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    dm.CONEXAO_CLIENT.setWaitHook(cadernal::ShowWaiting);
     // A login the server lost with a dropped link is renewed in place: nothing typed is lost.
     dm.renewLogin = [&dm] { return cadernal::RenovaLogin(dm, cadernal::Login()); };
     cadernal::MenuDigitacaoSetup setup;

@@ -127,14 +127,19 @@ Reply Connection::execute(Request request) {
 
 MessageStream::Status Connection::awaitReply(std::string& payload, Deadline deadline,
                                              std::chrono::milliseconds timeout) {
+    bool waited = false;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         const Deadline until = waitHook_ ? std::min(deadline, now + waitSlice_) : deadline;
         const MessageStream::Status status = stream_->receive(payload, until, timeout);
         if (!waitHook_ || status != MessageStream::Status::Timeout ||
-            std::chrono::steady_clock::now() >= deadline)
+            std::chrono::steady_clock::now() >= deadline) {
+            if (waited)
+                waitHook_(true);
             return status;
-        waitHook_();
+        }
+        waited = true;
+        waitHook_(false);
     }
 }
 

@@ -60,9 +60,10 @@ public:
     // The server refused the resume token: the open session knows no teacher until a new login.
     bool loginLost() const { return loginLost_; }
 
-    // Called about every `slice` while a reply is awaited, so the program can show that it
-    // waits and repaint its window; the wait itself still ends at the call timeout.
-    void setWaitHook(std::function<void()> hook,
+    // Called about every `slice` while a reply is awaited (with false), so the program can show
+    // that it waits and repaint its window, and once more (with true) when such a wait ends; the
+    // wait itself still ends at the call timeout.
+    void setWaitHook(std::function<void(bool ended)> hook,
                      std::chrono::milliseconds slice = std::chrono::milliseconds(100)) {
         waitHook_ = std::move(hook);
         waitSlice_ = slice;
@@ -89,7 +90,7 @@ private:
     bool inFlight_ = false;                    // a request awaits its reply (the wait hook may re-enter)
     std::string resumeToken_;                  // the login's, presented by every new session
     bool loginLost_ = false;                   // the server refused resumeToken_
-    std::function<void()> waitHook_;           // told about long waits; empty: nobody
+    std::function<void(bool)> waitHook_;       // told about long waits; empty: nobody
     std::chrono::milliseconds waitSlice_{100}; // how often waitHook_ is called
 };
 

@@ -107,11 +107,13 @@ TEST_F(RemoteFixture, ACallThatOutlivesItsTimeoutDropsTheLinkAndTheNextCallRecon
 // the reply still arrives whole.
 TEST_F(RemoteFixture, ALongWaitCallsTheWaitHookUntilTheReplyArrives) {
     int calls = 0;
-    connection.setWaitHook([&] { ++calls; }, 10ms);
+    int ends = 0;
+    connection.setWaitHook([&](bool ended) { ++(ended ? ends : calls); }, 10ms);
     Request slow = echo(Value(200));
     slow.name = "TSM.Sleep";
     connection.execute(slow);
     EXPECT_GE(calls, 2);
+    EXPECT_EQ(ends, 1) << "the program learns that the wait is over";
     const int before = calls;
     EXPECT_EQ(connection.execute(echo(Value(9))).values, std::vector<Value>{Value(9)});
     EXPECT_LE(calls - before, 1) << "a quick answer needs no waiting";
