@@ -2,12 +2,18 @@
 
 #include "mark_rounding.h"
 
+#include <vector>
+
 namespace cadernal {
 
 ResumoDePontos ResumoDoBimestre(const std::optional<Currency>& pontosDoBimestre, Currency fator,
-                                std::span<const std::optional<Currency>> maximosDistribuidos) {
+                                std::span<const ValorDistribuido> distribuidos) {
     ResumoDePontos resumo;
-    resumo.distribuidos = SomaNotas(maximosDistribuidos);
+    std::vector<std::optional<Currency>> somados;
+    for (const ValorDistribuido& d : distribuidos)
+        if (!d.extra)
+            somados.push_back(d.valor);
+    resumo.distribuidos = SomaNotas(somados);
     if (pontosDoBimestre && *pontosDoBimestre > Currency()) {
         // Both in ten-thousandths: the product is divided by one unit, half away from zero.
         const int64_t produto = pontosDoBimestre->units() * fator.units();

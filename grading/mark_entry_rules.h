@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/currency.h"
+#include "distribution_rules.h"
 
 #include <optional>
 #include <span>
@@ -12,12 +13,6 @@ namespace cadernal {
 // 4.25 at one decimal is 4.3 and refused under a 4.25 maximum. Refused (none) when
 // negative or above the maximum.
 std::optional<Currency> NotaDigitada(Currency valor, Currency maximo, int digitoAvaliacao);
-
-// A value already distributed in the bimester's other evaluations.
-struct ValorDistribuido {
-    std::optional<Currency> valor; // AVALIACAOn of the distributed record
-    bool extra = false;            // SOMAn is 0: not summed
-};
 
 // Whether an evaluation's typed value fits the bimester: the value is above zero, and the
 // summed values of the other evaluations plus the typed value (not added when it is an
