@@ -152,6 +152,17 @@ bool PeriodoAberto(DataSet& distribuicao, int32_t idMateria) {
     return distribuicao.FieldByName("LANCADO").asInteger() == 0;
 }
 
+std::optional<DateTime> DataLimiteDeMatricula(const DataSet& config, const std::string& codigo) {
+    if (!config.active() || config.isEmpty())
+        return std::nullopt;
+    if (PeriodoBimestral(codigo)) {
+        const Field& fim = config.FieldByName("DATAFIN_" + codigo + "B");
+        if (!fim.isNull() && fim.asDateTime().toDouble() > 0)
+            return fim.asDateTime().date();
+    }
+    return DateTime::parse("31/12/" + config.FieldByName("ANO").asString());
+}
+
 std::optional<DateTime> DataDiario(const DataSet& config, const std::string& codigo) {
     if (codigo == "R")
         return Dia(config, "DATADIARIO_2B");

@@ -61,6 +61,11 @@ std::string MensagemDataInvalida(const std::string& text);
 // distribution rows on the subject's row when there is one.
 bool PeriodoAberto(DataSet& distribuicao, int32_t idMateria);
 
+// The last enrolment day of a student listed on a period's sheets: the bimester's last day
+// (DATAFIN_1B to DATAFIN_4B) when the school has set it, else 31 December of the configured
+// year; none when neither is known, and then nobody is left out.
+std::optional<DateTime> DataLimiteDeMatricula(const DataSet& config, const std::string& codigo);
+
 // The diary closing date of a period's printed diary ("R" the 2nd, "F" the 4th bimester's).
 std::optional<DateTime> DataDiario(const DataSet& config, const std::string& codigo);
 

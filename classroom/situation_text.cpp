@@ -13,22 +13,31 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+std::string ComResultado(const std::string& s, const std::string& resultado, const char* sufixo) {
+    std::string text = s.empty() ? std::string() : s + " - ";
+    return text + Trimmed(resultado) + sufixo;
+}
+
 } // namespace
 
 std::string DiaMes(DateTime date) {
     return date.dateText().substr(0, 5);
 }
 
-std::string SituacaoDaVaga(const std::string& resultado, DateTime dataRem, const std::string& sala1) {
+std::string SituacaoDaSaida(const std::string& resultado, DateTime dataRem, const std::string& sala1) {
     if (resultado == "TRANSFERIDO")
         return "Transf. em " + DiaMes(dataRem);
     if (resultado == "DESISTENTE")
         return "Desis. em " + DiaMes(dataRem);
     if (resultado == "REMANEJADO")
         return "Rem. p/ " + Trimmed(sala1) + " em " + DiaMes(dataRem);
+    return {};
+}
+
+std::string SituacaoDaVaga(const std::string& resultado, DateTime dataRem, const std::string& sala1) {
     if (resultado == "INDEVIDA")
         return "Matr. Indevida";
-    return {};
+    return SituacaoDaSaida(resultado, dataRem, sala1);
 }
 
 std::string SituacaoDoAluno(bool transferido, const std::string& resultado, DateTime dataRem) {
@@ -40,11 +49,18 @@ std::string SituacaoDoAluno(bool transferido, const std::string& resultado, Date
 }
 
 std::string SituacaoComResultado(const std::string& s, const std::string& resultado, bool reclassificado) {
-    std::string text = s.empty() ? std::string() : s + " - ";
-    text += Trimmed(resultado);
-    if (reclassificado)
-        text += " por Reclas.";
-    return text;
+    return ComResultado(s, resultado, reclassificado ? " por Reclas." : "");
+}
+
+std::string SituacaoReclassificado(const std::string& s, const std::string& resultado) {
+    return ComResultado(s, resultado, " por Recl.");
+}
+
+Value DataDoMovimento(const std::string& text, const std::string& ano) {
+    auto date = DateTime::parse(text);
+    if (!date)
+        date = DateTime::parse(text + "/" + ano);
+    return date ? Value::date(*date) : Value();
 }
 
 } // namespace cadernal
