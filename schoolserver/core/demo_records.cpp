@@ -14,6 +14,9 @@ namespace {
 // The periods with stored records: the two closed bimesters and the current one.
 const int kRecordedTerms = 3;
 
+// What the demo's extra evaluation is worth, on top of the bimester's 10 points.
+const double kExtra = 1.0;
+
 const std::array<const char*, 8> kTopics = {"Leitura e interpretação de texto",
                                             "Exercícios de fixação",
                                             "Correção da tarefa",
@@ -162,7 +165,11 @@ void DemoSchool::buildAssignmentRecords(const Assignment& a, const std::vector<L
 void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, int>& absences) {
     const std::string noteType = a.noteType;
     const std::string code = std::to_string(term);
-    const int closed = term < kRecordedTerms ? 1 : 0;
+    // The earlier periods are launched to the stub. In the current one teacher 101's second class
+    // has marked everything and closed the entry, and the first gives an extra evaluation.
+    const int launched = term < kRecordedTerms ? 1 : 0;
+    const int closed = launched || a.id == 2 ? 1 : 0;
+    const bool extra = !launched && a.id == 1 && noteType == "P";
     const NamedValues head = {{"ID_EMPRESA", I(kSchool)},
                               {"ID_EXERCICIO", I(kYear)},
                               {"ID_TURMA", I(a.classId)},
@@ -170,7 +177,7 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
                               {"BIMESTRE", T(code)}};
     const auto with = [&](const char* table, const NamedValues& more) { insertRecord(table, head, more); };
     const std::array<double, 3> maxima = {4.0, 3.0, 3.0};
-    NamedValues distribution = {{"FECHADO", I(closed)}, {"LANCADO", I(closed)}, {"STATUS", I(0)}};
+    NamedValues distribution = {{"FECHADO", I(closed)}, {"LANCADO", I(launched)}, {"STATUS", I(0)}};
     if (noteType == "P")
         for (int e = 1; e <= 3; ++e) {
             const std::string n = std::to_string(e);
@@ -183,6 +190,9 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
             distribution.emplace_back("NOMECLATURAAV" + std::to_string(e), T("AV" + std::to_string(e)));
             distribution.emplace_back("AVALIACAOC" + std::to_string(e), T("A"));
         }
+    if (extra)
+        distribution.insert(distribution.end(),
+                            {{"NOMECLATURAAV4", T("EX")}, {"AVALIACAO4", Value(kExtra)}, {"SOMA4", I(0)}});
     with("avaliacao_distribuida", distribution);
     const DateTime cutOff = std::min(termEnd(term), today_);
     for (const Member& m : membersAt(a.classId, cutOff)) {
@@ -192,11 +202,11 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
         double sum = 0;
         std::string letter;
         if (!noteType.empty()) {
-            // The current period has only its first evaluation marked so far.
+            // An open period has only its first evaluation marked so far.
             const int marked = closed ? (noteType == "P" ? 3 : 2) : 1;
             NamedValues marks = {{"ID_ALUNO", I(m.student)}, {"CHAMADA", T(Call(m.callNumber))},
                                  {"TIPONOTA", T(noteType)},  {"FECHADO", I(closed)},
-                                 {"LANCADO", I(closed)},     {"STATUS", I(0)}};
+                                 {"LANCADO", I(launched)},   {"STATUS", I(0)}};
             for (int e = 1; e <= marked; ++e) {
                 const std::string n = std::to_string(e);
                 const uint32_t h = Mix(m.student, term * 10 + e, a.id);
@@ -211,9 +221,13 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
                     marks.emplace_back("PONTOC" + n, T(letter));
                 }
             }
+            // About a third of the students earn the extra, whole or half.
+            if (const uint32_t h = Mix(m.student, term * 10 + 4, a.id); extra && h % 3 == 0)
+                marks.insert(marks.end(), {{"AVALIACAO4", Value(kExtra)},
+                                           {"PONTOS4", Value(h % 2 ? kExtra : kExtra / 2)}});
             with("notas_avaliacao", marks);
         }
-        if (!closed)
+        if (!launched)
             continue;
         with("notas", {{"ID_ALUNO", I(m.student)},
                        {"CHAMADA", T(Call(m.callNumber))},

@@ -289,6 +289,8 @@ void DemoSchool::buildStudents() {
             const bool dropped = m.until && m.callNumber == 15;
             const bool adapted = (c.id == 1 || c.id == 5) && m.callNumber == 3;
             const bool dependent = c.id == 2 && m.callNumber == 4;
+            // The reclassified student was promoted from the grade below.
+            const bool reclassified = c.id == 3 && m.callNumber == 20;
             insert("enturmacao", {{"ID", I(nextId("enturmacao"))},
                                   {"ID_EMPRESA", I(kSchool)},
                                   {"ID_EXERCICIO", I(kYear)},
@@ -296,11 +298,12 @@ void DemoSchool::buildStudents() {
                                   {"ID_ALUNO", I(m.student)},
                                   {"CHAMADA", T(Call(m.callNumber))},
                                   {"TRANSFERIDO", I(transferred)},
-                                  {"RECLASSIFICADO", I(c.id == 3 && m.callNumber == 20)},
+                                  {"RECLASSIFICADO", I(reclassified)},
                                   {"DEPENDENCIA", I(dependent)},
-                                  {"RESULTADO", T(transferred ? "TRANSFERIDO"
-                                                  : dropped   ? "DESISTENTE"
-                                                              : "")},
+                                  {"RESULTADO", T(transferred    ? "TRANSFERIDO"
+                                                  : dropped      ? "DESISTENTE"
+                                                  : reclassified ? "APROVADO"
+                                                                 : "")},
                                   {"ADMITIDO", I(m.from > yearStart)},
                                   {"MOVIMENTO", T(transferred ? "Transf."
                                                   : dropped   ? "Desist."

@@ -140,6 +140,31 @@ TEST_F(DemoSchoolTest, SubjectsOfEveryKind) {
     EXPECT_EQ(final2, (std::set<int>{0, 1}));
 }
 
+TEST_F(DemoSchoolTest, EvaluationsInEveryState) {
+    // Teacher 101's distributed evaluations (d) of a period, with their class and subject (t).
+    const std::string distribuidas = "SELECT COUNT(*) FROM avaliacao_distribuida d JOIN turma_materia t ON "
+                                     "t.ID_TURMA = d.ID_TURMA AND t.ID_MATERIA = d.ID_MATERIA "
+                                     "WHERE t.ID_PROFESSOR = 101 AND ";
+    const struct {
+        const char* state;
+        const char* where;
+    } states[] = {
+        {"open, points", "d.FECHADO = 0 AND d.LANCADO = 0 AND t.PONCON = 'P'"},
+        {"open, concepts", "d.FECHADO = 0 AND d.LANCADO = 0 AND t.PONCON = 'C'"},
+        {"closed for entry, not launched", "d.FECHADO = 1 AND d.LANCADO = 0"},
+        {"launched to the stub", "d.LANCADO = 1"},
+        {"an extra marked",
+         "d.SOMA4 = 0 AND EXISTS (SELECT 1 FROM notas_avaliacao n WHERE n.ID_TURMA = d.ID_TURMA "
+         "AND n.ID_MATERIA = d.ID_MATERIA AND n.BIMESTRE = d.BIMESTRE AND n.PONTOS4 > 0)"},
+        {"locked by the office",
+         "d.BIMESTRE = '1' AND EXISTS (SELECT 1 FROM entregue e WHERE "
+         "e.ID_TURMA = d.ID_TURMA AND e.ID_MATERIA = d.ID_MATERIA AND e.TRAVADO1 = 1)"},
+    };
+    const auto storage = SqliteStorage::open(db_.path());
+    for (const auto& s : states)
+        EXPECT_GT(storage->query(distribuidas + s.where).rows.at(0).at(0).asInteger(), 0) << s.state;
+}
+
 TEST_F(DemoSchoolTest, UnreadMessagesAndFreshKeysAboveTheStoredOnes) {
     EXPECT_EQ(open("Dsp_MensagemNaoVista").rows[0][0], Value(2));
     const ResultSet presences = open("Dsp_Presenca");
