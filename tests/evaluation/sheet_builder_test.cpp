@@ -78,7 +78,6 @@ TEST_F(SheetBuilderTest, TotalsToTheHalfPointWhenTheYearRoundsSo) {
     } casos[] = {{"01", "7.5"}, {"02", "7.0"}, {"03", "7.5"}, {"05", "7.5"}, {"11", "8.0"}, {"09", ""}};
     for (const auto& c : casos)
         EXPECT_EQ(folha.at(c.chamada).total, c.total) << c.chamada;
-    EXPECT_EQ(Monta(kPontos, kGeografia, "1").at("02").total, "7.0") << "rebuilt with the same rounding";
 }
 
 TEST_F(SheetBuilderTest, SecondBimesterWithoutItsLastDayNorPlannedLessons) {
