@@ -71,17 +71,6 @@ void AbreFolha(DataSet& sheet) {
     sheet.setIndexName("Idx1");
 }
 
-// The last day a student may have enrolled to be listed in the period.
-DateTime DataLimite(DataSet& config, const std::string& bimestre) {
-    if (PeriodoBimestral(bimestre)) {
-        const Field& fim = config.FieldByName("DATAFIN_" + bimestre + "B");
-        if (!fim.isNull() && fim.asDateTime().toDouble() > 0)
-            return fim.asDateTime().date();
-    }
-    const auto fimDoAno = DateTime::parse("31/12/" + config.FieldByName("ANO").asString());
-    return fimDoAno ? *fimDoAno : DateTime();
-}
-
 Currency Pontos(const Field& field) {
     return field.isNull() ? Currency() : Currency::fromDouble(field.asFloat());
 }
@@ -99,20 +88,12 @@ Currency LimiteDoSemestre(TDM& dm, const std::string& bimestre) {
                                 100.0);
 }
 
-// A movement date typed as "dd/mm" belongs to the school year.
-Value DataDoMovimento(const std::string& text, const std::string& ano) {
-    auto date = DateTime::parse(text);
-    if (!date)
-        date = DateTime::parse(text + "/" + ano);
-    return date ? Value::date(*date) : Value();
-}
-
 // The walk over the enrolment list, with what every row needs.
 class Montagem {
 public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime dataAula, int32_t germinada)
         : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)), dataAula_(dataAula), germinada_(germinada),
-          limite_(DataLimite(dm.Cds_Configuracao, bimestre_)),
+          limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
           limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()) {}
 
     ChamadasIgnoradas percorre() {
@@ -166,7 +147,7 @@ private:
             return false;
         if (PeriodoSemestral(bimestre_) && !abaixoDoLimite(e.FieldByName("CHAMADA").asString(), aluno))
             return false;
-        return e.FieldByName("DATAMATRICULA").asDateTime().date() <= limite_;
+        return !limite_ || e.FieldByName("DATAMATRICULA").asDateTime().date() <= *limite_;
     }
 
     // A student without a grade row of the semester has no points to compare and is
@@ -219,12 +200,12 @@ private:
     }
 
     TDM& dm_;
-    const ClassContext& ctx_; // the class the sheet is built for
-    std::string bimestre_;    // period code of the sheet
-    DateTime dataAula_;       // lesson date
-    int32_t germinada_;       // lesson number of the day
-    DateTime limite_;         // last enrolment date listed
-    Currency limiteSemestre_; // "R"/"F": points a listed student stays below
+    const ClassContext& ctx_;        // the class the sheet is built for
+    std::string bimestre_;           // period code of the sheet
+    DateTime dataAula_;              // lesson date
+    int32_t germinada_;              // lesson number of the day
+    std::optional<DateTime> limite_; // last enrolment date listed; none: nobody is left out
+    Currency limiteSemestre_;        // "R"/"F": points a listed student stays below
 };
 
 // Holds the grid's notifications while the sheet is rebuilt, whatever happens.
