@@ -3,6 +3,7 @@
 #include "schema_v1.sql.h"
 #include "schema_v2_keys.h"
 #include "schema_v3_sessions.sql.h"
+#include "schema_v4_grade_keys.h"
 #include "transaction.h"
 
 #include <array>
@@ -16,10 +17,11 @@ namespace {
 using Migration = void (*)(Storage& storage, const SchoolLog& log);
 
 // Migration n brings the schema from version n - 1 to n; never edit one that has shipped.
-const std::array<Migration, 3> kMigrations = {
+const std::array<Migration, 4> kMigrations = {
     [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion1); },
     schema::AddUniqueKeys,
     [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion3); },
+    schema::AddGradeKeys,
 };
 
 void EnsureVersionTable(Storage& storage) {

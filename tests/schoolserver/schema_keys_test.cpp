@@ -37,7 +37,7 @@ private:
 
 // Rows stored twice by an older server, per table: which stay after the merge and what the log
 // says. Every table also holds rows that differ from a duplicate in one key column only (the
-// lesson number, the school year, the subject, the class, the period): they stay.
+// lesson number, the school year, the subject, the class, the period, the call number): they stay.
 struct MergeCase {
     const char* table;
     bool dated; // keyed by a lesson date (DATAAULA)
@@ -106,6 +106,46 @@ const MergeCase kMerges[] = {
      "esquema 2: avaliacao_distribuida: 2 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o "
      "LANCADO, "
      "depois o FECHADO, depois o de maior ID."},
+    {"notas_avaliacao",
+     false,
+     "INSERT INTO notas_avaliacao (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, ID_ALUNO, CHAMADA, "
+     "BIMESTRE, TIPONOTA, PONTOS1, PONTOS2, FECHADO, LANCADO, STATUS) VALUES "
+     "(1, 1, 1, 10, 1, 1, '01', '1', 'P', 7, NULL, 0, 0, 0),"
+     "(2, 1, 1, 10, 1, 1, '01', '1', 'P', 7, 0, 0, 0, 0)," // a typed zero is a mark
+     "(3, 1, 1, 10, 1, 1, '01', '1', 'P', NULL, NULL, 0, 0, 0),"
+     "(4, 1, 1, 10, 1, 1, '31', '1', 'P', 7, NULL, 0, 0, 0)," // enrolled again under a new call number
+     "(5, 1, 1, 10, 1, 1, '01', '2', 'P', 7, NULL, 0, 0, 0),"
+     "(6, 1, 1, 10, 1, 2, '02', '1', 'P', NULL, NULL, 1, 1, 0),"
+     "(7, 1, 1, 10, 1, 2, '02', '1', 'P', 5, 6, 0, 0, 0)",
+     {2, 4, 5, 6},
+     "esquema 4: notas_avaliacao: 3 registro(s) repetido(s) removido(s) em 2 chave(s); ficou o LANCADO, "
+     "depois "
+     "o FECHADO, depois o de mais notas, depois o de maior ID."},
+    {"notas",
+     false,
+     "INSERT INTO notas (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, ID_ALUNO, CHAMADA, BIMESTRE, "
+     "ID_SERIE, ID_CURSO, PONTOS, PONTOC, FALTAS, PONTREC, TIPONOTA, STATUS) VALUES "
+     "(1, 1, 1, 10, 1, 1, '01', '1', 5, 1, 7.5, NULL, 1, NULL, 'P', 0),"
+     "(2, 1, 1, 10, 1, 1, '01', '1', 5, 1, 7.5, NULL, 1, 8, 'P', 0),"
+     "(3, 1, 1, 10, 1, 1, '01', '1', 5, 1, 7.5, '', 1, NULL, 'P', 0)," // an empty text is no value
+     "(4, 1, 1, 10, 1, 1, '01', 'R', 5, 1, 7.5, NULL, 1, NULL, 'P', 0),"
+     "(5, 1, 1, 10, 2, 1, '01', '1', 5, 1, 7.5, NULL, 1, NULL, 'P', 0),"
+     "(6, 1, 1, 10, 1, 2, '02', '1', 5, 1, 6, NULL, 0, NULL, 'P', 0),"
+     "(7, 1, 1, 10, 1, 2, '02', '1', 5, 1, 6, NULL, 0, NULL, 'P', 0)",
+     {2, 4, 5, 7},
+     "esquema 4: notas: 3 registro(s) repetido(s) removido(s) em 2 chave(s); ficou o de mais valores "
+     "preenchidos, depois o de maior ID."},
+    {"nota_faltas",
+     false,
+     "INSERT INTO nota_faltas (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_ALUNO, CHAMADA, BIMESTRE, FALTAS, "
+     "STATUS) VALUES "
+     "(1, 1, 1, 10, 1, '01', '1', 2, 0), (2, 1, 1, 10, 1, '01', '1', NULL, 0), (3, 1, 1, 11, 1, '01', '1', "
+     "2, 0),"
+     "(4, 1, 1, 10, 1, '01', '2', 0, 0)",
+     {1, 3, 4},
+     "esquema 4: nota_faltas: 1 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o com FALTAS, "
+     "depois "
+     "o de maior ID."},
 };
 
 std::vector<int64_t> Ids(Storage& storage, const std::string& table) {
@@ -120,11 +160,10 @@ TEST(SchemaKeys, MigrationMergesDuplicatesReportsThemAndHoldsTheKeys) {
     Storage& storage = file.storage();
     for (const MergeCase& c : kMerges)
         storage.execute(c.rows);
-    // A table without duplicates is left alone and not reported.
+    // A table without a key keeps even rows alike and is not reported.
     storage.execute(
-        "INSERT INTO notas_avaliacao (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, ID_ALUNO, "
-        "CHAMADA, BIMESTRE, TIPONOTA, FECHADO, LANCADO, STATUS) VALUES "
-        "(1, 1, 1, 10, 1, 1, '01', '1', 'P', 0, 0, 0), (2, 1, 1, 10, 1, 1, '01', '1', 'P', 0, 0, 0)");
+        "INSERT INTO aluno_materia (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_ALUNO, ID_MATERIA, "
+        "GERARBOLETA, STATUS) VALUES (1, 1, 1, 10, 1, 1, 0, 0), (2, 1, 1, 10, 1, 1, 0, 0)");
 
     std::vector<std::string> log;
     MigrateSchema(storage, [&](const std::string& line) { log.push_back(line); });
@@ -149,7 +188,7 @@ TEST(SchemaKeys, MigrationMergesDuplicatesReportsThemAndHoldsTheKeys) {
         storage.execute("DROP TABLE copia");
     }
     EXPECT_EQ(log, expectedLog);
-    EXPECT_EQ(Ids(storage, "notas_avaliacao"), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(Ids(storage, "aluno_materia"), (std::vector<int64_t>{1, 2}));
 
     log.clear();
     MigrateSchema(storage, [&](const std::string& line) { log.push_back(line); });
@@ -175,6 +214,8 @@ TEST(SchemaKeys, ANewSchoolHasNothingToMerge) {
 // the database's text (table, index, columns) stays in the server's log.
 TEST(SchemaKeys, ASecondRowOfAKeyIsARowErrorInPortuguese) {
     TestSchool db;
+    // The fixture's 1st bimester is locked, which would refuse its grades before their key does.
+    db.execute("UPDATE entregue SET TRAVADO1 = 0");
     auto session = db.session();
     const ParamList cls = P({{"pIDEMPRESA", Value(1)}, {"pIDEXERCICIO", Value(1)}, {"pIDTURMA", Value(10)}});
     ParamList clsSubject = cls;
@@ -192,6 +233,8 @@ TEST(SchemaKeys, ASecondRowOfAKeyIsARowErrorInPortuguese) {
         {"Dsp_Presenca", lessons},    {"Dsp_PresencaData", term},
         {"Dsp_Conteudo", lessons},    {"Dsp_Aulas", cls},
         {"Dsp_Entregue", clsSubject}, {"Dsp_AvaliacaoDistribuidaTurma", distribution},
+        {"Dsp_NotasAvaliacao", term}, {"Dsp_Notas", clsSubject},
+        {"Dsp_NotaFaltas", cls},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.provider);
@@ -216,6 +259,37 @@ TEST(SchemaKeys, ASecondRowOfAKeyIsARowErrorInPortuguese) {
         EXPECT_EQ(errors[0].message.find("UNIQUE"), std::string::npos) << errors[0].message;
         EXPECT_EQ(session->open(c.provider, c.params).rows.size(), stored.rows.size());
     }
+}
+
+// A school a version-3 server left, holding a grade and a class absence stored twice, is merged
+// when the server opens it: one record of each stays, and the school's log says so.
+TEST(SchemaKeys, AnOlderSchoolOpenedMergesItsGradeRecordsAndReportsThemInItsLog) {
+    std::vector<std::string> log;
+    SchoolOptions options = TestSchool::FastHashing();
+    options.log = [&](const std::string& line) { log.push_back(line); };
+    TestSchool db(true, options);
+    // Version 4 only added these keys.
+    db.execute(
+        "DROP INDEX notas_avaliacao_chave; DROP INDEX notas_chave; DROP INDEX nota_faltas_chave;"
+        "UPDATE schema_version SET version = 3;"
+        "INSERT INTO notas SELECT 90, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, ID_ALUNO, CHAMADA, "
+        "BIMESTRE, ID_SERIE, ID_CURSO, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, TIPONOTA, NULL, "
+        "STATUS, NULL, NULL FROM notas WHERE ID = 4;"
+        "INSERT INTO nota_faltas SELECT 91, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_ALUNO, CHAMADA, "
+        "BIMESTRE, 5, STATUS FROM nota_faltas WHERE ID = 1;");
+    log.clear();
+    db.reopen();
+
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "esquema 4: notas: 1 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o de mais "
+                  "valores preenchidos, depois o de maior ID.",
+                  "esquema 4: nota_faltas: 1 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o "
+                  "com FALTAS, depois o de maior ID."}));
+    auto storage = SqliteStorage::open(db.path());
+    EXPECT_EQ(SchemaVersion(*storage), SchemaLatestVersion());
+    EXPECT_EQ(Ids(*storage, "notas"), (std::vector<int64_t>{1, 2, 3, 4, 5})) << "the grade typed stays";
+    EXPECT_EQ(Ids(*storage, "nota_faltas"), (std::vector<int64_t>{2, 91})) << "the latest absences stay";
 }
 
 } // namespace
