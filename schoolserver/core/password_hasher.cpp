@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace cadernal {
 
@@ -37,7 +38,7 @@ private:
 
 } // namespace
 
-PasswordHasher::PasswordHasher(PasswordCost cost, unsigned parallel)
+PasswordHasher::PasswordHasher(PasswordCost cost, unsigned parallel, BeforeHashing beforeHashing)
     : opsLimit_(cost == PasswordCost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE
                                                   : crypto_pwhash_OPSLIMIT_MIN),
       memLimit_(cost == PasswordCost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE
@@ -45,10 +46,14 @@ PasswordHasher::PasswordHasher(PasswordCost cost, unsigned parallel)
       slots_(Places(parallel)) {
     InitSodium();
     standIn_ = hash("");
+    beforeHashing_ = std::move(beforeHashing);
 }
 
 std::string PasswordHasher::hash(const std::string& password) const {
     char out[crypto_pwhash_STRBYTES];
+    // Before taking a place: what it runs may hash too.
+    if (beforeHashing_)
+        beforeHashing_();
     const Place place(slots_);
     if (crypto_pwhash_str(out, password.data(), password.size(), opsLimit_, memLimit_) != 0)
         throw std::runtime_error("Memória insuficiente para proteger a senha.");
@@ -58,6 +63,8 @@ std::string PasswordHasher::hash(const std::string& password) const {
 bool PasswordHasher::verify(const std::string& stored, const std::string& password) const {
     const bool usable = isHash(stored);
     const std::string& checked = usable ? stored : standIn_;
+    if (beforeHashing_)
+        beforeHashing_();
     const Place place(slots_);
     const bool matches = crypto_pwhash_str_verify(checked.c_str(), password.data(), password.size()) == 0;
     return usable && matches;

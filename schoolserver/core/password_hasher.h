@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <semaphore>
 #include <string>
 
@@ -9,12 +10,16 @@ namespace cadernal {
 // Minimum exists so that test schools stay fast, and is only chosen explicitly.
 enum class PasswordCost { Interactive, Minimum };
 
+// Runs on the hashing thread before each hash and check: tests look at what that thread holds then.
+using BeforeHashing = std::function<void()>;
+
 // Makes and checks the salted slow hashes (Argon2id) that the school stores instead of passwords.
 // Each hash holds a lot of memory, so at most `parallel` run at once (0: one per core); the rest
 // wait for a place.
 class PasswordHasher {
 public:
-    explicit PasswordHasher(PasswordCost cost = PasswordCost::Interactive, unsigned parallel = 0);
+    explicit PasswordHasher(PasswordCost cost = PasswordCost::Interactive, unsigned parallel = 0,
+                            BeforeHashing beforeHashing = {});
     PasswordHasher(const PasswordHasher&) = delete;
     PasswordHasher& operator=(const PasswordHasher&) = delete;
 
@@ -31,6 +36,7 @@ private:
     size_t memLimit_;                             // bytes of memory
     mutable std::counting_semaphore<1024> slots_; // places for hashes running at once
     std::string standIn_;                         // the hash checked when there is none to check
+    BeforeHashing beforeHashing_;                 // empty but in tests
 };
 
 } // namespace cadernal

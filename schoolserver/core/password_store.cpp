@@ -11,7 +11,8 @@ namespace {
 
 constexpr size_t kMaxPasswordChars = 6;
 
-// The hash to store for a new password, refused when the login could never take it.
+} // namespace
+
 std::string HashNew(const PasswordHasher& hasher, const std::string& password) {
     // The login refuses an empty password box, so an empty password could never be used.
     if (password.empty())
@@ -23,17 +24,18 @@ std::string HashNew(const PasswordHasher& hasher, const std::string& password) {
     return hasher.hash(password);
 }
 
-} // namespace
-
-bool Matches(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password) {
+std::string Stored(Storage& storage, int32_t person) {
     const QueryResult r =
         storage.query("SELECT SENHA FROM senha WHERE ID_PESSOA = :p", {{"p", Value(person)}});
     const bool stored = !r.rows.empty() && !r.rows.front().front().isNull();
-    return hasher.verify(stored ? r.rows.front().front().asString() : std::string(), password);
+    return stored ? r.rows.front().front().asString() : std::string();
 }
 
 void Store(Storage& storage, const PasswordHasher& hasher, int32_t person, const std::string& password) {
-    const std::string hashed = HashNew(hasher, password);
+    Replace(storage, person, HashNew(hasher, password));
+}
+
+void Replace(Storage& storage, int32_t person, const std::string& hashed) {
     Transaction tx(storage);
     if (storage.query("SELECT 1 FROM pessoa WHERE ID = :p", {{"p", Value(person)}}).rows.empty())
         throw ServerError("ENotFound", "Pessoa " + std::to_string(person) + " não encontrada.");

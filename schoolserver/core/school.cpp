@@ -13,7 +13,8 @@ namespace cadernal {
 
 School::School(std::string dbPath, SchoolOptions options)
     : dbPath_(std::move(dbPath)),
-      hasher_(std::make_shared<const PasswordHasher>(options.passwordCost, options.parallelHashes)),
+      hasher_(std::make_shared<const PasswordHasher>(options.passwordCost, options.parallelHashes,
+                                                     std::move(options.beforeHashing))),
       throttle_(std::make_shared<LoginThrottle>(std::move(options.throttle))),
       forgetting_(std::make_shared<ForgetSchedule>()), log_(std::move(options.log)),
       resumeValidity_(options.resumeValidity) {}

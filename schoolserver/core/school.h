@@ -19,6 +19,7 @@ struct SchoolOptions {
     ThrottlePolicy throttle;                               // locks after repeated wrong passwords
     SchoolLog log;                                         // failed logins, locks, database failures
     std::chrono::hours resumeValidity{12};                 // of a resume token, from its issue
+    BeforeHashing beforeHashing;                           // tests: runs before each password hash
 };
 
 // The school server's data: one per server process, shared by every session.

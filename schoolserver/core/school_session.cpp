@@ -1,6 +1,8 @@
 #include "school_session.h"
 
 #include "applied_actions.h"
+#include "argument_check.h"
+#include "provider_decl.h"
 #include "storage_error.h"
 #include "transaction.h"
 #include "wire/message_codec.h"
@@ -27,6 +29,25 @@ bool ReadsOnly(const std::vector<Request>& steps) {
             return false;
         }
     });
+}
+
+// The changes of password an action asks for, in order, up to its first login step: the steps
+// after one may speak for another teacher. Steps with arguments the method refuses are left out.
+std::vector<PasswordChange> PasswordChanges(const std::vector<Request>& steps) {
+    const std::string method = std::string(kServerClassPrefix) + std::string(TSM::Altera_Senha::name);
+    const auto text = [](const Value& v) { return !v.isNull() && Accepts(ValueType::Text, v); };
+    std::vector<PasswordChange> changes;
+    for (const Request& step : steps) {
+        if (step.kind == RequestKind::OpenProvider && step.name.starts_with(kServerClassPrefix)) {
+            const ProviderDecl* decl = FindProvider(step.name.substr(kServerClassPrefix.size()));
+            if (decl && decl->access == ProviderAccess::PasswordCheck)
+                break;
+        }
+        if (step.kind == RequestKind::CallMethod && step.name == method && step.args.size() == 2 &&
+            text(step.args[0]) && text(step.args[1]))
+            changes.push_back({step.args[0].asString(), step.args[1].asString()});
+    }
+    return changes;
 }
 
 // The reply an action got when first applied, told as a replay.
@@ -127,16 +148,32 @@ Reply SchoolSession::act(const Request& action) {
         const State saved = state_;
         try {
             Reply reply = runAction(action);
-            actionKeys_.reset();
+            endAction();
             if (reply.kind == ReplyKind::Error)
                 state_ = saved;
             return reply;
         } catch (...) {
-            actionKeys_.reset();
+            endAction();
             state_ = saved;
             throw;
         }
     });
+}
+
+void SchoolSession::endAction() {
+    actionKeys_.reset();
+    passwords_.forgetPrepared();
+}
+
+void SchoolSession::prepareSlowWork(const Request& action) {
+    const std::vector<PasswordChange> changes = PasswordChanges(action.steps);
+    if (changes.empty() || !state_.scope.bound())
+        return; // before the login its steps are refused anyway
+    const int32_t teacher = state_.scope.teacher();
+    // Applied already: answered from its record, its passwords are neither checked nor counted again.
+    if (!action.actionId.empty() && applied_actions::Find(*storage_, teacher, action.actionId))
+        return;
+    passwords_.prepare(teacher, changes);
 }
 
 Reply SchoolSession::runAction(const Request& action) {
@@ -145,6 +182,8 @@ Reply SchoolSession::runAction(const Request& action) {
         state_.scope.requireLogin("uma ação identificada");
     const int32_t teacher = state_.scope.teacher();
     const bool reads = !identified && ReadsOnly(action.steps);
+    // Password hashes take a sizeable fraction of a second: never while holding the write lock.
+    prepareSlowWork(action);
     Transaction tx(*storage_, reads ? TransactionKind::Read : TransactionKind::Write);
     // Looked up under the write lock: the same action sent on two connections at once (a half-dead
     // one and its successor) runs on one and is found by the other.

@@ -52,6 +52,11 @@ private:
     bool logIn(const NamedValues& bound);
     // The action's steps and, when it has an id, its record, in the open transaction.
     Reply runAction(const Request& action);
+    // The slow work of the action's steps that needs no transaction (the checks and hashes of its
+    // changes of password), done before its transaction begins.
+    void prepareSlowWork(const Request& action);
+    // Forgets what the running action left in the session besides its state: placeholders, prepared work.
+    void endAction();
     // Runs one request; what is not already a client's ServerError is logged and becomes one.
     template <typename Work> auto guarded(Work work) -> decltype(work());
 

@@ -2,6 +2,7 @@
 // school keeps and checks passwords.
 #include "schoolserver/core/sqlite_storage.h"
 #include "server/catalogue/catalogue.h"
+#include "tests/schoolserver/log_lines.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
@@ -312,24 +313,6 @@ TEST(Passwords, RepeatedWrongPasswordsLockTheTeacherForAGrowingWhile) {
     EXPECT_TRUE(CheckPassword(*s, 101, "errada").rows.empty());
     EXPECT_TRUE(logsIn(101)) << "a login clears the count";
 }
-
-// What the school writes to its administrator's log, kept for a test to read.
-struct LogLines {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-
-    SchoolLog sink() {
-        return [this](const std::string& line) {
-            const std::lock_guard lock(mutex);
-            lines.push_back(line);
-        };
-    }
-    size_t count(const std::string& part) {
-        const std::lock_guard lock(mutex);
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
-};
 
 SchoolOptions LongLocks(LogLines& log) {
     SchoolOptions options = TestSchool::FastHashing();

@@ -23,16 +23,7 @@ NamedValues PresenceOn(int id, int month, int day, int classId = 10) {
 
 // A note of teacher 101 to the office.
 Request MessageInsert(int id) {
-    return ApplyRequest("Dsp_MensagemProf", Inserts({{{"ID", Value(id)},
-                                                      {"ID_EMPRESA", Value(1)},
-                                                      {"ID_PROFESSOR", Value(101)},
-                                                      {"ANO", Value("2026")},
-                                                      {"DATA", Value(DateTime::fromDate(2026, 3, 9))},
-                                                      {"HORA", Value(DateTime::fromTime(9, 0, 0))},
-                                                      {"ASSUNTO", Value::memo("Nota")},
-                                                      {"RESOLVIDO", Value(0)},
-                                                      {"VISTO", Value(0)},
-                                                      {"FECHADO", Value(0)}}}));
+    return ApplyRequest("Dsp_MensagemProf", Inserts({Message(id)}));
 }
 
 Request PresenceInserts(std::vector<NamedValues> rows, int maxErrors = 0) {

@@ -18,6 +18,20 @@ inline NamedValues Presence(int id, DateTime date, int classId = 10) {
             {"GERMINADA", Value(1)},    {"STATUS", Value(0)}};
 }
 
+// A note of that teacher to the office of school 1.
+inline NamedValues Message(int id, int teacher = 101) {
+    return {{"ID", Value(id)},
+            {"ID_EMPRESA", Value(1)},
+            {"ID_PROFESSOR", Value(teacher)},
+            {"ANO", Value("2026")},
+            {"DATA", Value(DateTime::fromDate(2026, 3, 9))},
+            {"HORA", Value(DateTime::fromTime(9, 0, 0))},
+            {"ASSUNTO", Value::memo("Nota")},
+            {"RESOLVIDO", Value(0)},
+            {"VISTO", Value(0)},
+            {"FECHADO", Value(0)}};
+}
+
 inline Delta Inserts(std::vector<NamedValues> rows) {
     Delta delta;
     for (NamedValues& row : rows)
