@@ -1,11 +1,13 @@
 #include "app/menu_digitacao.h"
 
+#include "app/atualizacao_programa.h"
 #include "app/cria_formulario.h"
 #include "app/frm_senha.h"
 #include "app/login_rules.h"
 #include "app/menu_layout.h"
 #include "common/formats.h"
 #include "platform/document_opener.h"
+#include "platform/internet_check.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "ui/colours.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -104,6 +107,10 @@ void TMenuDigitacao::closeEvent(QCloseEvent* event) {
 void TMenuDigitacao::TimeCabecaTimer() {
     TimeCabeca->stop();
     emit startUpDue();
+    if (AtualizaPrograma()) {
+        close();
+        return;
+    }
     if (dm_ == nullptr)
         return;
     MostraLogin();
@@ -119,6 +126,27 @@ void TMenuDigitacao::TimeCabecaTimer() {
                                       QString::fromStdString(e.what()));
     }
     trigger("ActEntregueProfessor");
+}
+
+bool TMenuDigitacao::AtualizaPrograma() {
+    // The menu alone has no program around it to update.
+    if (!ambiente_.settings)
+        return false;
+    const auto configuracao = LeConfiguracaoAtualizacao(
+        *ambiente_.settings, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (!configuracao) {
+        qWarning("The update settings are unusable; no update is looked for.");
+        return false;
+    }
+    const auto aguarda = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const auto registra = [this, aguarda](const QString& linha) {
+        Memo1->appendPlainText(linha);
+        aguarda();
+    };
+    const auto mostraPainel = [this](bool mostra) { Panel1->setVisible(mostra); };
+    return cadernal::AtualizaPrograma({ambiente_.folder, *configuracao, EnderecoInternet(*ambiente_.settings),
+                                       windowTitle(), registra, mostraPainel, aguarda}) ==
+           FimAtualizacao::Encerra;
 }
 
 void TMenuDigitacao::MostraLogin() {

@@ -59,7 +59,7 @@ public:
     QString OpenFoto;        // the school picture's file name, once loaded
 
 signals:
-    // The start-up timer fired (once): the program update checks now, before the login.
+    // The start-up timer fired (once); the program update and the login follow.
     void startUpDue();
 
 protected:
@@ -69,6 +69,8 @@ protected:
 private:
     void FormCreate();
     void TimeCabecaTimer();
+    // The program update before the login; true when the program ends for it.
+    bool AtualizaPrograma();
     void ActSairExecute();
     void ActSenhaExecute();
     // Steps of the login shared by the start-up and the change of user: show the

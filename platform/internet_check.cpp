@@ -45,7 +45,11 @@ bool Connects(const QString& endereco, std::chrono::milliseconds timeout) {
 } // namespace
 
 QString EnderecoInternet() {
-    return QSettings().value(QLatin1String(EnderecoInternetSetting)).toString().trimmed();
+    return EnderecoInternet(QSettings());
+}
+
+QString EnderecoInternet(const QSettings& settings) {
+    return settings.value(QLatin1String(EnderecoInternetSetting)).toString().trimmed();
 }
 
 bool VerificaInternet(const QString& endereco, std::chrono::milliseconds timeout) {

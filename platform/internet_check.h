@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+class QSettings;
+
 namespace cadernal {
 
 // The setting that holds the public address ("host:port") the internet check connects to.
@@ -11,6 +13,8 @@ inline constexpr const char* EnderecoInternetSetting = "VerificaInternet/Enderec
 
 // The address in the program's settings; empty when none is configured.
 QString EnderecoInternet();
+// The address in `settings`; empty when none is configured.
+QString EnderecoInternet(const QSettings& settings);
 
 // Whether a TCP connection to `endereco` ("host:port") opens within `timeout`.
 // An empty or malformed address answers false. Never throws; shows the waiting
