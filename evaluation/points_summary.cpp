@@ -16,15 +16,6 @@ std::optional<Currency> Valor(const Field& field) {
     return field.isNull() ? std::nullopt : std::optional<Currency>(field.asCurrency());
 }
 
-// The bimester's distributed-evaluation record of the class and subject.
-bool LocalizaDistribuicao(TDM& dm, const ClassContext& ctx, const std::string& bimestre) {
-    DataSet& d = dm.Cds_AvaliacaoDistribuidaTurma;
-    return d.active() &&
-           d.locate("ID_TURMA;ID_MATERIA;BIMESTRE",
-                    {Value(ctx.selection.idTurma), Value(ctx.selection.idMateria), Value(bimestre)},
-                    {.caseInsensitive = true, .partialKey = true});
-}
-
 const Field& Distribuida(TDM& dm, const char* campo, int n) {
     return dm.Cds_AvaliacaoDistribuidaTurma.FieldByName(campo + std::to_string(n));
 }

@@ -14,4 +14,12 @@ bool LocalizaAulas(TDM& dm, const ClassContext& ctx) {
                                           {Value(ctx.selection.idTurma), Value(ctx.selection.idMateria)});
 }
 
+bool LocalizaDistribuicao(TDM& dm, const ClassContext& ctx, const std::string& bimestre) {
+    DataSet& d = dm.Cds_AvaliacaoDistribuidaTurma;
+    return d.active() &&
+           d.locate("ID_TURMA;ID_MATERIA;BIMESTRE",
+                    {Value(ctx.selection.idTurma), Value(ctx.selection.idMateria), Value(bimestre)},
+                    {.caseInsensitive = true, .partialKey = true});
+}
+
 } // namespace cadernal

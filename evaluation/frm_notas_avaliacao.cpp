@@ -1,0 +1,626 @@
+#include "evaluation/frm_notas_avaliacao.h"
+
+#include "classroom/action_helpers.h"
+#include "classroom/busy_indicator.h"
+#include "classroom/class_header.h"
+#include "classroom/subject_picker.h"
+#include "evaluation/entry_screen.h"
+#include "evaluation/evaluation_sheet.h"
+#include "evaluation/frm_notas_avalicao_exclusao.h"
+#include "evaluation/grid_layout.h"
+#include "evaluation/points_summary.h"
+#include "evaluation/sheet_builder.h"
+#include "evaluation/subject_rows.h"
+#include "ui/data/data_source.h"
+#include "ui/data/db_grid.h"
+#include "ui/data/flag_colours.h"
+#include "ui/dialogs.h"
+#include "ui/form_routines.h"
+#include "ui/input_controls.h"
+#include "ui/screen_tip.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "server/login_context.h"
+#include "server/tdm.h"
+
+namespace cadernal {
+
+namespace {
+
+const QString kTitulo = "Lançamento de -[[ AVALIAÇÃO ]]";
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void Avisa(const std::string& text) {
+    Dialogs::instance().warning(kTitulo, Q(text));
+}
+
+// A button's balloon hint, "TITLE|text|image".
+void Dica(QWidget* w, const QString& hint) {
+    const QStringList parts = hint.split('|');
+    w->setToolTip(ScreenTip{parts.value(0), parts.value(1), {}}.toHtml());
+}
+
+// "SIM" in red or "NÃO" in green.
+void MostraEstado(QLabel* label, bool sim) {
+    label->setText(sim ? "SIM" : "NÃO");
+    label->setStyleSheet(sim ? "color: red;" : "color: rgb(0, 206, 0);");
+}
+
+TEdit* Caixa(const char* name, QWidget* parent) {
+    auto* edit = new TEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QLabel* Rotulo(const QString& name, QWidget* parent, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+TFrmNotasAvaliacao::TFrmNotasAvaliacao(TDM& dm, QWidget* owner) : OpeningDialog(owner), dm_(dm) {
+    setObjectName("TFrmNotasAvaliacao");
+    setWindowTitle(kTitulo);
+    criaAcoes();
+    criaControles();
+    EstiloGrade(Chamada, "gdsGradient");
+    ColoreFormulario(this);
+}
+
+QAction* TFrmNotasAvaliacao::acao(const char* name, const QKeySequence& key, const QString& caption,
+                                  void (TFrmNotasAvaliacao::*execute)()) {
+    return MakeAction(this, name, caption, key, [this, execute] { (this->*execute)(); });
+}
+
+void TFrmNotasAvaliacao::criaAcoes() {
+    using T = TFrmNotasAvaliacao;
+    ActEntrega = acao("ActEntrega", QKeySequence(Qt::CTRL | Qt::Key_T), "", &T::ActEntregaExecute);
+    ActBuscaNota = acao("ActBuscaNota", Qt::Key_F2, "F2-&Buscar as Notas", &T::ActBuscaNotaExecute);
+    ActLancamentoAvaliacao =
+        acao("ActLancamentoAvaliacao", Qt::Key_F3, "F3 - Lançamento", &T::ActLancamentoAvaliacaoExecute);
+    ActExclusaoAvaliacao =
+        acao("ActExclusaoAvaliacao", Qt::Key_F4, "F4-Exclusão da Avaliação", &T::ActExclusaoAvaliacaoExecute);
+    ActExclusaoMateria =
+        acao("ActExclusaoMateria", Qt::Key_F5, "F5-Excluir a Matéria", &T::ActExclusaoMateriaExecute);
+    ActLiberacaoLancamento = acao("ActLiberacaoLancamento", Qt::Key_F6, "F6-Liberação do Lançamento",
+                                  &T::ActLiberacaoLancamentoExecute);
+    ActFecharLancamento =
+        acao("ActFecharLancamento", Qt::Key_F7, "F7-Fechar Digitação", &T::ActFecharLancamentoExecute);
+    ActEntregue1 = acao("ActEntregue1", Qt::Key_F8, "Tela de Digitação de Notas", &T::ActEntregaExecute);
+    ActImpressao = acao("ActImpressao", Qt::Key_F9, "F9 - Impressão", &T::ActImpressaoExecute);
+    ActSair = acao("ActSair", Qt::Key_F10, "F10-&Sair", &T::ActSairExecute);
+    ActAvaliacaoDistribuida = acao("ActAvaliacaoDistribuida", QKeySequence(Qt::CTRL | Qt::Key_A),
+                                   "Lançamento de Avaliação", &T::ActAvaliacaoDistribuidaExecute);
+}
+
+QWidget* TFrmNotasAvaliacao::criaCabecalho() {
+    auto* cabecalho = new QWidget(this);
+    EditIDTURMA = new TEdit(cabecalho);
+    EditIDTURMA->setObjectName("EditIDTURMA");
+    BitBtn4 = new QToolButton(cabecalho);
+    BitBtn4->setObjectName("BitBtn4");
+    BitBtn4->setText("...");
+    BitBtn4->setFocusPolicy(Qt::NoFocus);
+    Dica(BitBtn4, "BUSCAR:|Buscar a turma|0");
+    connect(BitBtn4, &QToolButton::clicked, ActEntrega, &QAction::trigger);
+    LabelPROF1 = Rotulo("LabelPROF1", cabecalho);
+    LabelSERIE = Rotulo("LabelSERIE", cabecalho);
+    LabelCURSO = Rotulo("LabelCURSO", cabecalho);
+    LblMateria = Rotulo("LblMateria", cabecalho);
+    LblTIPONOTA = Rotulo("LblTIPONOTA", cabecalho);
+    ComboBIMESTRE = new TComboBox(cabecalho);
+    ComboBIMESTRE->setObjectName("ComboBIMESTRE");
+    Label13 = Rotulo("Label13", cabecalho);
+    Label14 = Rotulo("Label14", cabecalho);
+    BotaoAcessar = MakeButton(ActBuscaNota, "BotaoAcessar", cabecalho, "F2-&Busca Avaliação");
+    Dica(BotaoAcessar, "BUSCAR AS NOTAS:|Mostrar a Lista da Avaliação da Matéria ...|0");
+    BitSair = MakeButton(ActSair, "BitSair", cabecalho);
+    Dica(BitSair, "SAIR:|Sair do Formulário ..|0");
+    auto* turma = new QLabel("&Turma:", cabecalho);
+    turma->setBuddy(EditIDTURMA);
+    auto* g = new QGridLayout(cabecalho);
+    g->addWidget(turma, 0, 0);
+    g->addWidget(EditIDTURMA, 0, 1);
+    g->addWidget(BitBtn4, 0, 2);
+    g->addWidget(new QLabel("Professor(a):", cabecalho), 0, 3);
+    g->addWidget(LabelPROF1, 0, 4);
+    g->addWidget(new QLabel("Série:", cabecalho), 1, 0);
+    g->addWidget(LabelSERIE, 1, 1, 1, 2);
+    g->addWidget(new QLabel("Curso:", cabecalho), 1, 3);
+    g->addWidget(LabelCURSO, 1, 4);
+    g->addWidget(new QLabel("Matéria:", cabecalho), 2, 0);
+    g->addWidget(LblMateria, 2, 1, 1, 2);
+    g->addWidget(new QLabel("Tipo de Nota:", cabecalho), 2, 3);
+    g->addWidget(LblTIPONOTA, 2, 4);
+    g->addWidget(new QLabel("Bimestre:", cabecalho), 3, 0);
+    g->addWidget(ComboBIMESTRE, 3, 1, 1, 2);
+    g->addWidget(new QLabel("Fechado a [[ DIGITAÇÃO ]]:", cabecalho), 3, 3);
+    g->addWidget(Label13, 3, 4);
+    g->addWidget(new QLabel("Já Lançado no [[ CANHOTO ]]:", cabecalho), 4, 3);
+    g->addWidget(Label14, 4, 4);
+    g->addWidget(BotaoAcessar, 4, 1);
+    g->addWidget(BitSair, 4, 2);
+    EditIDTURMA->installEventFilter(this);
+    ComboBIMESTRE->installEventFilter(this);
+    return cabecalho;
+}
+
+QWidget* TFrmNotasAvaliacao::criaPainelDados() {
+    PainelDados = new QWidget(this);
+    PainelDados->setObjectName("PainelDados");
+    EditTP = Caixa("EditTP", PainelDados);
+    EditPD = Caixa("EditPD", PainelDados);
+    EditPF = Caixa("EditPF", PainelDados);
+    EditPERCENTUAL = Caixa("EditPERCENTUAL", PainelDados);
+    ComboFECHADO = new TComboBox(PainelDados);
+    ComboFECHADO->setObjectName("ComboFECHADO");
+    ComboFECHADO->addItems({"NÃO", "SIM"});
+    auto* l = new QHBoxLayout(PainelDados);
+    const std::pair<const char*, QWidget*> caixas[] = {{"Nota para Distribuir:", EditTP},
+                                                       {"Nota Distribuida:", EditPD},
+                                                       {"Nota a Distribuir:", EditPF},
+                                                       {"Perc.:", EditPERCENTUAL},
+                                                       {"Fechado:", ComboFECHADO}};
+    for (const auto& [rotulo, caixa] : caixas) {
+        l->addWidget(new QLabel(rotulo, PainelDados));
+        l->addWidget(caixa);
+    }
+    return PainelDados;
+}
+
+QWidget* TFrmNotasAvaliacao::criaPainelAvaliacoes() {
+    PainelAvaliacoesdistribuida = new QWidget(this);
+    PainelAvaliacoesdistribuida->setObjectName("PainelAvaliacoesdistribuida");
+    auto* g = new QGridLayout(PainelAvaliacoesdistribuida);
+    g->addWidget(new QLabel("AVALIAÇÕES DISTRIBUIDAS", PainelAvaliacoesdistribuida), 0, 0, 1, 2);
+    for (int n = 1; n <= kAvaliacoes; ++n) {
+        LblNota[n - 1] = Rotulo(QString("LblNota%1").arg(n), PainelAvaliacoesdistribuida);
+        EditNOTA[n - 1] =
+            Caixa(QString("EditNOTA%1").arg(n).toLatin1().constData(), PainelAvaliacoesdistribuida);
+        g->addWidget(LblNota[n - 1], n, 0);
+        g->addWidget(EditNOTA[n - 1], n, 1);
+    }
+    BotaoFechar = new QPushButton("Fechar", PainelAvaliacoesdistribuida);
+    BotaoFechar->setObjectName("BotaoFechar");
+    connect(BotaoFechar, &QPushButton::clicked, PainelAvaliacoesdistribuida, &QWidget::hide);
+    g->addWidget(BotaoFechar, kAvaliacoes + 1, 1);
+    return PainelAvaliacoesdistribuida;
+}
+
+void TFrmNotasAvaliacao::criaControles() {
+    DataDigitacaoNotas = new DataSource(&dm_.Cds_DigitacaoNotaAvaliacao, this);
+    Chamada = MakeGrid(this, "Chamada", DataDigitacaoNotas, MontaGrid_Avaliacao("P"));
+    Chamada->addCellDrawer([this](QStyleOptionViewItem& o, const GridCell& c) { pintaCelula(o, c); });
+    Chamada->addCellDrawer(FlagColours({"FECHADO", "LANCADO"}, FlagRule::GreenWhenOne));
+    connect(Chamada, &DBGrid::recordDoubleClicked, this,
+            [this] { RunGuarded(kTitulo, [&] { ChamadaDblClick(); }); });
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1->addAction(ActAvaliacaoDistribuida);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(ActEntregue1);
+    Chamada->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Chamada, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(Chamada->viewport()->mapToGlobal(p)); });
+
+    auto* legenda = new QHBoxLayout;
+    legenda->addWidget(new QLabel("Clicar o Mouse no botão direita para ver OUTROS MENU", this));
+    legenda->addWidget(new QLabel("FH - FECHADO O LANÇAMENTO TOTAL DE PONTOS", this));
+    legenda->addWidget(new QLabel("LC - SE JÁ LANÇADO A AVALIAÇÃO NO CANHOTO", this));
+    auto* extras = new QHBoxLayout;
+    for (int n = 1; n <= kAvaliacoes; ++n) {
+        LblExtra[n - 1] = Rotulo(QString("LblExtra%1").arg(n), this, QString("Extra %1").arg(n));
+        extras->addWidget(LblExtra[n - 1]);
+    }
+    extras->addStretch();
+
+    BotaoConfirmar = MakeButton(ActLancamentoAvaliacao, "BotaoConfirmar", this);
+    BotaoCancelar = MakeButton(ActExclusaoAvaliacao, "BotaoCancelar", this);
+    BotaoExcluir = MakeButton(ActExclusaoMateria, "BotaoExcluir", this);
+    BitBtn2 = MakeButton(ActLiberacaoLancamento, "BitBtn2", this, "F6 - Liberação");
+    BitBtn3 = MakeButton(ActFecharLancamento, "BitBtn3", this);
+    BotaoConteudo = MakeButton(ActImpressao, "BotaoConteudo", this);
+    Dica(BotaoConfirmar, "LANÇAMENTO|Este Botão chama a tela para o Lançamento de Avaliação !!!...|0");
+    Dica(BotaoCancelar, "EXCLUSÃO:|Chama a Tela para Escolher qual a Avaliação a Excluir !!!...|0");
+    Dica(BotaoExcluir, "EXCLUIR A MATÉRIA:|Este botão Exclui as Avaliações de todo o Bimestre !!!...|0");
+    Dica(BitBtn2, "LIBERAÇÃO:|Libera para fazer as correções na Matéria e exclui a nota final do boletim "
+                  "!!!...|0");
+    Dica(BitBtn3, "FECHAR DIGITAÇÃO:|Fecha para conseguir fazer o fechamento para o Boletim ...|0");
+    Dica(BotaoConteudo, "IMPRESSÃO:|Emissão do diário de avaliação do(a) professor(a)|0");
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {BotaoConfirmar, BotaoCancelar, BotaoExcluir, BitBtn2, BitBtn3, BotaoConteudo})
+        botoes->addWidget(b);
+    LblSituacao = Rotulo("LblSituacao", this);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(Chamada, 1);
+    corpo->addWidget(criaPainelAvaliacoes());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(criaCabecalho());
+    layout->addLayout(corpo, 1);
+    layout->addLayout(extras);
+    layout->addWidget(criaPainelDados());
+    layout->addLayout(legenda);
+    layout->addWidget(LblSituacao);
+    layout->addLayout(botoes);
+    resize(1000, 680);
+}
+
+void TFrmNotasAvaliacao::FormShow() {
+    PainelAvaliacoesdistribuida->hide();
+    for (QLabel* l : LblExtra)
+        l->hide();
+    PainelDados->setEnabled(false);
+    LimpaFolha();
+    limpaClasse();
+    const LoginContext& l = Login();
+    dm_.fetchTogether([&] {
+        dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+        dm_.Cds_Dados_Conceitos(l.idEmpresa, l.idExercicio);
+    });
+    cores_ = LeCoresDasNotas(dm_);
+    EditIDTURMA->setFocus();
+}
+
+bool TFrmNotasAvaliacao::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EditIDTURMA && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ActEntrega->trigger();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn && IsTeachersFocusChange(event)) {
+        if (watched == EditIDTURMA) {
+            EditIDTURMA->clear();
+            LimpaFolha();
+        } else if (watched == ComboBIMESTRE) {
+            LimpaFolha();
+        }
+    }
+    return OpeningDialog::eventFilter(watched, event);
+}
+
+ClassContext TFrmNotasAvaliacao::contexto() const {
+    return ClassContext{Login(), Selecao()};
+}
+
+std::string TFrmNotasAvaliacao::bimestre() const {
+    return CodigoBimestre(ComboBIMESTRE->currentIndex());
+}
+
+std::string TFrmNotasAvaliacao::poncon() {
+    return LocalizaMateria(dm_, contexto()) ? dm_.Cds_MateriaProfessorA.FieldByName("PONCON").asString()
+                                            : std::string();
+}
+
+bool TFrmNotasAvaliacao::folhaAberta() const {
+    return dm_.Cds_DigitacaoNotaAvaliacao.active();
+}
+
+void TFrmNotasAvaliacao::LimpaFolha() {
+    Limpa_NotasAvaliacaodaTurma(dm_);
+}
+
+void TFrmNotasAvaliacao::limpaClasse() {
+    EditIDTURMA->clear();
+    for (QLabel* label : {LabelPROF1, LabelSERIE, LabelCURSO, LblMateria, LblTIPONOTA})
+        label->clear();
+    for (TEdit* e : {EditTP, EditPD, EditPF})
+        e->clear();
+}
+
+void TFrmNotasAvaliacao::ActEntregaExecute() {
+    LimpaFolha();
+    {
+        TFrmMateriaProfessorA picker(dm_, this);
+        picker.exec();
+    }
+    if (!carregaSelecao("1"))
+        return;
+    ComboBIMESTRE->clear();
+    for (const std::string& item : ListaBimestresAvaliacao(Selecao().quantBim))
+        ComboBIMESTRE->addItem(Q(item));
+    ComboBIMESTRE->setCurrentIndex(ComboBIMESTRE->count() > 0 ? 0 : -1);
+    ComboBIMESTRE->setFocus();
+}
+
+bool TFrmNotasAvaliacao::carregaSelecao(const std::string& codigo) {
+    const ClassSelection& s = Selecao();
+    if (s.idTurma < 1) {
+        Avisa(AvisoAvaliacao::TurmaNaoEncontrada);
+        EditIDTURMA->clear();
+        EditIDTURMA->setFocus();
+        return false;
+    }
+    const LoginContext& l = Login();
+    dm_.fetchTogether([&] {
+        dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
+        dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, s.idTurma, codigo);
+    });
+    mostraSituacao(codigo);
+    return true;
+}
+
+void TFrmNotasAvaliacao::mostraSituacao(const std::string& codigo) {
+    const ClassSelection& s = Selecao();
+    LabelPROF1->setText(Q(Login().nomeProfessor));
+    LabelSERIE->setText(Q(s.serie));
+    LabelCURSO->setText(Q(s.curso));
+    LblMateria->setText(Q(s.materia));
+    const std::string tipo = poncon();
+    LblTIPONOTA->setText(tipo == "P" ? "PONTO" : tipo == "C" ? "CONCEITO" : "FREQUÊNCIA");
+    EditIDTURMA->setText(QString::number(s.idTurma));
+    cores_ = LeCoresDasNotas(dm_);
+    EditPERCENTUAL->setText(QString::asprintf("%.2f%%", cores_.percentual.toDouble()));
+    const SituacaoDistribuicao d = LeSituacaoDistribuicao(dm_, contexto(), codigo);
+    aLiberadoDig = d.liberadoDig() ? 1 : 0;
+    MostraEstado(Label13, d.fechado);
+    MostraEstado(Label14, d.lancado);
+    ComboFECHADO->setCurrentIndex(d.existe ? (d.fechado ? 1 : 0) : -1);
+}
+
+void TFrmNotasAvaliacao::mostraPontos(const std::string& codigo) {
+    const ClassContext ctx = contexto();
+    const PontosdaAvaliacao p = Monta_PontosdaAvaliacao(dm_, ctx, codigo);
+    EditTP->setText(Q(p.TP));
+    EditPD->setText(Q(p.PD));
+    EditPF->setText(Q(p.PF));
+    for (QLabel* l : LblExtra)
+        l->hide();
+    for (int n : AvaliacoesExtras(dm_, ctx, codigo))
+        LblExtra[n - 1]->show();
+}
+
+// The sheet as the lists read stand: the grid's columns and titles, the points, the states.
+void TFrmNotasAvaliacao::remonta() {
+    const std::string codigo = bimestre();
+    const ClassContext ctx = contexto();
+    const ChamadasIgnoradas ignoradas = Monta_NotasAvaliacaoLida(dm_, ctx, codigo);
+    DataSet& folha = dm_.Cds_DigitacaoNotaAvaliacao;
+    const DataSet& config = dm_.Cds_Configuracao;
+    if (config.active() && !config.isEmpty() && config.FieldByName("DIGITOAVALIACAO").asInteger() == 2) {
+        for (int n = 1; n <= kAvaliacoes; ++n) {
+            folha.FieldByName("PONTOS" + std::to_string(n)).setDisplayFormat("0.00");
+            folha.FieldByName("PONTOS" + std::to_string(n)).setEditFormat("0.00");
+        }
+        folha.FieldByName("NOTATOTAL").setDisplayFormat("0.0");
+        folha.FieldByName("NOTATOTAL").setEditFormat("0.0");
+    }
+    mostraSituacao(codigo);
+    Chamada->setColumns(MontaGrid_Avaliacao(poncon()));
+    if (LocalizaDistribuicao(dm_, ctx, codigo))
+        for (int n = 1; n <= kAvaliacoes; ++n) {
+            const std::string nome =
+                dm_.Cds_AvaliacaoDistribuidaTurma.FieldByName("NOMECLATURAAV" + std::to_string(n)).asString();
+            if (!nome.empty())
+                Chamada->setColumnTitle(3 + 2 * (n - 1), Q(nome));
+        }
+    mostraPontos(codigo);
+    folha.first();
+    Chamada->setFocus();
+    if (!ignoradas.aviso().empty())
+        Avisa(ignoradas.aviso());
+}
+
+void TFrmNotasAvaliacao::busca() {
+    LimpaFolha();
+    {
+        BusyIndicator espera(LblSituacao, "Buscando as notas no servidor, aguarde...");
+        dm_.fetchTogether([&] { Leituras_NotasAvaliacaodaTurma(dm_, contexto(), bimestre()); });
+    }
+    remonta();
+}
+
+void TFrmNotasAvaliacao::ActBuscaNotaExecute() {
+    if (EditIDTURMA->text().trimmed().isEmpty()) {
+        EditIDTURMA->setFocus();
+        return;
+    }
+    if (bimestre().empty()) {
+        ComboBIMESTRE->setFocus();
+        return;
+    }
+    if (Selecao().idTurma < 1) {
+        Avisa(AvisoAvaliacao::TurmaNaoEncontrada);
+        return;
+    }
+    busca();
+}
+
+void TFrmNotasAvaliacao::pintaCelula(QStyleOptionViewItem& option, const GridCell& cell) const {
+    const std::string& nome = cell.field.fieldName();
+    const bool pontos = nome.rfind("PONTOS", 0) == 0;
+    const bool conceito = nome.rfind("PONTOC", 0) == 0;
+    if (!pontos && !conceito)
+        return;
+    const std::string n = nome.substr(6);
+    const bool vermelho =
+        pontos ? PontosVermelhos(cores_, cell.value(), cell.value(cell.dataSet.FieldByName("AVALIACAO" + n)))
+               : ConceitoEmVermelho(cores_, cell.value());
+    if (vermelho) {
+        option.palette.setColor(QPalette::Text, Qt::red);
+        option.palette.setColor(QPalette::HighlightedText, Qt::red);
+    }
+}
+
+void TFrmNotasAvaliacao::ActAvaliacaoDistribuidaExecute() {
+    const std::string tipo = poncon();
+    if (tipo != "P" && tipo != "C")
+        return;
+    for (int n = 0; n < kAvaliacoes; ++n) {
+        LblNota[n]->clear();
+        EditNOTA[n]->clear();
+    }
+    PainelAvaliacoesdistribuida->show();
+    if (!LocalizaDistribuicao(dm_, contexto(), bimestre()))
+        return;
+    const DataSet& d = dm_.Cds_AvaliacaoDistribuidaTurma;
+    for (int n = 1; n <= kAvaliacoes; ++n) {
+        const std::string k = std::to_string(n);
+        const Field& valor = d.FieldByName((tipo == "P" ? "AVALIACAO" : "AVALIACAOC") + k);
+        if (valor.isNull())
+            continue;
+        LblNota[n - 1]->setText(Q(d.FieldByName("NOMECLATURAAV" + k).asString()));
+        EditNOTA[n - 1]->setText(tipo == "P" ? QString::asprintf("%.2f", valor.asCurrency().toDouble())
+                                             : Q(valor.asString()));
+    }
+}
+
+void TFrmNotasAvaliacao::ActLancamentoAvaliacaoExecute() {
+    const std::string tipo = poncon();
+    if (!folhaAberta() || tipo.empty()) {
+        Avisa(AvisoAvaliacao::BuscarAntes);
+        return;
+    }
+    if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
+        return;
+    const std::string codigo = bimestre();
+    const DataSet& m = dm_.Cds_MateriaProfessorA;
+    // A launched bimester takes no marks: the stub already holds them.
+    if (aLiberadoDig != 1 || m.FieldByName("BIMESTRE" + codigo).asInteger() == 1) {
+        Avisa(AvisoAvaliacao::JaLancado);
+    } else {
+        AbreDigitacaoAvaliacao(dm_, this, m.FieldByName("FATORNOTA").asCurrency(), codigo);
+    }
+    busca();
+}
+
+void TFrmNotasAvaliacao::ActExclusaoAvaliacaoExecute() {
+    if (!folhaAberta()) {
+        Avisa(AvisoAvaliacao::BuscarAntes);
+        return;
+    }
+    if (poncon().empty()) {
+        Avisa(AvisoAvaliacao::SomenteFrequencia);
+        return;
+    }
+    if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty() || aLiberadoDig != 1) {
+        Avisa(AvisoAvaliacao::NaoPodeExcluir);
+        return;
+    }
+    {
+        TFrmNotasAvalicaoExclusao exclusao(dm_, this, contexto(), bimestre());
+        exclusao.exec();
+    }
+    busca();
+}
+
+void TFrmNotasAvaliacao::ActExclusaoMateriaExecute() {
+    if (!folhaAberta()) {
+        Avisa(AvisoAvaliacao::BuscarAntes);
+        return;
+    }
+    if (poncon().empty()) {
+        Avisa(AvisoAvaliacao::MateriaFrequencia);
+        return;
+    }
+    if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty() || aLiberadoDig != 1) {
+        Avisa(AvisoAvaliacao::NaoPodeExcluir);
+        return;
+    }
+    if (!Dialogs::instance().question(kTitulo,
+                                      "Atenção, Confirma a Exclusão da Avaliação da Matéria\ndo [[ " +
+                                          ComboBIMESTRE->currentText() + " ]] Bimestre ( Sim / Não ) ?"))
+        return;
+    try {
+        BusyIndicator espera(LblSituacao, "Excluindo no servidor, aguarde...");
+        ExcluiAvaliacoesdaMateria(dm_, contexto(), bimestre());
+    } catch (const std::exception& e) {
+        LimpaFolha();
+        Dialogs::instance().error(kTitulo, QString::fromUtf8(e.what()));
+        return;
+    }
+    busca();
+}
+
+void TFrmNotasAvaliacao::liberaOuFecha(LeituraLiberacao leitura, const char* pergunta, const char* feito,
+                                       void (*escrita)(TDM&, const ClassContext&, const std::string&)) {
+    if (!folhaAberta()) {
+        Avisa(AvisoAvaliacao::BuscarAntes);
+        return;
+    }
+    const ClassContext ctx = contexto();
+    const std::string codigo = bimestre();
+    {
+        BusyIndicator espera(LblSituacao, "Consultando o servidor, aguarde...");
+        LiberadoL = LeParaLiberacao(dm_, ctx, codigo, leitura);
+    }
+    if (!LiberadoL) {
+        Avisa(AvisoAvaliacao::Travado);
+        return;
+    }
+    if (leitura == LeituraLiberacao::Fechamento) {
+        if (dm_.Cds_NotasAvaliacao.isEmpty())
+            return; // nothing typed: nothing to close
+        const std::string recusa = RecusaDoFechamento(dm_, ctx, codigo);
+        if (!recusa.empty()) {
+            Avisa(recusa);
+            return;
+        }
+    }
+    if (!Dialogs::instance().question(kTitulo, pergunta))
+        return;
+    try {
+        BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
+        escrita(dm_, ctx, codigo);
+    } catch (const std::exception& e) {
+        LimpaFolha();
+        Dialogs::instance().error(kTitulo, QString::fromUtf8(e.what()));
+        return;
+    }
+    AtualizaEstadosdaFolha(dm_, codigo);
+    mostraSituacao(codigo);
+    mostraPontos(codigo);
+    LblSituacao->setText(Q(std::string(feito)));
+}
+
+void TFrmNotasAvaliacao::ActFecharLancamentoExecute() {
+    liberaOuFecha(LeituraLiberacao::Fechamento, "Atenção, Confirma o fechamento do Bimestre ou Etapa ?",
+                  "Digitação do bimestre fechada.", &FechaDigitacao);
+}
+
+void TFrmNotasAvaliacao::ActLiberacaoLancamentoExecute() {
+    liberaOuFecha(LeituraLiberacao::Bimestre, "Confirma a Exclusão do Fechamento ? ", "Bimestre liberado.",
+                  &LiberaBimestre);
+}
+
+void TFrmNotasAvaliacao::ChamadaDblClick() {
+    if (!folhaAberta() || dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
+        return;
+    liberaOuFecha(LeituraLiberacao::Aluno, "Confirma a Exclusão do Fechamento do(a) Aluno(a) ? ",
+                  "Aluno(a) liberado(a).", &LiberaAluno);
+}
+
+// The evaluation diary comes with the printing screens; until then the checks stay.
+void TFrmNotasAvaliacao::ActImpressaoExecute() {
+    if (!folhaAberta()) {
+        Avisa(AvisoAvaliacao::BuscarAntes);
+        return;
+    }
+    if (!dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
+        Dialogs::instance().information(kTitulo, "Atenção, a impressão do diário de avaliação ainda não está "
+                                                 "disponível nesta versão !!!...");
+}
+
+void TFrmNotasAvaliacao::ActSairExecute() {
+    accept();
+}
+
+} // namespace cadernal
