@@ -3,7 +3,9 @@
 #include "tests/app/update_scene.h"
 #include "ui/scripted_dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,7 +38,7 @@ protected:
     void TearDown() override {
         qInstallMessageHandler(previousHandler);
         programLog = nullptr;
-        scene.stopPrograms();
+        EXPECT_TRUE(scene.stopPrograms());
         // The account's password is shown, logged or written nowhere, whatever happened.
         const QString password = scene.server().account().password;
         for (const QString& text : lines + dialogs.texts() + logged)
@@ -122,6 +124,10 @@ TEST_F(ProgramUpdate, YesPutsTheSignedProgramUnderTheInstalledNameKeepsTheOldOne
     scene.write("cadernal3", "sobra de uma atualização anterior");
     scene.publish(UpdateScene::RunningProgram("novo"), Day(11, 9, 30), Signature::Good);
     dialogs.answer({true});
+    // Started from elsewhere, as by a shortcut with another working directory.
+    const QString previousDirectory = QDir::currentPath();
+    QTemporaryDir workingDirectory;
+    ASSERT_TRUE(QDir::setCurrent(workingDirectory.path()));
 
     EXPECT_EQ(run(), FimAtualizacao::Encerra) << logged.join('|').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.read("iniciado").endsWith('\n'); }, 30000));
@@ -137,6 +143,9 @@ TEST_F(ProgramUpdate, YesPutsTheSignedProgramUnderTheInstalledNameKeepsTheOldOne
     EXPECT_EQ(panel, (QList<bool>{true, false}));
     EXPECT_GT(waits, 0);
     EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(QDir(workingDirectory.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "nothing lands in the working directory";
+    QDir::setCurrent(previousDirectory);
 
     // The new program carries the server's date, so its own start finds nothing newer.
     EXPECT_EQ(QFileInfo(QDir(scene.folder()).filePath("cadernal")).lastModified(), Day(11, 9, 30));

@@ -45,7 +45,7 @@ protected:
             login->findChild<QPushButton*>("BitBtn2")->click();
         });
     }
-    void TearDown() override { scene.stopPrograms(); }
+    void TearDown() override { EXPECT_TRUE(scene.stopPrograms()); }
 
     std::unique_ptr<TMenuDigitacao> startUp() {
         MenuDigitacaoSetup setup;

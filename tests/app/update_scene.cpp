@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <QTest>
 
 namespace cadernal::testing {
 
@@ -85,7 +86,8 @@ void UpdateScene::publish(const QByteArray& program, const QDateTime& modified, 
 QByteArray UpdateScene::RunningProgram(const QByteArray& mark) {
     return "#!/bin/sh\n# " + mark +
            "\necho \"$0\" > iniciado\n"
-           "i=0; while [ ! -e parar ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n";
+           "i=0; while [ ! -e parar ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+           "rm -f parar\n";
 }
 
 QByteArray UpdateScene::FailingProgram() {
@@ -107,8 +109,13 @@ QStringList UpdateScene::files() const {
     return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-void UpdateScene::stopPrograms() const {
+bool UpdateScene::stopPrograms() const {
+    if (!QFile::exists(folder_.filePath(QStringLiteral("iniciado"))))
+        return true;
     write(QStringLiteral("parar"), {});
+    // It takes "parar" away as it ends; until then it holds the test's output open.
+    return QTest::qWaitFor([this] { return !QFile::exists(folder_.filePath(QStringLiteral("parar"))); },
+                           30000);
 }
 
 QDateTime Day(int day, int hour, int minute) {

@@ -37,7 +37,7 @@ public:
     // Publishes `program` dated `modified` with its signature.
     void publish(const QByteArray& program, const QDateTime& modified, Signature signature) const;
     // A program that writes the path it was started by to "iniciado" and runs until "parar"
-    // appears beside it (30 s at most).
+    // appears beside it (30 s at most), which it then deletes.
     static QByteArray RunningProgram(const QByteArray& mark);
     // A program that ends at once with a failure.
     static QByteArray FailingProgram();
@@ -47,8 +47,8 @@ public:
     void write(const QString& name, const QByteArray& content) const;
     // Every file in the executable's folder, hidden ones too.
     QStringList files() const;
-    // Ends a program started from the folder.
-    void stopPrograms() const;
+    // Ends a program started from the folder; false when it did not end in time.
+    bool stopPrograms() const;
 
 private:
     FtpTestServer server_;
