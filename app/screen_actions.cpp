@@ -4,6 +4,7 @@
 #include "app/frm_redefinir_senha.h"
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
+#include "evaluation/frm_notas_avaliacao.h"
 #include "info/frm_conceitos.h"
 #include "info/frm_entrega_professor.h"
 #include "info/frm_horario_professor.h"
@@ -58,10 +59,11 @@ std::vector<ScreenAction> ScreenActions(TDM& dm) {
          {"Cds_MateriaProfessorP", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Conteudo"}},
         {"ActNotaAvaliacao",
          "TFrmNotasAvaliacao",
-         {},
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmNotasAvaliacao>(owner, dm); },
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
           "Cds_Conceitos", "Cds_EnturmacaoAluno", "Cds_NotasAvaliacao", "Cds_AlunoMateria",
-          "Cds_DigitacaoNotaAvaliacao", "Cds_FaltasBimestre"}},
+          "Cds_DigitacaoNotaAvaliacao", "Cds_FaltasBimestre", "Cds_MateriaProfessorA", "Cds_Remanejamento",
+          "Cds_Notas", "Cds_NotaFaltas", "Cds_Entregue", "Cds_Presenca"}},
         {"ActFechamento",
          "TFrmFechamentoAvaliacao",
          {},
