@@ -483,38 +483,32 @@ void TFrmNotasAvaliacao::ActAvaliacaoDistribuidaExecute() {
     }
 }
 
-void TFrmNotasAvaliacao::ActLancamentoAvaliacaoExecute() {
+// The checks of F3, F4 and F5 over the sheet as it stands; a refusal is told.
+bool TFrmNotasAvaliacao::segue(TeclaAvaliacao tecla) {
     const std::string tipo = poncon();
-    if (!folhaAberta() || tipo.empty()) {
-        Avisa(AvisoAvaliacao::BuscarAntes);
-        return;
-    }
-    if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
-        return;
-    const std::string codigo = bimestre();
     const DataSet& m = dm_.Cds_MateriaProfessorA;
-    // A launched bimester takes no marks: the stub already holds them.
-    if (aLiberadoDig != 1 || m.FieldByName("BIMESTRE" + codigo).asInteger() == 1) {
-        Avisa(AvisoAvaliacao::JaLancado);
-    } else {
-        AbreDigitacaoAvaliacao(dm_, this, m.FieldByName("FATORNOTA").asCurrency(), codigo);
-    }
-    busca();
+    const bool materia = LocalizaMateria(dm_, contexto());
+    const EstadoDaFolha estado{folhaAberta(), !folhaAberta() || dm_.Cds_DigitacaoNotaAvaliacao.isEmpty(),
+                               tipo, aLiberadoDig == 1,
+                               materia && m.FieldByName("BIMESTRE" + bimestre()).asInteger() == 1};
+    const Recusa r = ChecaTecla(tecla, estado);
+    if (!r.aviso.empty())
+        Avisa(r.aviso);
+    return r.segue;
+}
+
+void TFrmNotasAvaliacao::ActLancamentoAvaliacaoExecute() {
+    const bool segue = this->segue(TeclaAvaliacao::Lancamento);
+    if (segue)
+        AbreDigitacaoAvaliacao(dm_, this, dm_.Cds_MateriaProfessorA.FieldByName("FATORNOTA").asCurrency(),
+                               bimestre());
+    if (folhaAberta() && !dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
+        busca();
 }
 
 void TFrmNotasAvaliacao::ActExclusaoAvaliacaoExecute() {
-    if (!folhaAberta()) {
-        Avisa(AvisoAvaliacao::BuscarAntes);
+    if (!segue(TeclaAvaliacao::Exclusao))
         return;
-    }
-    if (poncon().empty()) {
-        Avisa(AvisoAvaliacao::SomenteFrequencia);
-        return;
-    }
-    if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty() || aLiberadoDig != 1) {
-        Avisa(AvisoAvaliacao::NaoPodeExcluir);
-        return;
-    }
     {
         TFrmNotasAvalicaoExclusao exclusao(dm_, this, contexto(), bimestre());
         exclusao.exec();
@@ -523,18 +517,8 @@ void TFrmNotasAvaliacao::ActExclusaoAvaliacaoExecute() {
 }
 
 void TFrmNotasAvaliacao::ActExclusaoMateriaExecute() {
-    if (!folhaAberta()) {
-        Avisa(AvisoAvaliacao::BuscarAntes);
+    if (!segue(TeclaAvaliacao::ExclusaoMateria))
         return;
-    }
-    if (poncon().empty()) {
-        Avisa(AvisoAvaliacao::MateriaFrequencia);
-        return;
-    }
-    if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty() || aLiberadoDig != 1) {
-        Avisa(AvisoAvaliacao::NaoPodeExcluir);
-        return;
-    }
     if (!Dialogs::instance().question(kTitulo,
                                       "Atenção, Confirma a Exclusão da Avaliação da Matéria\ndo [[ " +
                                           ComboBIMESTRE->currentText() + " ]] Bimestre ( Sim / Não ) ?"))

@@ -107,6 +107,7 @@ private:
     void liberaOuFecha(LeituraLiberacao leitura, const char* pergunta, const char* feito,
                        void (*escrita)(TDM&, const ClassContext&, const std::string&));
     void remonta();
+    bool segue(TeclaAvaliacao tecla);
     void busca();
 
     void ActEntregaExecute();

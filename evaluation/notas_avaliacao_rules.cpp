@@ -21,6 +21,25 @@ std::optional<Currency> Valor(const Value& value) {
 
 } // namespace
 
+Recusa ChecaTecla(TeclaAvaliacao tecla, const EstadoDaFolha& e) {
+    if (!e.aberta || (tecla == TeclaAvaliacao::Lancamento && e.poncon.empty()))
+        return {false, AvisoAvaliacao::BuscarAntes};
+    if (tecla == TeclaAvaliacao::Lancamento) {
+        if (e.vazia)
+            return {};
+        // A launched bimester takes no marks: the stub already holds them.
+        if (!e.liberadoDig || e.lancadoNoCanhoto)
+            return {false, AvisoAvaliacao::JaLancado};
+        return {true, {}};
+    }
+    if (e.poncon.empty())
+        return {false, tecla == TeclaAvaliacao::Exclusao ? AvisoAvaliacao::SomenteFrequencia
+                                                         : AvisoAvaliacao::MateriaFrequencia};
+    if (e.vazia || !e.liberadoDig)
+        return {false, AvisoAvaliacao::NaoPodeExcluir};
+    return {true, {}};
+}
+
 std::vector<std::string> ListaBimestresAvaliacao(int quantBim) {
     switch (quantBim) {
     case 1:
@@ -86,6 +105,8 @@ void AtualizaEstadosdaFolha(TDM& dm, const std::string& bimestre) {
     if (!folha.active() || !notas.active())
         return;
     const int linha = folha.recNo();
+    // The grid hears the sheet once, when every row is done.
+    folha.disableControls();
     for (folha.first(); !folha.eof(); folha.next()) {
         if (folha.FieldByName("ID_ALUNO").isNull() ||
             !notas.locate("ID_ALUNO;CHAMADA;BIMESTRE",
@@ -99,6 +120,7 @@ void AtualizaEstadosdaFolha(TDM& dm, const std::string& bimestre) {
     }
     if (linha > 0 && linha <= folha.recordCount())
         folha.setRecNo(linha);
+    folha.enableControls();
 }
 
 bool LiberacaoPermitida(TDM& dm, const ClassContext& ctx, const std::string& bimestre) {

@@ -25,6 +25,27 @@ inline constexpr const char* PontosAFechar =
     "Atenção, ainda há pontos a distribuir: o bimestre só fecha com a Nota a Distribuir em 0,00 !!!...";
 } // namespace AvisoAvaliacao
 
+// The overview's keys that open or delete marks.
+enum class TeclaAvaliacao { Lancamento, Exclusao, ExclusaoMateria }; // F3, F4, F5
+
+// What the overview stands on when one of those keys is pressed.
+struct EstadoDaFolha {
+    bool aberta = false;           // the sheet was fetched (F2)
+    bool vazia = true;             // it has no rows
+    std::string poncon;            // the subject's note type
+    bool liberadoDig = false;      // aLiberadoDig: the bimester is not launched
+    bool lancadoNoCanhoto = false; // the subject's delivered flag of the bimester
+};
+
+// Whether the key goes on, or the teacher's refusal (empty: stops without a word, an empty sheet).
+struct Recusa {
+    bool segue = false;
+    std::string aviso;
+};
+
+// The checks of F3, F4 and F5 in their order.
+Recusa ChecaTecla(TeclaAvaliacao tecla, const EstadoDaFolha& estado);
+
 // The overview's bimester list by the subject's number of terms; item k is bimester k + 1.
 std::vector<std::string> ListaBimestresAvaliacao(int quantBim);
 

@@ -177,6 +177,24 @@ TEST_F(OverviewScreen, KeysBeforeFetchingAndKeysThatOpenNothingYetSayWhy) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(OverviewScreen, TheClassBoxOpensThePickerAndEnteringItEmptiesTheSheet) {
+    NoModal([](QWidget* picker) { picker->findChild<QPushButton*>("BotaoSair")->click(); });
+    form->EditIDTURMA->setFocus();
+    QTest::keyClick(form->EditIDTURMA, Qt::Key_Return);
+    Ativa();
+    EXPECT_EQ(Ultima(), "Atenção, Turma não Encontrada !!!...") << "left without a class";
+
+    Busca(kConceitos, kArte);
+    ASSERT_TRUE(dm.Cds_DigitacaoNotaAvaliacao.active());
+    EXPECT_EQ(form->LblTIPONOTA->text(), "CONCEITO");
+    form->EditIDTURMA->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(form->EditIDTURMA->text().isEmpty());
+    EXPECT_FALSE(dm.Cds_DigitacaoNotaAvaliacao.active());
+    EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F2); }), 0u) << "no class in the box";
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    EXPECT_EQ(Ultima(), "Atenção, Clicar em [[ F2 - BUSCAR AS NOTAS ]] antes !!!...");
+}
+
 TEST_F(OverviewScreen, F7ClosesTheEntryAndAStudentWithFifteenOfTwentyStaysOpen) {
     Busca(kQuebrada, kGeografia);
     dialogs.answer({true});
@@ -344,6 +362,50 @@ TEST_F(OverviewScreen, F4LeavesASubjectWithoutDistributionUntouched) {
     EXPECT_EQ(
         Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID = 3104 AND AVALIACAO1 = 5 AND FECHADO = 1"), 1);
     EXPECT_EQ(dialogs.unscripted(), 0) << "nothing asked";
+}
+
+TEST(NotasAvaliacaoRules, TheChecksOfF3F4AndF5InTheirOrder) {
+    using T = TeclaAvaliacao;
+    const EstadoDaFolha pronta{true, false, "P", true, false};
+    auto com = [&](auto muda) {
+        EstadoDaFolha e = pronta;
+        muda(e);
+        return e;
+    };
+    const struct {
+        const char* name;
+        T tecla;
+        EstadoDaFolha estado;
+        bool segue;
+        std::string aviso;
+    } casos[] = {
+        {"F3 before F2", T::Lancamento, com([](auto& e) { e.aberta = false; }), false,
+         AvisoAvaliacao::BuscarAntes},
+        {"F3 attendance only", T::Lancamento, com([](auto& e) { e.poncon = ""; }), false,
+         AvisoAvaliacao::BuscarAntes},
+        {"F3 empty sheet", T::Lancamento, com([](auto& e) { e.vazia = true; }), false, ""},
+        {"F3 launched", T::Lancamento, com([](auto& e) { e.liberadoDig = false; }), false,
+         AvisoAvaliacao::JaLancado},
+        {"F3 delivered", T::Lancamento, com([](auto& e) { e.lancadoNoCanhoto = true; }), false,
+         AvisoAvaliacao::JaLancado},
+        {"F3", T::Lancamento, pronta, true, ""},
+        {"F4 before F2", T::Exclusao, com([](auto& e) { e.aberta = false; }), false,
+         AvisoAvaliacao::BuscarAntes},
+        {"F4 attendance only", T::Exclusao, com([](auto& e) { e.poncon = ""; }), false,
+         AvisoAvaliacao::SomenteFrequencia},
+        {"F5 attendance only", T::ExclusaoMateria, com([](auto& e) { e.poncon = ""; }), false,
+         AvisoAvaliacao::MateriaFrequencia},
+        {"F4 empty sheet", T::Exclusao, com([](auto& e) { e.vazia = true; }), false,
+         AvisoAvaliacao::NaoPodeExcluir},
+        {"F5 launched", T::ExclusaoMateria, com([](auto& e) { e.liberadoDig = false; }), false,
+         AvisoAvaliacao::NaoPodeExcluir},
+        {"F5", T::ExclusaoMateria, com([](auto& e) { e.poncon = "C"; }), true, ""},
+    };
+    for (const auto& c : casos) {
+        const Recusa r = ChecaTecla(c.tecla, c.estado);
+        EXPECT_EQ(r.segue, c.segue) << c.name;
+        EXPECT_EQ(r.aviso, c.aviso) << c.name;
+    }
 }
 
 TEST(NotasAvaliacaoRules, BimesterListsEvaluationsAndRedMarks) {
