@@ -586,7 +586,9 @@ void TFrmNotasAvaliacao::ActLiberacaoLancamentoExecute() {
 }
 
 void TFrmNotasAvaliacao::ChamadaDblClick() {
-    if (!folhaAberta() || dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
+    // A roll number nobody holds has nothing to release.
+    if (!folhaAberta() || dm_.Cds_DigitacaoNotaAvaliacao.isEmpty() ||
+        dm_.Cds_DigitacaoNotaAvaliacao.FieldByName("ID_ALUNO").isNull())
         return;
     liberaOuFecha(LeituraLiberacao::Aluno, "Confirma a Exclusão do Fechamento do(a) Aluno(a) ? ",
                   "Aluno(a) liberado(a).", &LiberaAluno);

@@ -265,6 +265,8 @@ TEST_F(OverviewScreen, F6ReleasesTheBimesterInOneActionUndoingOnlyWhatTheMarksMa
 
 TEST_F(OverviewScreen, ADoubleClickReleasesThatStudentAlone) {
     Busca(kPontos, kGeografia);
+    DuploClique(Linha("04"));
+    EXPECT_EQ(dialogs.shown().size(), 0) << "a vacant roll number has nobody to release";
     const int linha = Linha("14");
     dialogs.answer({false, true});
     DuploClique(linha);
