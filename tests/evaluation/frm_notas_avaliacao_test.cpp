@@ -3,6 +3,7 @@
 #include "evaluation/frm_notas_avaliacao.h"
 #include "evaluation/frm_notas_avalicao_exclusao.h"
 #include "schoolserver/core/sqlite_storage.h"
+#include "tests/support/link_cutter.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/grid_cell.h"
 #include "ui/input_controls.h"
@@ -303,6 +304,28 @@ TEST_F(OverviewScreen, AFailedClosingStoresNothingAndSaysSo) {
     dialogs.answer({true});
     QTest::keyClick(form.get(), Qt::Key_F7);
     EXPECT_EQ(Conta("SELECT FECHADO FROM avaliacao_distribuida WHERE ID = 3101"), 1);
+}
+
+TEST_F(OverviewScreen, AReleaseWhoseAnswerIsLostIsStoredOnce) {
+    live.school().execute("UPDATE avaliacao_distribuida SET LANCADO = 1 WHERE ID = 3001;");
+    // As the login does after the password check: a lost link resumes it.
+    ServerAction token = dm.beginAction();
+    const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
+    token.send();
+    dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+    LinkCutter cutter{live.port()};
+    dm.CONEXAO_CLIENT.close();
+    dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
+    Busca(kPontos, kGeografia);
+    cutter.cutNextWrites(CutPoint::AfterReply);
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(cutter.cuts(), 1);
+    EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Question) << Ultima().toStdString();
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas WHERE ID_TURMA = 30"), 2);
+    EXPECT_EQ(Conta("SELECT LANCADO FROM avaliacao_distribuida WHERE ID = 3001"), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM entregue WHERE ID_TURMA = 30"), 1) << "no second delivery record";
+    EXPECT_EQ(form->Label14->text(), "NÃO");
 }
 
 TEST_F(OverviewScreen, F5DeletesTheBimesterAfterTheQuestion) {
