@@ -46,7 +46,9 @@ TEST_F(DeliveryFlagTest, SetsTheBimesterInTheCallersActionInsertingAMissingRecor
         action.send();
         EXPECT_EQ(Entregas(c.turma, c.materia), c.entregas);
     }
-    EXPECT_THROW(MarcaEntregue(dm.Cds_Entregue, ClassContext{login, ClassSelection{10, 1, 4, "", "", ""}}, 5, 1), std::invalid_argument);
+    EXPECT_THROW(
+        MarcaEntregue(dm.Cds_Entregue, ClassContext{login, ClassSelection{10, 1, 4, "", "", ""}}, 5, 1),
+        std::invalid_argument);
 }
 
 } // namespace
