@@ -53,6 +53,10 @@ bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, st
         error = "professor inválido em --login: " + out.login;
         return false;
     }
+    if (positional.size() == 1 && positional[0] == "ping") {
+        out.command = "ping";
+        return true;
+    }
     if (positional.size() < 2) {
         error = "informe o comando e o método ou provedor";
         return false;

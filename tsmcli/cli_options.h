@@ -13,7 +13,7 @@ struct CliOptions {
     std::string user = "cadernal";     // the connection's authentication user
     std::string password = "cadernal"; // its password (the server's default unless --auth-password-env)
     std::string login;                 // the teacher whose password check runs first; empty: none
-    std::string command;               // "call", "params" or "open"
+    std::string command;               // "call", "params", "open" or "ping"
     std::string target;                // the method or provider
     std::vector<std::string> args;     // TYPE:VALUE (call) or NAME=TYPE:VALUE (open)
     bool json = false;                 // open: print JSON instead of tab-separated text

@@ -8,7 +8,9 @@
 #include "server/remote/connection.h"
 #include "server/remote/provider_link.h"
 #include "server/remote/transport_error.h"
+#include "server/remote/tsm_client.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -22,6 +24,7 @@ constexpr const char* usage =
     "       tsmcli --help                     mostra este uso\n"
     "  --login: confere a senha do professor (variável TSMCLI_PASSWORD, senão a entrada padrão)\n"
     "  call MÉTODO [TIPO:VALOR ...]           chama TSM.MÉTODO e mostra cada resultado numa linha\n"
+    "  ping                                   confere se o servidor e o banco respondem (sai com 0 se sim)\n"
     "  params PROVEDOR                        mostra nome e tipo de cada parâmetro\n"
     "  open PROVEDOR [NOME=TIPO:VALOR ...] [--json]\n"
     "                                         mostra os campos e as linhas (tabulado ou JSON)\n"
@@ -49,6 +52,15 @@ void run(const CliOptions& options, std::ostream& out, std::istream& in) {
     connection.setParam("Port", options.port);
     connection.setParam("DSAuthenticationUser", options.user);
     connection.setParam("DSAuthenticationPassword", options.password);
+    if (options.command == "ping") {
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t schema = TSMClient(connection).call<TSM::Ping>();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        out << "ok: servidor e banco responderam em " << elapsed.count() << " ms (esquema " << schema
+            << ")\n";
+        return;
+    }
     ProviderLink link(connection);
     if (!options.login.empty()) {
         const ParamList check = {Param{"pIDPROFESSOR", ValueType::Integer, Value(std::stoi(options.login))},

@@ -40,6 +40,11 @@ void Socket::shutdown() {
         ::shutdown(fd_, SHUT_RDWR);
 }
 
+void Socket::stopReading() {
+    if (fd_ >= 0)
+        ::shutdown(fd_, SHUT_RD);
+}
+
 Socket::Status Socket::wait(short events, Deadline deadline) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

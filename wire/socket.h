@@ -33,6 +33,9 @@ public:
     Status readSome(std::string& out, Deadline deadline);
     // Wakes any thread blocked on this socket; the peer sees the end of the stream.
     void shutdown();
+    // Ends reading only: a thread waiting for data wakes to the end of the stream, while what is
+    // being written still leaves.
+    void stopReading();
     void close();
 
 private:

@@ -63,6 +63,10 @@ int64_t School::clearStamp(int32_t teacher) {
     return revoked;
 }
 
+void School::backup(const std::string& path) {
+    SqliteStorage::open(dbPath_)->backupTo(path);
+}
+
 int School::hashClearPasswords() {
     return password_store::HashClearPasswords(*SqliteStorage::open(dbPath_), *hasher_);
 }

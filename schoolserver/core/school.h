@@ -48,6 +48,8 @@ public:
     // logged in elsewhere: clears the stamp and revokes the teacher's resume tokens; answers how
     // many were revoked. ServerError "ENotFound" for a person who is no teacher.
     int64_t clearStamp(int32_t teacher);
+    // Copies the database, online and as one committed state, to `path` (see SqliteStorage::backupTo).
+    void backup(const std::string& path);
     // Hashes every password still stored in clear; answers how many.
     int hashClearPasswords();
 

@@ -4,6 +4,7 @@
 
 #include "id_generator.h"
 #include "period_locks.h"
+#include "schema.h"
 #include "transaction.h"
 
 namespace cadernal {
@@ -102,6 +103,10 @@ std::string Serve(TSM::Abre_Retomada, MethodContext& session, int32_t fIDEMPRESA
 
 bool Serve(TSM::Encerra_Retomada, MethodContext& session) {
     return session.resume.revoke();
+}
+
+int32_t Serve(TSM::Ping, MethodContext& session) {
+    return SchemaVersion(session.storage);
 }
 
 std::string Serve(TSM::EchoString, MethodContext&, const std::string& Value) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 
@@ -114,6 +115,36 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
     storage->executeScript(
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-512;");
     return storage;
+}
+
+void SqliteStorage::backupTo(const std::string& path) {
+    const std::string partial = path + ".parcial";
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored); // left by a backup that died
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        // One step copies every page under one read transaction: a single committed state.
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        if (backup) {
+            sqlite3_backup_step(backup, -1);
+            rc = sqlite3_backup_finish(backup);
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    std::string detail = copy ? sqlite3_errmsg(copy) : "sem memória";
+    sqlite3_close(copy);
+    if (rc == SQLITE_OK) {
+        std::error_code renamed;
+        std::filesystem::rename(partial, path, renamed);
+        if (!renamed)
+            return;
+        rc = SQLITE_CANTOPEN;
+        detail = renamed.message();
+    }
+    std::filesystem::remove(partial, ignored);
+    throw StorageError(rc, Describe(rc), detail);
 }
 
 SqliteStorage::~SqliteStorage() {

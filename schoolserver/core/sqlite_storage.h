@@ -29,6 +29,11 @@ public:
     void commit() override;
     void rollback() noexcept override;
 
+    // Copies the database as one committed state, while other connections go on writing, into a
+    // new file at `path`, replacing it only once the copy is whole: a failed backup never leaves
+    // a partial file under that name nor spoils an earlier backup. Raises StorageError.
+    void backupTo(const std::string& path);
+
 private:
     explicit SqliteStorage(sqlite3* db) : db_(db) {}
     // Raises StorageError for every result code other than OK, ROW and DONE.

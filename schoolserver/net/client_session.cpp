@@ -19,7 +19,8 @@ ClientSession::ClientSession(Socket socket, std::string address, std::string pee
 }
 
 void ClientSession::stop() {
-    stream_.socket().shutdown();
+    // A request being served finishes and its reply leaves; the next read sees the end.
+    stream_.socket().stopReading();
 }
 
 void ClientSession::run() {

@@ -23,7 +23,8 @@ public:
 
     // Never throws: whatever ends the connection is logged.
     void run();
-    // Wakes run() from another thread so that it ends.
+    // Makes run() end from another thread: once the request being served, if any, has its
+    // reply sent, so a stopping server never drops an answer it has already committed to.
     void stop();
     bool finished() const { return finished_; }
     // Whether the connection's pair has opened its session (it is no stranger any more).

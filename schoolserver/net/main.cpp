@@ -1,6 +1,7 @@
 // The school server: serves the school's database to the teachers' clients over TCP
 // until SIGTERM or SIGINT; or, with --set-password, gives a teacher a new password; or, with
-// --clear-stamp, lets a teacher stamped as logged in elsewhere log in again.
+// --clear-stamp, lets a teacher stamped as logged in elsewhere log in again; or, with --backup,
+// copies the database while it is being served.
 #include "connection_credentials.h"
 #include "schoolserver/core/school.h"
 #include "schoolserver/core/storage_error.h"
@@ -11,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <termios.h>
@@ -36,6 +39,7 @@ int usage(const std::string& problem) {
                  "                    [--resume-hours N]\n"
                  "     schoolserver --db ARQUIVO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
                  "     schoolserver --db ARQUIVO --clear-stamp PROFESSOR\n"
+                 "     schoolserver --db ARQUIVO --backup CÓPIA   (cópia consistente, com o servidor no ar)\n"
                  "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
                  "senão é a padrão.\n",
                  kAuthPasswordVariable);
@@ -107,6 +111,20 @@ int clearStamp(const std::string& db, long teacher) {
     }
 }
 
+int backup(const std::string& db, const std::string& copy) {
+    try {
+        if (!std::filesystem::exists(db))
+            throw std::runtime_error("o banco " + db + " não existe");
+        School::open(db)->backup(copy);
+        std::printf("Cópia de segurança de %s gravada em %s.\n", db.c_str(), copy.c_str());
+        logLine("cópia de segurança de " + db + " gravada em " + copy);
+        return 0;
+    } catch (const std::exception& e) {
+        logLine("cópia de segurança não feita: " + Described(e));
+        return 1;
+    }
+}
+
 int serve(const std::string& db, ServerOptions options, SchoolOptions schoolOptions, bool initDemo) {
     // Blocked before any thread starts, so that only sigwait below receives them.
     sigset_t signals;
@@ -143,7 +161,7 @@ int serve(const std::string& db, ServerOptions options, SchoolOptions schoolOpti
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string db, authFile;
+    std::string db, authFile, backupCopy;
     ServerOptions options;
     SchoolOptions schoolOptions;
     ConnectionCredentials credentials;
@@ -175,6 +193,8 @@ int main(int argc, char** argv) {
             schoolOptions.resumeValidity = std::chrono::hours(number);
         } else if (arg == "--auth-user" && hasValue) {
             credentials.user = argv[++i];
+        } else if (arg == "--backup" && hasValue) {
+            backupCopy = argv[++i];
         } else if (arg == "--auth-file" && hasValue) {
             authFile = argv[++i];
         } else if ((arg == "--set-password" || arg == "--clear-stamp") && hasValue) {
@@ -190,6 +210,8 @@ int main(int argc, char** argv) {
         return setPassword(db, passwordOf);
     if (stampOf != 0)
         return clearStamp(db, stampOf);
+    if (!backupCopy.empty())
+        return backup(db, backupCopy);
 
     if (!authFile.empty()) {
         std::ifstream in(authFile);

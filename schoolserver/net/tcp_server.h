@@ -13,7 +13,8 @@
 namespace cadernal {
 
 // Listens for clients and serves each connection on its own thread with its own
-// session service; stop() closes the listener, ends every session and joins them.
+// session service; stop() closes the listener, lets every session finish the request it is
+// serving (its reply leaves), ends them and joins them.
 // Connections past the limits, in all or from one address, are told the server is busy;
 // when every place is taken, the oldest stranger (a connection that has not opened its
 // session) makes room for the newcomer, so silent connections cannot lock everyone out.

@@ -55,6 +55,9 @@ struct Abre_Retomada : ServerMethod<"Abre_Retomada", MethodAccess::Teacher, std:
                                     IntArg<"fIDEXERCICIO">> {};
 // Revokes the session's resume token (the teacher leaves the program or changes user).
 struct Encerra_Retomada : ServerMethod<"Encerra_Retomada", MethodAccess::Teacher, bool> {};
+// The health check of administrators and monitors: answers the database's schema version, so
+// an answer proves the server and its database both respond. Needs no login.
+struct Ping : ServerMethod<"Ping", MethodAccess::BeforeLogin, int32_t> {};
 struct EchoString : ServerMethod<"EchoString", MethodAccess::Teacher, std::string, TextArg<"Value">> {};
 struct ReverseString : ServerMethod<"ReverseString", MethodAccess::Teacher, std::string, TextArg<"Value">> {};
 
@@ -63,8 +66,8 @@ using Methods =
     MethodList<GeradordeID, Grava_LancadoPresenca, Grava_LancadoNotasAvaliacao, Deleta_NotasMateriaBimestre,
                Cds_Dados_Presenca, Cds_Dados_PresencaBimestre, Cds_Dados_PresencaData, Cds_Dados_Conteudos,
                Cds_Dados_ConteudosBimestre, Cds_Dados_HorarioProfessor, Cds_Dados_ProfessorLogado,
-               Cds_Dados_ProfessorLogadoporProf, Altera_Senha, Abre_Retomada, Encerra_Retomada, EchoString,
-               ReverseString>;
+               Cds_Dados_ProfessorLogadoporProf, Altera_Senha, Abre_Retomada, Encerra_Retomada, Ping,
+               EchoString, ReverseString>;
 static_assert(NamesAreUnique(Methods{}), "two methods of TSM share a name");
 
 template <typename M>

@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace cadernal::testing {
 namespace {
 
@@ -112,6 +115,34 @@ TEST(Storage, AReadTransactionSeesOneSnapshotWithoutTheWriteLock) {
     nestedRead.commit();
     reading.commit();
     EXPECT_EQ(reader->query("SELECT COUNT(*) FROM materia").rows[0][0], Value(1));
+}
+
+// The administrator's backup while teachers write: the copy holds what was committed, never a
+// transaction still running, replaces an older copy only when whole, and a failure leaves no file.
+TEST(Storage, ABackupCopiesOneCommittedStateWhileOthersWrite) {
+    TestSchool db(false);
+    const std::string copy = db.path() + ".copia";
+    auto writer = SqliteStorage::open(db.path());
+    writer->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
+    std::ofstream(copy) << "cópia de ontem";
+    {
+        Transaction writing(*writer);
+        writer->execute("INSERT INTO materia VALUES (2, 'HISTÓRIA', 'HIS')");
+        db.school().backup(copy);
+        writing.commit();
+    }
+    {
+        auto copied = SqliteStorage::open(copy);
+        EXPECT_EQ(copied->query("SELECT ID FROM materia").rows, (std::vector<Row>{{Value(1)}}));
+        EXPECT_EQ(copied->query("PRAGMA integrity_check").rows[0][0], Value("ok"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy + ".parcial"));
+
+    const std::string nowhere = db.path() + ".sem_pasta/copia.db";
+    EXPECT_THROW(db.school().backup(nowhere), StorageError);
+    EXPECT_FALSE(std::filesystem::exists(nowhere + ".parcial"));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(copy + suffix);
 }
 
 TEST(Storage, ErrorsKeepTheNativeCodeAndValuesStayData) {

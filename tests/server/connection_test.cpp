@@ -1,6 +1,9 @@
 #include "remote_fixture.h"
 #include "server/remote/transport_error.h"
 
+#include <future>
+#include <thread>
+
 namespace cadernal {
 namespace {
 
@@ -144,6 +147,25 @@ TEST_F(RemoteFixture, ALostServerSurfacesAsServidorDesconectado) {
         EXPECT_NE(std::string(e.what()).find("Servidor desconectado"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(connection.connected());
+}
+
+// A server told to stop while it serves a request still answers it: the reply of an action it has
+// committed reaches the client, which needs no resend to learn the outcome.
+TEST_F(RemoteFixture, AStoppingServerAnswersTheRequestItIsServing) {
+    connection.open();
+    Request slow = echo(Value(300));
+    slow.name = "TSM.Sleep";
+    auto answered = std::async(std::launch::async, [&] { return connection.execute(slow); });
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    auto serving = [&] {
+        const std::lock_guard lock(log->mutex);
+        return log->running == 1;
+    };
+    while (!serving() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(1ms);
+    server->stop();
+    EXPECT_EQ(answered.get().kind, ReplyKind::Results);
+    EXPECT_THROW(connection.execute(echo(Value(1))), TransportError) << "the next request finds no server";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The schoolserver executable as an administrator runs it: a child process with the demo
 // school, answering tsmcli, stopping cleanly on a signal.
+#include "schoolserver/core/sqlite_storage.h"
 #include "schoolserver/net/tcp_server.h"
 #include "tsmcli/tsmcli.h"
 
@@ -90,6 +91,8 @@ TEST_P(SchoolServerProcess, ServesTheDemoSchoolAndStopsCleanlyOnTheSignal) {
                      printed),
               0);
     EXPECT_NE(printed.find("\n1\t"), std::string::npos) << printed;
+    ASSERT_EQ(tsmcli({"ping"}, printed), 0);
+    EXPECT_TRUE(printed.starts_with("ok: servidor e banco responderam em ")) << printed;
 
     ASSERT_EQ(kill(pid_, GetParam()), 0);
     int status = 0;
@@ -100,6 +103,11 @@ TEST_P(SchoolServerProcess, ServesTheDemoSchoolAndStopsCleanlyOnTheSignal) {
     const std::string text = log();
     EXPECT_NE(text.find("servidor escutando em 127.0.0.1:" + port_), std::string::npos) << text;
     EXPECT_NE(text.find("servidor encerrado"), std::string::npos) << text;
+
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ(runTsmcli({"--port", port_, "ping"}, out, err, in), 1) << "a stopped server is no health";
+    EXPECT_EQ(out.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SchoolServerProcess, ::testing::Values(SIGTERM, SIGINT),
@@ -146,6 +154,31 @@ TEST(SchoolServerUsage, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails) {
     const auto [out, status] = RunSchoolServer("--nada");
     EXPECT_EQ(status, 2);
     EXPECT_EQ(out, "") << "the usage of a mistake goes to standard error";
+}
+
+// The nightly copy runs beside the serving process and holds the served school; a database that
+// does not exist is reported, never created empty and copied.
+TEST_F(SchoolServerChild, BackupCopiesTheDatabaseWhileItIsServed) {
+    std::string printed;
+    ASSERT_EQ(tsmcli({"call", "ReverseString", "text:abc"}, printed), 0);
+    const std::string copy = db_ + ".copia";
+    const auto [out, status] = RunSchoolServer("--db " + db_ + " --backup " + copy);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "Cópia de segurança de " + db_ + " gravada em " + copy + ".\n");
+    {
+        auto live = SqliteStorage::open(db_);
+        auto copied = SqliteStorage::open(copy);
+        const char* const teachers = "SELECT ID_PESSOA, SENHA FROM senha ORDER BY ID_PESSOA";
+        EXPECT_FALSE(copied->query(teachers).rows.empty());
+        EXPECT_EQ(copied->query(teachers).rows, live->query(teachers).rows);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(copy + suffix);
+
+    const std::string missing = db_ + ".nenhum";
+    EXPECT_EQ(RunSchoolServer("--db " + missing + " --backup " + copy).second, 1);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 } // namespace
