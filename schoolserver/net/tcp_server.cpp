@@ -1,5 +1,6 @@
 #include "tcp_server.h"
 
+#include "client_address.h"
 #include "server_log.h"
 #include "wire/message_codec.h"
 
@@ -14,26 +15,6 @@
 #include <sys/socket.h>
 
 namespace cadernal {
-
-namespace {
-
-// A client's address without the port (what the limits count) and with it (for the log).
-std::pair<std::string, std::string> addressTexts(const sockaddr_storage& a) {
-    char host[INET6_ADDRSTRLEN] = "?";
-    uint16_t port = 0;
-    if (a.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(a);
-        inet_ntop(AF_INET, &v4.sin_addr, host, sizeof host);
-        port = ntohs(v4.sin_port);
-    } else if (a.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(a);
-        inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
-        port = ntohs(v6.sin6_port);
-    }
-    return {host, std::string(host) + ":" + std::to_string(port)};
-}
-
-} // namespace
 
 TcpServer::TcpServer(ServerOptions options, Dispatcher::AddressedSessionFactory factory)
     : options_(std::move(options)), budget_(options_.requestBudget), factory_(std::move(factory)) {}
@@ -94,7 +75,7 @@ void TcpServer::acceptLoop() {
         }
         const int on = 1;
         ::setsockopt(client.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        const auto [address, peerText] = addressTexts(peer);
+        const auto [address, peerText] = DescribeClient(peer);
         reapFinished();
         const std::lock_guard lock(mutex_);
         if (stopping_)

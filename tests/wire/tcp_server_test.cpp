@@ -1,4 +1,5 @@
 #include "loopback_client.h"
+#include "schoolserver/net/client_address.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
 #include "server/remote/transport_error.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace cadernal {
 namespace {
@@ -75,6 +79,40 @@ struct ServerFixture : ::testing::Test {
         c.open();
     }
 };
+
+// The limits count an IPv6 client by its /64, which it can pick addresses from at will; an IPv4
+// client, also through a dual-stack listener, by its address.
+TEST(ClientAddresses, AreCountedByIpv4AddressOrIpv6Network) {
+    auto v4 = [](const char* text, uint16_t port) {
+        sockaddr_storage a{};
+        auto& in = reinterpret_cast<sockaddr_in&>(a);
+        in.sin_family = AF_INET;
+        in.sin_port = htons(port);
+        inet_pton(AF_INET, text, &in.sin_addr);
+        return a;
+    };
+    auto v6 = [](const char* text, uint16_t port) {
+        sockaddr_storage a{};
+        auto& in = reinterpret_cast<sockaddr_in6&>(a);
+        in.sin6_family = AF_INET6;
+        in.sin6_port = htons(port);
+        inet_pton(AF_INET6, text, &in.sin6_addr);
+        return a;
+    };
+    const std::vector<std::tuple<sockaddr_storage, std::string, std::string>> cases = {
+        {v4("192.168.0.7", 5000), "192.168.0.7", "192.168.0.7:5000"},
+        {v6("::ffff:192.168.0.7", 5001), "192.168.0.7", "192.168.0.7:5001"},
+        {v6("2001:db8:1:2::1", 5002), "2001:db8:1:2::/64", "[2001:db8:1:2::1]:5002"},
+        {v6("2001:db8:1:2:ffff:ee:dd:cc", 5003), "2001:db8:1:2::/64", "[2001:db8:1:2:ffff:ee:dd:cc]:5003"},
+        {v6("2001:db8:1:3::1", 5004), "2001:db8:1:3::/64", "[2001:db8:1:3::1]:5004"},
+        {v6("::1", 5005), "::/64", "[::1]:5005"},
+    };
+    for (const auto& [address, counted, peer] : cases) {
+        const ClientAddress described = DescribeClient(address);
+        EXPECT_EQ(described.counted, counted) << peer;
+        EXPECT_EQ(described.peer, peer);
+    }
+}
 
 TEST_F(ServerFixture, AnswersRequestsDeliveredOneByteAtATime) {
     MessageStream stream = rawStream();
