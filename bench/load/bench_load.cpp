@@ -87,8 +87,9 @@ private:
         options.credentialCheck = [](const std::string& user, const std::string& password) {
             return ConnectionCredentials().accepts(user, password);
         };
-        TcpServer server(options,
-                         [&school](const std::string& address) { return school->newSession(address); });
+        TcpServer server(options, [&school](const std::string& address, const std::string& label) {
+            return school->newSession(address, label);
+        });
         server.start();
         const uint16_t port = server.port();
         if (write(portPipe, &port, sizeof port) != sizeof port)

@@ -41,9 +41,10 @@ void School::initDemo() {
     DemoSchool(*storage, DataAtual(), *hasher_).build();
 }
 
-std::unique_ptr<SessionService> School::newSession(const std::string& address) {
+std::unique_ptr<SessionService> School::newSession(const std::string& address, const std::string& label) {
     return std::make_unique<SchoolSession>(SqliteStorage::open(dbPath_), hasher_, throttle_, forgetting_,
-                                           log_, resumeValidity_, address);
+                                           log_, resumeValidity_, address,
+                                           label.empty() && !address.empty() ? "cliente=" + address : label);
 }
 
 void School::setPassword(int32_t person, const std::string& password) {

@@ -40,7 +40,10 @@ public:
     // A new client session with its own database connection; used by one thread at a time.
     // It serves only the login until a teacher's password check passes. `address` is the
     // client's network address: wrong passwords lock a teacher's login from that address only.
-    std::unique_ptr<SessionService> newSession(const std::string& address = {});
+    // `label` starts each line the session logs (the server's session number and client); the
+    // teacher follows it once the session has logged in.
+    std::unique_ptr<SessionService> newSession(const std::string& address = {},
+                                               const std::string& label = {});
     // The administrator's way to give a person a new password (ServerError when refused); the
     // person's resume tokens are revoked with the old one.
     void setPassword(int32_t person, const std::string& password);

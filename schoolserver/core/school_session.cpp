@@ -68,7 +68,7 @@ template <typename Work> auto SchoolSession::guarded(Work work) -> decltype(work
     } catch (const StorageError& e) {
         // The database's own text names tables and columns: it goes to the log, not to the client.
         if (log_)
-            log_(address_ + ": erro no banco de dados: " + e.detail());
+            log_("erro no banco de dados: " + e.detail());
         throw;
     } catch (const ServerError&) {
         throw;
@@ -76,7 +76,7 @@ template <typename Work> auto SchoolSession::guarded(Work work) -> decltype(work
         throw; // the connection ends: nothing of this session can be trusted to continue
     } catch (const std::exception& e) {
         if (log_)
-            log_(address_ + ": erro interno: " + e.what());
+            log_(std::string("erro interno: ") + e.what());
         throw ServerError("EServerError", "Erro interno do servidor ao atender o pedido.");
     }
 }
@@ -84,12 +84,25 @@ template <typename Work> auto SchoolSession::guarded(Work work) -> decltype(work
 SchoolSession::SchoolSession(std::unique_ptr<Storage> storage, std::shared_ptr<const PasswordHasher> hasher,
                              std::shared_ptr<LoginThrottle> throttle,
                              std::shared_ptr<ForgetSchedule> forgetting, SchoolLog log,
-                             std::chrono::hours resumeValidity, std::string address)
-    : storage_(std::move(storage)), forgetting_(std::move(forgetting)), log_(std::move(log)),
-      address_(std::move(address)),
+                             std::chrono::hours resumeValidity, std::string address, std::string label)
+    : storage_(std::move(storage)), forgetting_(std::move(forgetting)),
+      log_(labelled(std::move(log), std::move(label))), address_(std::move(address)),
       passwords_(*storage_, std::move(hasher), std::move(throttle), log_, address_),
       resumeTokens_(*storage_, resumeValidity, log_, address_, state_.resumeHash), providers_(*storage_),
       methods_(MethodContext{*storage_, state_.scope, passwords_, resumeTokens_}, state_.preparations) {}
+
+SchoolLog SchoolSession::labelled(SchoolLog log, std::string label) {
+    if (!log)
+        return log;
+    // Read when a line is written: the teacher is known only after the login.
+    return [this, log = std::move(log), label = std::move(label)](const std::string& line) {
+        std::string who = label;
+        if (state_.scope.bound())
+            who +=
+                (who.empty() ? "" : " ") + std::string("professor=") + std::to_string(state_.scope.teacher());
+        log(who.empty() ? line : who + " " + line);
+    };
+}
 
 ParamList SchoolSession::parameters(const std::string& provider) {
     return guarded([&] { return providers_.parameters(provider); });
@@ -131,7 +144,7 @@ AppliedDelta SchoolSession::apply(const std::string& provider, const Delta& delt
             [&](const NamedValues& scope) { state_.scope.admitRow(scope, "um registro de " + what); },
             [&](const std::string& detail) {
                 if (log_)
-                    log_(address_ + ": " + what + ": " + detail);
+                    log_(what + ": " + detail);
             }};
         // A delta sent alone is its own unit of work; an action's deltas share the action's.
         PlaceholderKeys ownKeys;

@@ -28,7 +28,7 @@ class SchoolSession : public SessionService {
 public:
     SchoolSession(std::unique_ptr<Storage> storage, std::shared_ptr<const PasswordHasher> hasher,
                   std::shared_ptr<LoginThrottle> throttle, std::shared_ptr<ForgetSchedule> forgetting,
-                  SchoolLog log, std::chrono::hours resumeValidity, std::string address);
+                  SchoolLog log, std::chrono::hours resumeValidity, std::string address, std::string label);
 
     ParamList parameters(const std::string& provider) override;
     ResultSet open(const std::string& provider, const ParamList& params) override;
@@ -57,12 +57,14 @@ private:
     void prepareSlowWork(const Request& action);
     // Forgets what the running action left in the session besides its state: placeholders, prepared work.
     void endAction();
+    // The school's log with every line starting with `label` and, once logged in, the teacher.
+    SchoolLog labelled(SchoolLog log, std::string label);
     // Runs one request; what is not already a client's ServerError is logged and becomes one.
     template <typename Work> auto guarded(Work work) -> decltype(work());
 
     std::unique_ptr<Storage> storage_;           // the session's connection
     std::shared_ptr<ForgetSchedule> forgetting_; // the school's, shared by its sessions
-    SchoolLog log_;                              // the school's record of logins and failures
+    SchoolLog log_;                              // the school's record, lines labelled with the session
     std::string address_;                        // the client's network address
     State state_;                                // scope, preparations, resume token
     PasswordCheck passwords_;                   // the login's check and the change of password, over storage_

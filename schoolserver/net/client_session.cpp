@@ -32,7 +32,7 @@ void ClientSession::run() {
     } catch (const std::exception& e) {
         ending = std::string("erro interno: ") + e.what();
     }
-    logLine(peer_ + ": conexão encerrada (" + ending + ")");
+    logLine(peer_ + " conexão encerrada (" + ending + ")");
     stream_.socket().shutdown();
     finished_ = true;
 }

@@ -30,6 +30,8 @@ public:
     // Whether the connection's pair has opened its session (it is no stranger any more).
     bool opened() const { return opened_; }
     const std::string& address() const { return address_; }
+    // The connection's number and client, starting each of its log lines.
+    const std::string& peer() const { return peer_; }
 
 private:
     // Serves requests until the connection ends; answers why it ended, for the log.
@@ -40,7 +42,7 @@ private:
     MessageStream stream_;              // the connection
     Dispatcher dispatcher_;             // the session state and its service
     std::string address_;               // the client's address
-    std::string peer_;                  // the client's address and port, for the log
+    std::string peer_;                  // the connection's number, client address and port, for the log
     std::atomic<bool> opened_{false};   // the session is open
     std::atomic<bool> finished_{false}; // run() has returned
 };

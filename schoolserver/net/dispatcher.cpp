@@ -32,7 +32,7 @@ Reply Dispatcher::outOfMemory(uint64_t id) {
     // Whatever the session held may be half made: it ends, and the server serves the others.
     closing_ = "memória esgotada";
     session_.reset();
-    logLine(peer_ + ": memória esgotada ao atender o pedido; conexão encerrada");
+    logLine(peer_ + " memória esgotada ao atender o pedido; conexão encerrada");
     return Reply::error(id, "EServerError", "Memória insuficiente no servidor: a conexão foi encerrada.");
 }
 
@@ -52,7 +52,7 @@ Reply Dispatcher::handle(const Request& request) {
         return outOfMemory(request.id);
     } catch (const std::exception& e) {
         // The detail stays in the server's log; the client learns only that the request failed.
-        logLine(peer_ + ": erro interno: " + e.what());
+        logLine(peer_ + " erro interno: " + e.what());
         return Reply::error(request.id, "EServerError", "Erro interno do servidor ao atender o pedido.");
     }
 }
@@ -69,11 +69,11 @@ Reply Dispatcher::openSession(const Request& request) {
                             "Contexto '" + request.context + "' desconhecido (esperado '" + DatasnapContext +
                                 "').");
     if (credentialCheck_ && !credentialCheck_(request.user, request.password)) {
-        logLine(peer_ + ": conexão recusada: usuário ou senha de conexão inválidos");
+        logLine(peer_ + " conexão recusada: usuário ou senha de conexão inválidos");
         closing_ = "credenciais de conexão recusadas";
         return Reply::error(request.id, "EAuthError", "Usuário ou senha de conexão inválidos.");
     }
-    std::unique_ptr<SessionService> session = factory_(address_);
+    std::unique_ptr<SessionService> session = factory_(address_, peer_);
     Reply reply;
     reply.kind = ReplyKind::Session;
     reply.id = request.id;

@@ -19,9 +19,10 @@ class Dispatcher {
 public:
     // Makes a connection's session service.
     using SessionFactory = std::function<std::unique_ptr<SessionService>()>;
-    // The same, told the client's network address (the school locks wrong passwords per address).
+    // The same, told the client's network address (the school locks wrong passwords per address)
+    // and the label that starts the session's log lines.
     using AddressedSessionFactory =
-        std::function<std::unique_ptr<SessionService>(const std::string& address)>;
+        std::function<std::unique_ptr<SessionService>(const std::string& address, const std::string& label)>;
     // Decides whether the connection's authentication user and password may open a session.
     using CredentialCheck = std::function<bool(const std::string& user, const std::string& password)>;
 
@@ -51,7 +52,7 @@ private:
     WireLimits limits_;                       // bounds of decoded requests
     std::unique_ptr<SessionService> session_; // the open session, none before the opening
     std::string address_;                     // the client's address
-    std::string peer_;                        // the client's address and port, for the log
+    std::string peer_;                        // the connection's number and client, for the log
     std::string closing_;                     // why the connection ends after this reply; empty: it goes on
 };
 

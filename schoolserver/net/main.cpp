@@ -140,8 +140,9 @@ int serve(const std::string& db, ServerOptions options, SchoolOptions schoolOpti
             school->initDemo();
             logLine("escola de demonstração criada em " + db);
         }
-        TcpServer server(options,
-                         [&school](const std::string& address) { return school->newSession(address); });
+        TcpServer server(options, [&school](const std::string& address, const std::string& label) {
+            return school->newSession(address, label);
+        });
         server.start();
         logLine("servidor escutando em " + options.listenAddress + ":" + std::to_string(server.port()) +
                 " (banco " + db + ")");

@@ -20,8 +20,9 @@ TcpServer::TcpServer(ServerOptions options, Dispatcher::AddressedSessionFactory 
     : options_(std::move(options)), budget_(options_.requestBudget), factory_(std::move(factory)) {}
 
 TcpServer::TcpServer(ServerOptions options, Dispatcher::SessionFactory factory)
-    : TcpServer(std::move(options),
-                [factory = std::move(factory)](const std::string&) { return factory(); }) {}
+    : TcpServer(std::move(options), [factory = std::move(factory)](const std::string&, const std::string&) {
+          return factory();
+      }) {}
 
 TcpServer::~TcpServer() {
     stop();
@@ -75,13 +76,15 @@ void TcpServer::acceptLoop() {
         }
         const int on = 1;
         ::setsockopt(client.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        const auto [address, peerText] = DescribeClient(peer);
+        const auto [address, peerAddress] = DescribeClient(peer);
+        // Every line about the connection starts with its number and client, its session's lines too.
+        const std::string peerText = "sessão=" + std::to_string(++connections_) + " cliente=" + peerAddress;
         reapFinished();
         const std::lock_guard lock(mutex_);
         if (stopping_)
             break;
         if (const char* why = refusal(address)) {
-            logLine(peerText + ": conexão recusada (" + why + ")");
+            logLine(peerText + " conexão recusada (" + why + ")");
             const Reply busy =
                 Reply::error(0, "EServerBusy", "Servidor ocupado: tente novamente em instantes.");
             MessageStream(std::move(client))
@@ -100,11 +103,11 @@ void TcpServer::acceptLoop() {
                 served_.pop_back();
                 throw;
             }
-            logLine(peerText + ": conexão aceita");
+            logLine(peerText + " conexão aceita");
         } catch (const std::exception& e) {
             // Out of threads or memory: the connection goes away unserved (the client sees the link
             // close) and the server goes on with the others.
-            logLine(peerText + ": conexão recusada (sem recursos para uma nova sessão: " + e.what() + ")");
+            logLine(peerText + " conexão recusada (sem recursos para uma nova sessão: " + e.what() + ")");
         }
     }
 }
@@ -128,7 +131,7 @@ const char* TcpServer::refusal(const std::string& address) {
         return "limite de sessões do servidor";
     stranger->evicted = true;
     stranger->session->stop();
-    logLine(stranger->session->address() + ": a conexão sem sessão mais antiga dá lugar a outra");
+    logLine(stranger->session->peer() + " dá lugar a outra conexão: é a mais antiga sem sessão aberta");
     return nullptr;
 }
 

@@ -54,6 +54,7 @@ private:
     Socket listener_;                             // the listening socket
     uint16_t port_ = 0;                           // bound port
     std::atomic<bool> stopping_{false};           // set once by stop()
+    uint64_t connections_ = 0;                    // accepted so far, numbering them in the log
     std::thread acceptThread_;                    // runs acceptLoop()
     std::mutex mutex_;                            // guards served_
     std::list<Served> served_;                    // live and finished, not yet joined, connections

@@ -348,7 +348,7 @@ TEST(Passwords, AChangeWithAWrongCurrentPasswordCountsAsAWrongLogin) {
     options.throttle.firstLock = std::chrono::minutes(10);
     options.log = log.sink();
     TestSchool db(true, options);
-    auto s = db.school().newSession("203.0.113.9");
+    auto s = db.school().newSession("203.0.113.9", "sessão=7 cliente=203.0.113.9:40000");
     ASSERT_EQ(CheckPassword(*s, 101, "abc123").rows.size(), 1u);
     for (int i = 0; i < 3; ++i)
         EXPECT_THROW(s->call("Altera_Senha", {Value("chute" + std::to_string(i)), Value("nova12")}),
@@ -364,6 +364,12 @@ TEST(Passwords, AChangeWithAWrongCurrentPasswordCountsAsAWrongLogin) {
     EXPECT_EQ(log.count("pedido de troca de senha recusado (bloqueado)"), 1u);
     EXPECT_EQ(log.count("login bloqueado por 600000 ms: professor 101 a partir de 203.0.113.9"), 1u);
     EXPECT_EQ(log.count("chute") + log.count("nova12"), 0u) << "a password never reaches the log";
+    // Each line names the session and, once it has logged in, its teacher; the other session's
+    // lines name their client only.
+    EXPECT_EQ(log.count("sessão=7 cliente=203.0.113.9:40000 login aceito"), 1u);
+    EXPECT_EQ(log.count("sessão=7 cliente=203.0.113.9:40000 professor=101 pedido de troca de senha recusado"),
+              4u);
+    EXPECT_EQ(log.count("cliente=198.51.100.4 login aceito"), 1u);
 }
 
 TEST(Passwords, GuessesSentInParallelMeetTheLockBeforeTheirHashing) {

@@ -10,8 +10,9 @@ namespace {
 // A dispatcher over TestService sessions, with a connection check that accepts only "cadernal".
 struct DispatcherFixture : ::testing::Test {
     std::shared_ptr<test::ServiceLog> log = std::make_shared<test::ServiceLog>();
-    Dispatcher dispatcher{[this](const std::string&) { return std::make_unique<test::TestService>(log); },
-                          [](const std::string& user, const std::string&) { return user == "cadernal"; }};
+    Dispatcher dispatcher{
+        [this](const std::string&, const std::string&) { return std::make_unique<test::TestService>(log); },
+        [](const std::string& user, const std::string&) { return user == "cadernal"; }};
 
     static Request opening(uint32_t version = ProtocolVersion, std::string context = DatasnapContext,
                            std::string user = "cadernal") {
@@ -102,7 +103,9 @@ TEST_F(DispatcherFixture, TurnsEveryFailureIntoAnErrorReplyWithClassAndMessage) 
 
 TEST_F(DispatcherFixture, AResumeTokenOpensTheSessionAndTheReplySaysWhetherTheLoginGoesOn) {
     for (const auto& [token, resumed] : {std::pair{"valido", true}, {"vencido", false}}) {
-        Dispatcher d{[this](const std::string&) { return std::make_unique<test::TestService>(log); }};
+        Dispatcher d{[this](const std::string&, const std::string&) {
+            return std::make_unique<test::TestService>(log);
+        }};
         Request open = opening();
         open.resumeToken = token;
         const Reply r = d.handle(open);
