@@ -105,6 +105,13 @@ void AplicaAutenticacao(Connection& connection, const QSettings& settings) {
     connection.setParam(
         "DSAuthenticationPassword",
         settings.value(QStringLiteral("Servidor/Senha"), AutenticacaoPadrao).toString().toStdString());
+    connection.setParam("Criptografia",
+                        settings.value(QStringLiteral("Servidor/Criptografia"), QStringLiteral("auto"))
+                            .toString()
+                            .toStdString());
+    connection.setParam(
+        "CertificadoConfiavel",
+        settings.value(QStringLiteral("Servidor/CertificadoConfiavel")).toString().toStdString());
 }
 
 } // namespace cadernal

@@ -55,8 +55,10 @@ bool GravaConfiguracao(const QString& pasta, const ConfiguracaoConexao& configur
 TentativaConexao ConectaServidor(Connection& connection, const ConfiguracaoConexao& configuracao,
                                  int escolha);
 
-// Sets the connection's authentication pair from the program's settings
-// "Servidor/Usuario" and "Servidor/Senha" (both "cadernal" when not set).
+// Sets how the connection proves both sides from the program's settings: the authentication
+// pair "Servidor/Usuario" and "Servidor/Senha" (both "cadernal" when not set), and the link's
+// protection "Servidor/Criptografia" ("auto" when not set: TLS except to this machine) with the
+// trusted certificate file "Servidor/CertificadoConfiavel" (the system's authorities when empty).
 void AplicaAutenticacao(Connection& connection, const QSettings& settings);
 
 } // namespace cadernal

@@ -21,6 +21,8 @@ bool CliOptions::parse(const std::vector<std::string>& argv, CliOptions& out, st
         {"--auth-user", &out.user},
         {"--login", &out.login},
         {"--auth-password-env", &passwordVariable},
+        {"--tls", &out.encryption},
+        {"--trust", &out.trustFile},
     };
     std::vector<std::string> positional;
     for (size_t i = 0; i < argv.size(); ++i) {

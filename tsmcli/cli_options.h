@@ -13,6 +13,8 @@ struct CliOptions {
     std::string user = "cadernal";     // the connection's authentication user
     std::string password = "cadernal"; // its password (the server's default unless --auth-password-env)
     std::string login;                 // the teacher whose password check runs first; empty: none
+    std::string encryption = "auto";   // the link's protection: auto, tls or nenhuma
+    std::string trustFile;             // the certificates trusted for the server; empty: the system's
     std::string command;               // "call", "params", "open" or "ping"
     std::string target;                // the method or provider
     std::vector<std::string> args;     // TYPE:VALUE (call) or NAME=TYPE:VALUE (open)

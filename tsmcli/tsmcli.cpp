@@ -20,8 +20,10 @@ namespace {
 
 constexpr const char* usage =
     "Uso: tsmcli [--host HOST] [--port PORTA] [--auth-user USUÁRIO] [--auth-password-env VARIÁVEL]\n"
-    "            [--login PROFESSOR] COMANDO\n"
+    "            [--tls auto|tls|nenhuma] [--trust CERTIFICADOS] [--login PROFESSOR] COMANDO\n"
     "       tsmcli --help                     mostra este uso\n"
+    "  --tls: TLS exceto no próprio computador (auto, o padrão), sempre (tls) ou nunca (nenhuma);\n"
+    "  --trust: arquivo dos certificados confiáveis para o servidor (senão, os do sistema)\n"
     "  --login: confere a senha do professor (variável TSMCLI_PASSWORD, senão a entrada padrão)\n"
     "  call MÉTODO [TIPO:VALOR ...]           chama TSM.MÉTODO e mostra cada resultado numa linha\n"
     "  ping                                   confere se o servidor e o banco respondem (sai com 0 se sim)\n"
@@ -52,6 +54,8 @@ void run(const CliOptions& options, std::ostream& out, std::istream& in) {
     connection.setParam("Port", options.port);
     connection.setParam("DSAuthenticationUser", options.user);
     connection.setParam("DSAuthenticationPassword", options.password);
+    connection.setParam("Criptografia", options.encryption);
+    connection.setParam("CertificadoConfiavel", options.trustFile);
     if (options.command == "ping") {
         const auto start = std::chrono::steady_clock::now();
         const int32_t schema = TSMClient(connection).call<TSM::Ping>();

@@ -1,5 +1,13 @@
 #include "socket.h"
 
+#include "tls_context.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,20 +24,25 @@ Socket::~Socket() {
     close();
 }
 
-Socket::Socket(Socket&& other) noexcept : fd_(other.fd_) {
+Socket::Socket(Socket&& other) noexcept : fd_(other.fd_), tls_(other.tls_) {
     other.fd_ = -1;
+    other.tls_ = nullptr;
 }
 
 Socket& Socket::operator=(Socket&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = other.fd_;
+        tls_ = other.tls_;
         other.fd_ = -1;
+        other.tls_ = nullptr;
     }
     return *this;
 }
 
 void Socket::close() {
+    SSL_free(tls_);
+    tls_ = nullptr;
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -61,6 +74,98 @@ Socket::Status Socket::wait(short events, Deadline deadline) {
 }
 
 Socket::Status Socket::writeAll(std::string_view data, Deadline deadline) {
+    if (!tls_)
+        return rawWrite(data, deadline);
+    while (!data.empty()) {
+        int written = 0;
+        const auto chunk = static_cast<int>(std::min<size_t>(data.size(), 1 << 20));
+        if (const Status s = driveTls([&] { return SSL_write(tls_, data.data(), chunk); }, deadline, written);
+            s != Status::Ok)
+            return s;
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return Status::Ok;
+}
+
+Socket::Status Socket::readSome(std::string& out, Deadline deadline) {
+    if (!tls_)
+        return rawRead(out, deadline);
+    char buffer[65536];
+    int read = 0;
+    const Status s = driveTls([&] { return SSL_read(tls_, buffer, sizeof buffer); }, deadline, read);
+    if (s == Status::Ok)
+        out.append(buffer, static_cast<size_t>(read));
+    return s;
+}
+
+template <typename Call> Socket::Status Socket::driveTls(Call call, Deadline deadline, int& result) {
+    for (;;) {
+        result = call();
+        const int error = result > 0 ? SSL_ERROR_NONE : SSL_get_error(tls_, result);
+        // What TLS made for the peer (records, handshake messages, an alert) leaves first.
+        BIO* outgoing = SSL_get_wbio(tls_);
+        char buffer[16384];
+        for (int n; (n = BIO_read(outgoing, buffer, sizeof buffer)) > 0;)
+            if (const Status s = rawWrite(std::string_view(buffer, static_cast<size_t>(n)), deadline);
+                s != Status::Ok)
+                return s;
+        if (error == SSL_ERROR_NONE)
+            return Status::Ok;
+        if (error == SSL_ERROR_ZERO_RETURN)
+            return Status::Closed;
+        if (error != SSL_ERROR_WANT_READ)
+            return Status::Failed;
+        std::string incoming;
+        if (const Status s = rawRead(incoming, deadline); s != Status::Ok)
+            return s;
+        BIO_write(SSL_get_rbio(tls_), incoming.data(), static_cast<int>(incoming.size()));
+    }
+}
+
+bool Socket::startTls(const TlsContext& context, const std::string& host, Deadline deadline,
+                      std::string& error) {
+    ERR_clear_error();
+    tls_ = SSL_new(context.native());
+    if (!tls_) {
+        error = "TLS indisponível";
+        return false;
+    }
+    SSL_set_bio(tls_, BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
+    if (context.isServer()) {
+        SSL_set_accept_state(tls_);
+    } else {
+        SSL_set_connect_state(tls_);
+        in6_addr numeric{};
+        const bool isAddress = inet_pton(AF_INET, host.c_str(), &numeric) == 1 ||
+                               inet_pton(AF_INET6, host.c_str(), &numeric) == 1;
+        if (isAddress) {
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tls_), host.c_str());
+        } else {
+            SSL_set_tlsext_host_name(tls_, host.c_str());
+            SSL_set1_host(tls_, host.c_str());
+        }
+    }
+    int done = 0;
+    const Status s = driveTls([&] { return SSL_do_handshake(tls_); }, deadline, done);
+    if (s == Status::Ok)
+        return true;
+    const long verified = SSL_get_verify_result(tls_);
+    if (!context.isServer() && verified != X509_V_OK)
+        error =
+            std::string("certificado do servidor recusado (") + X509_verify_cert_error_string(verified) + ")";
+    else if (s == Status::Timeout)
+        error = "tempo esgotado no início da conexão segura";
+    else if (s == Status::Closed)
+        error = "o outro lado encerrou a conexão segura (ele fala TLS?)";
+    else
+        error = "a conexão segura falhou (o outro lado fala TLS?)";
+    ERR_clear_error();
+    SSL_free(tls_);
+    tls_ = nullptr;
+    return false;
+}
+
+Socket::Status Socket::rawWrite(std::string_view data, Deadline deadline) {
     while (!data.empty()) {
         const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
@@ -77,7 +182,7 @@ Socket::Status Socket::writeAll(std::string_view data, Deadline deadline) {
     return Status::Ok;
 }
 
-Socket::Status Socket::readSome(std::string& out, Deadline deadline) {
+Socket::Status Socket::rawRead(std::string& out, Deadline deadline) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);

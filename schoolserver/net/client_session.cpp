@@ -39,6 +39,9 @@ void ClientSession::run() {
 
 std::string ClientSession::serve() {
     const Deadline openDeadline = std::chrono::steady_clock::now() + options_.openTimeout;
+    // The handshake counts toward the time a stranger has to open its session.
+    if (std::string error; options_.tls && !stream_.socket().startTls(*options_.tls, {}, openDeadline, error))
+        return error;
     std::string payload;
     for (;;) {
         const bool open = dispatcher_.sessionOpen();

@@ -36,12 +36,13 @@ int usage(const std::string& problem) {
     std::fprintf(out,
                  "Uso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
                  "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO] [--idle-minutes N]\n"
-                 "                    [--resume-hours N]\n"
+                 "                    [--resume-hours N] [--tls-cert ARQUIVO --tls-key ARQUIVO | --plain]\n"
                  "     schoolserver --db ARQUIVO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
                  "     schoolserver --db ARQUIVO --clear-stamp PROFESSOR\n"
                  "     schoolserver --db ARQUIVO --backup CÓPIA   (cópia consistente, com o servidor no ar)\n"
                  "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
-                 "senão é a padrão.\n",
+                 "senão é a padrão. Sem --tls-cert e --tls-key o servidor fala TCP sem criptografia, o que\n"
+                 "só aceita em 127.0.0.1 ou ::1, ou com --plain.\n",
                  kAuthPasswordVariable);
     return problem.empty() ? 0 : 2;
 }
@@ -145,7 +146,7 @@ int serve(const std::string& db, ServerOptions options, SchoolOptions schoolOpti
         });
         server.start();
         logLine("servidor escutando em " + options.listenAddress + ":" + std::to_string(server.port()) +
-                " (banco " + db + ")");
+                (options.tls ? " com TLS" : " sem criptografia") + " (banco " + db + ")");
         int received = 0;
         sigwait(&signals, &received);
         logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") +
@@ -162,7 +163,8 @@ int serve(const std::string& db, ServerOptions options, SchoolOptions schoolOpti
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string db, authFile, backupCopy;
+    std::string db, authFile, backupCopy, tlsCertificate, tlsKey;
+    bool plain = false;
     ServerOptions options;
     SchoolOptions schoolOptions;
     ConnectionCredentials credentials;
@@ -194,6 +196,12 @@ int main(int argc, char** argv) {
             schoolOptions.resumeValidity = std::chrono::hours(number);
         } else if (arg == "--auth-user" && hasValue) {
             credentials.user = argv[++i];
+        } else if (arg == "--tls-cert" && hasValue) {
+            tlsCertificate = argv[++i];
+        } else if (arg == "--tls-key" && hasValue) {
+            tlsKey = argv[++i];
+        } else if (arg == "--plain") {
+            plain = true;
         } else if (arg == "--backup" && hasValue) {
             backupCopy = argv[++i];
         } else if (arg == "--auth-file" && hasValue) {
@@ -213,6 +221,20 @@ int main(int argc, char** argv) {
         return clearStamp(db, stampOf);
     if (!backupCopy.empty())
         return backup(db, backupCopy);
+
+    if (tlsCertificate.empty() != tlsKey.empty())
+        return usage("Informe --tls-cert e --tls-key juntos.");
+    if (!tlsCertificate.empty()) {
+        try {
+            options.tls = TlsContext::forServer(tlsCertificate, tlsKey);
+        } catch (const std::exception& e) {
+            return usage(e.what());
+        }
+    } else if (!plain && options.listenAddress != "127.0.0.1" && options.listenAddress != "::1") {
+        // Passwords and marks would cross the network in clear.
+        return usage("Sem --tls-cert e --tls-key o servidor só escuta em 127.0.0.1 ou ::1; para escutar em " +
+                     options.listenAddress + " sem criptografia, use --plain.");
+    }
 
     if (!authFile.empty()) {
         std::ifstream in(authFile);

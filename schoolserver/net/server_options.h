@@ -2,9 +2,11 @@
 
 #include "dispatcher.h"
 #include "wire/limits.h"
+#include "wire/tls_context.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace cadernal {
@@ -24,6 +26,7 @@ struct ServerOptions {
     size_t maxSessions = 512;                    // connections served at once; more are refused
     size_t maxSessionsPerAddress = 32;           // of those, from one client address
     Dispatcher::CredentialCheck credentialCheck; // the connection's user and password check
+    std::shared_ptr<const TlsContext> tls;       // TLS on every connection; null: plain TCP
 };
 
 } // namespace cadernal

@@ -18,6 +18,10 @@ bool validPort(const std::string& port) {
     return n > 0 && n <= 65535;
 }
 
+bool isLoopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.starts_with("127.");
+}
+
 std::string lowered(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -27,9 +31,14 @@ std::string lowered(std::string s) {
 } // namespace
 
 Connection::Connection()
-    : params_{{"HostName", "127.0.0.1"},           {"Port", "211"},
-              {"CommunicationProtocol", "tcp/ip"}, {"DatasnapContext", DatasnapContext},
-              {"DSAuthenticationUser", ""},        {"DSAuthenticationPassword", ""}} {}
+    : params_{{"HostName", "127.0.0.1"},
+              {"Port", "211"},
+              {"CommunicationProtocol", "tcp/ip"},
+              {"DatasnapContext", DatasnapContext},
+              {"DSAuthenticationUser", ""},
+              {"DSAuthenticationPassword", ""},
+              {"Criptografia", "auto"},
+              {"CertificadoConfiavel", ""}} {}
 
 Connection::~Connection() = default;
 
@@ -66,11 +75,31 @@ void Connection::open() {
                              "' não suportado.");
     if (!validPort(port))
         throw TransportError("Servidor desconectado: porta inválida '" + port + "'.");
+    const std::string mode = lowered(param("Criptografia"));
+    if (mode != "auto" && mode != "tls" && mode != "nenhuma")
+        throw TransportError("Criptografia '" + param("Criptografia") +
+                             "' desconhecida: use auto, tls ou nenhuma.");
+    const bool secure = mode == "tls" || (mode == "auto" && !isLoopback(host));
+    const Deadline deadline = std::chrono::steady_clock::now() + connectTimeout_;
     std::string error;
     Socket socket = Socket::connectTo(host, port, connectTimeout_, error);
     if (!socket.valid())
         throw TransportError("Servidor desconectado: não foi possível conectar a " + host + ":" + port +
                              " (" + error + ").");
+    if (secure) {
+        if (!tls_ || tlsTrust_ != param("CertificadoConfiavel")) {
+            try {
+                tls_ = TlsContext::forClient(param("CertificadoConfiavel"));
+            } catch (const std::runtime_error& e) {
+                throw TransportError(std::string("Conexão segura impossível: ") + e.what());
+            }
+            tlsTrust_ = param("CertificadoConfiavel");
+        }
+        if (!socket.startTls(*tls_, host, deadline, error))
+            throw TransportError("Conexão segura com o servidor " + host + ":" + port +
+                                 " recusada: " + error +
+                                 ". Confira o endereço do servidor e o certificado nas configurações.");
+    }
     stream_ = std::make_unique<MessageStream>(std::move(socket));
     openSession();
 }

@@ -3,6 +3,7 @@
 #include "dataset/provider.h"
 #include "wire/message.h"
 #include "wire/message_stream.h"
+#include "wire/tls_context.h"
 
 #include <chrono>
 #include <functional>
@@ -14,9 +15,16 @@ namespace cadernal {
 
 // The client's one connection to the school server, configured by named parameters
 // ("HostName", "Port", "CommunicationProtocol", "DatasnapContext",
-// "DSAuthenticationUser", "DSAuthenticationPassword"). Opening connects and opens a
-// session; every request afterwards is one round trip. Server failures raise
-// ServerError; connection failures raise TransportError and leave it closed.
+// "DSAuthenticationUser", "DSAuthenticationPassword", "Criptografia",
+// "CertificadoConfiavel"). Opening connects and opens a session; every request afterwards is
+// one round trip. Server failures raise ServerError; connection failures raise
+// TransportError and leave it closed.
+//
+// "Criptografia" says how the link is protected: "auto" (TLS, except to this machine's own
+// loopback address), "tls", or "nenhuma" (plain TCP, only when a setting asks for it). With
+// TLS the server's certificate must be trusted — by the system's authorities or, when
+// "CertificadoConfiavel" names a file, by the certificates in it (an authority or the
+// server's own, pinned) — and name the host; a mismatch refuses the connection.
 //
 // A dropped link is normal at a teacher's home: a request that may safely reach the server
 // twice (a read, or an action, which the server applies once by its id) is sent again once
@@ -85,6 +93,8 @@ private:
     std::chrono::milliseconds connectTimeout_{5000}; // TCP connect and session opening
     std::chrono::milliseconds callTimeout_{30000};   // one request until its whole reply
     std::unique_ptr<MessageStream> stream_;          // the open link, none when closed
+    std::shared_ptr<const TlsContext> tls_;          // made on the first TLS link
+    std::string tlsTrust_;                           // the trust file tls_ was made with
     uint64_t nextId_ = 1;                            // id of the next request
     uint64_t roundTrips_ = 0;                        // requests answered
     bool inFlight_ = false;                    // a request awaits its reply (the wait hook may re-enter)

@@ -115,11 +115,19 @@ TEST_F(ConnectionSettings, TheAuthenticationPairComesFromTheSettingsWithTheDocum
     AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationUser"), "cadernal");
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationPassword"), "cadernal");
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("Criptografia"), "auto");
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("CertificadoConfiavel"), "");
     env.settings->setValue("Servidor/Usuario", "escola");
     env.settings->setValue("Servidor/Senha", "outra");
+    env.settings->setValue("Servidor/Criptografia", "tls");
+    env.settings->setValue("Servidor/CertificadoConfiavel", "/etc/cadernal/servidor.crt");
     AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationUser"), "escola");
     EXPECT_EQ(dm.CONEXAO_CLIENT.param("DSAuthenticationPassword"), "outra");
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("Criptografia"), "tls");
+    EXPECT_EQ(dm.CONEXAO_CLIENT.param("CertificadoConfiavel"), "/etc/cadernal/servidor.crt");
+    env.settings->remove("Servidor/Criptografia"); // the live server below speaks plain TCP on loopback
+    AplicaAutenticacao(dm.CONEXAO_CLIENT, *env.settings);
     env.pointIniAt(live);
     const TentativaConexao recusada =
         ConectaServidor(dm.CONEXAO_CLIENT, LeConfiguracao(env.folder.path()), HostSecundario);

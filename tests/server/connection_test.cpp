@@ -20,10 +20,14 @@ Request echo(Value v) {
 
 TEST(ConnectionParams, StartWithTheFixedValuesAndRefuseUnknownNames) {
     Connection c;
-    const std::vector<std::pair<const char*, const char*>> defaults = {
-        {"HostName", "127.0.0.1"},           {"Port", "211"},
-        {"CommunicationProtocol", "tcp/ip"}, {"DatasnapContext", "datasnap/"},
-        {"DSAuthenticationUser", ""},        {"DSAuthenticationPassword", ""}};
+    const std::vector<std::pair<const char*, const char*>> defaults = {{"HostName", "127.0.0.1"},
+                                                                       {"Port", "211"},
+                                                                       {"CommunicationProtocol", "tcp/ip"},
+                                                                       {"DatasnapContext", "datasnap/"},
+                                                                       {"DSAuthenticationUser", ""},
+                                                                       {"DSAuthenticationPassword", ""},
+                                                                       {"Criptografia", "auto"},
+                                                                       {"CertificadoConfiavel", ""}};
     for (const auto& [name, value] : defaults)
         EXPECT_EQ(c.param(name), value) << name;
     EXPECT_THROW(c.setParam("Hostname", "x"), std::invalid_argument);

@@ -35,20 +35,34 @@ protected:
         db_ = (dir / ("cadernal_process_" + std::to_string(getpid()) + ".db")).string();
         log_ = db_ + ".log";
         port_ = std::to_string(freePort());
+        start({});
+    }
+    // Starts the server over the demo school with these arguments besides the database and port.
+    void start(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"schoolserver", "--db", db_, "--port", port_, "--init-demo"};
+        args.insert(args.end(), extra.begin(), extra.end());
         pid_ = fork();
         if (pid_ == 0) {
             std::freopen(log_.c_str(), "w", stderr);
-            execl(CADERNAL_SCHOOLSERVER, "schoolserver", "--db", db_.c_str(), "--port", port_.c_str(),
-                  "--init-demo", static_cast<char*>(nullptr));
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(CADERNAL_SCHOOLSERVER, argv.data());
             _exit(127);
         }
+    }
+    void stop() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
     void TearDown() override {
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        for (const char* suffix : {"", "-wal", "-shm", ".log", ".in", ".admin"})
+        for (const char* suffix : {"", "-wal", "-shm", ".log", ".in", ".admin", ".crt", ".key"})
             std::filesystem::remove(db_ + suffix);
     }
     // Runs tsmcli, logged in as teacher 101 with password_, until the server answers (it may
@@ -154,6 +168,33 @@ TEST(SchoolServerUsage, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails) {
     const auto [out, status] = RunSchoolServer("--nada");
     EXPECT_EQ(status, 2);
     EXPECT_EQ(out, "") << "the usage of a mistake goes to standard error";
+}
+
+// With a certificate the server speaks TLS only: a client that trusts it gets in, a plain one
+// does not; without one it will not listen beyond loopback unless told --plain.
+TEST_F(SchoolServerChild, WithACertificateTheServerSpeaksTlsOnly) {
+    stop();
+    const std::string certificate = db_ + ".crt", key = db_ + ".key";
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=escola -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + certificate + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    start({"--tls-cert", certificate, "--tls-key", key});
+    std::string printed;
+    ASSERT_EQ(tsmcli({"--tls", "tls", "--trust", certificate, "ping"}, printed), 0);
+    EXPECT_TRUE(printed.starts_with("ok: ")) << printed;
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ(runTsmcli({"--port", port_, "ping"}, out, err, in), 1) << "a plain client";
+    EXPECT_EQ(runTsmcli({"--port", port_, "--tls", "tls", "ping"}, out, err, in), 1)
+        << "a client trusting only the system's authorities";
+    EXPECT_NE(err.str().find("certificado do servidor recusado"), std::string::npos) << err.str();
+    stop();
+    EXPECT_NE(log().find(" com TLS"), std::string::npos) << log();
+
+    const auto [usage, status] = RunSchoolServer("--db " + db_ + " --listen 0.0.0.0 --port " + port_);
+    EXPECT_EQ(status, 2) << "plain TCP beyond loopback needs --plain";
 }
 
 // The nightly copy runs beside the serving process and holds the served school; a database that
