@@ -35,6 +35,10 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
+    // Starts a new page before printing, unless the page holds nothing but its headers.
+    bool newPageBefore() const { return newPageBefore_; }
+    void setNewPageBefore(bool newPage) { newPageBefore_ = newPage; }
+
     // Adds a printable (Label, DataLabel, Memo, Shape, Picture, ...) made from the arguments.
     template <class T, class... Args> T& add(Args&&... args) {
         items_.push_back(std::make_unique<T>(std::forward<Args>(args)...));
@@ -58,6 +62,7 @@ private:
     QString name_;
     double height_;
     bool enabled_ = true;
+    bool newPageBefore_ = false;
     std::vector<std::unique_ptr<Printable>> items_;
 };
 

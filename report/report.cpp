@@ -21,7 +21,7 @@ public:
             return;
         const double height = band.layoutHeight();
         // A band taller than a page still goes on a page of its own rather than nowhere.
-        if (hasBody_ && y_ + height > bottom())
+        if (hasBody_ && (band.newPageBefore() || y_ + height > bottom()))
             newPage();
         place(band, height);
         hasBody_ = true;
