@@ -175,9 +175,11 @@ TEST_F(ReportTest, NeedDataDrivesTheDetailsAndTheirHeight) {
         if (row == 12)
             return false;
         ++row;
-        // Every fifth row closes a block with a taller band and its footer.
+        // Every fifth row closes a block with a taller band and its footer; the
+        // eleventh starts a page.
         const bool closes = row % 5 == 0;
         detail.setHeight(closes ? 25 : 6);
+        detail.setNewPageBefore(row == 11);
         report.item<Label>(QStringLiteral("rodape")).setEnabled(closes);
         linha.setCaption(QStringLiteral("Linha%1").arg(row));
         return true;
@@ -195,6 +197,9 @@ TEST_F(ReportTest, NeedDataDrivesTheDetailsAndTheirHeight) {
     EXPECT_NEAR(top(2) - top(1), 6, 0.2);
     EXPECT_NEAR(top(6) - top(5), 25, 0.2);
     EXPECT_NEAR(top(7) - top(6), 6, 0.2);
+    EXPECT_EQ(only(pdf, QStringLiteral("Linha10")).page, 1);
+    EXPECT_EQ(only(pdf, QStringLiteral("Linha11")).page, 2);
+    EXPECT_NEAR(top(11), top(1), 0.2);
 
     // A second run starts afresh from the report's before-print event.
     EXPECT_EQ(lines(exported(report, QStringLiteral("again.pdf"))), expected);
