@@ -94,7 +94,9 @@ private:
     void periodLeft();
     void dataDeixada();
     void mostraLancados();
-    void imprime();
+    bool podeImprimir();
+    void ActImpressaoDiarioExecute();
+    void ActmpressaoLegendaExecute();
     // How a confirmed write ended: stopped (not allowed, or incomplete and told),
     // declined by the teacher, or stored.
     enum class Escrita { Parada, NaoConfirmada, Gravada };

@@ -3,6 +3,8 @@
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
 #include "classroom/class_header.h"
+#include "report/report_preview.h"
+#include "tests/report/pdf_reader.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -201,12 +204,48 @@ TEST_F(AttendanceScreen, PrintKeysKeepTheirRefusals) {
     Abre("04/05/2026", "1");
     ASSERT_FALSE(form->PainelDados->isEnabled());
     QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_TRUE(dialogs.shown().back().text.contains("não está disponível"));
+    EXPECT_TRUE(dialogs.shown().back().text.contains("legenda ainda não está disponível"));
     QTest::keyClick(form.get(), Qt::Key_F4);
     const int antes = dialogs.shown().size();
     QTest::keyClick(form.get(), Qt::Key_F3, Qt::ControlModifier);
     ASSERT_EQ(dialogs.shown().size(), antes + 1);
     EXPECT_EQ(dialogs.shown().back().text, "Atenção, Fechar o lançamento para Imprimir o Diário !!!...");
+}
+
+TEST_F(AttendanceScreen, CtrlF3PreviewsTheDiaryOfTheOpenLessonsPeriod) {
+    chooseClass(21, 4);
+    EscolhePeriodo("2º BIMESTRE");
+    Abre("04/05/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("diario.pdf");
+    bool previewed = false;
+    NoModal([&](QWidget* w) {
+        auto* preview = qobject_cast<report::ReportPreview*>(w);
+        ASSERT_NE(preview, nullptr);
+        previewed = true;
+        preview->askPdfPath = [&](QWidget*, const QString&) { return pdf; };
+        preview->findChild<QAction*>("savePdfAction")->trigger();
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    QTest::keyClick(form.get(), Qt::Key_F3, Qt::ControlModifier);
+    Ativa();
+    ASSERT_TRUE(previewed);
+
+    const test::PdfReader diario(pdf);
+    const QString texto = diario.pages().join("\f");
+    // The 2nd bimester is open: the conference mark prints; 04 left on 02/06, 05 came after it.
+    for (const char* esperado :
+         {"PRESENÇA DA TURMA", "DIÁRIO PARA CONFERÊNCIA", "21 - 8B", "4-HISTÓRIA", "ANA PROFESSORA",
+          "ALINE OITO", "Transf. em 02/06", "ENCERRADO EM: 10/07/2026"})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado;
+    EXPECT_FALSE(texto.contains("EMILIO OITO"));
+    // The lesson's own presences are back for its writes; the marks stay in the sheet.
+    DataSet& p = dm.Cds_Presenca;
+    for (p.first(); !p.eof(); p.next())
+        EXPECT_EQ(p.FieldByName("DATAAULA").asDateTime().date(), Day(2026, 5, 4));
+    EXPECT_EQ(dm.Cds_DigitacaoPresenca.recNo(), 1);
+    EXPECT_FALSE(form->PainelDados->isEnabled());
 }
 
 TEST_F(AttendanceScreen, DatesAndPeriodsAsTyped) {
