@@ -12,9 +12,11 @@ namespace cadernal {
 
 // The lesson the attendance screen has open, as Ctrl+F3 prints its period.
 struct AulaImpressa {
-    std::string bimestre; // period code
-    DateTime dataAula;    // the lesson's date
-    bool alteravel;       // the lesson may still be changed (aLiberadoDig 1)
+    std::string bimestre;       // period code
+    DateTime dataAula;          // the lesson's date
+    bool alteravel;             // the lesson may still be changed (aLiberadoDig 1)
+    std::string aulasPrevistas; // the planned and given lessons as the counters show them
+    std::string aulasDadas;
 };
 
 // Ctrl+F3: the attendance diary of the opened lesson's period in the blocking preview, over
@@ -23,5 +25,9 @@ struct AulaImpressa {
 // afterwards the lesson's own presences are read again, for its writes, and the sheet goes
 // back to its first row.
 void ImprimeDiarioPresenca(TDM& dm, const ClassContext& ctx, const AulaImpressa& aula, QWidget* parent);
+
+// Ctrl+F4: the contents legend of the opened lesson's period in the blocking preview, only when
+// the period has content; answers whether it had.
+bool ImprimeLegenda(TDM& dm, const ClassContext& ctx, const AulaImpressa& aula, QWidget* parent);
 
 } // namespace cadernal

@@ -625,17 +625,19 @@ bool TFrmDigitacaoPresenca::podeImprimir() {
     return !f.isEmpty();
 }
 
-void TFrmDigitacaoPresenca::ActImpressaoDiarioExecute() {
-    if (podeImprimir())
-        ImprimeDiarioPresenca(dm_, ClassContext{Login(), Selecao()},
-                              AulaImpressa{aBimestre, dataAberta_, aLiberadoDig == 1}, this);
+AulaImpressa TFrmDigitacaoPresenca::aulaImpressa() const {
+    return AulaImpressa{aBimestre, dataAberta_, aLiberadoDig == 1, EditAULASPREVISTA->text().toStdString(),
+                        EditAULASDADAS->text().toStdString()};
 }
 
-// The contents legend comes with the printing screens; until then the checks stay.
+void TFrmDigitacaoPresenca::ActImpressaoDiarioExecute() {
+    if (podeImprimir())
+        ImprimeDiarioPresenca(dm_, ClassContext{Login(), Selecao()}, aulaImpressa(), this);
+}
+
 void TFrmDigitacaoPresenca::ActmpressaoLegendaExecute() {
     if (podeImprimir())
-        Dialogs::instance().information(kTitulo, "Atenção, a impressão da legenda ainda não está disponível "
-                                                 "nesta versão !!!...");
+        ImprimeLegenda(dm_, ClassContext{Login(), Selecao()}, aulaImpressa(), this);
 }
 
 bool TFrmDigitacaoPresenca::isEditing() const {

@@ -17,6 +17,7 @@ namespace cadernal {
 class ClassHeader;
 class LessonWriter;
 struct Aula;
+struct AulaImpressa;
 struct Gravacao;
 class DBGrid;
 class DataSource;
@@ -95,6 +96,7 @@ private:
     void dataDeixada();
     void mostraLancados();
     bool podeImprimir();
+    AulaImpressa aulaImpressa() const;
     void ActImpressaoDiarioExecute();
     void ActmpressaoLegendaExecute();
     // How a confirmed write ended: stopped (not allowed, or incomplete and told),
