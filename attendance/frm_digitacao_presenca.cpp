@@ -1,5 +1,6 @@
 #include "attendance/frm_digitacao_presenca.h"
 
+#include "attendance/diary_printing.h"
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_mostra_data_presenca.h"
 #include "attendance/lesson_opening.h"
@@ -110,9 +111,9 @@ void TFrmDigitacaoPresenca::criaAcoes() {
     ActEntregue = acao("ActEntregue", QKeySequence(Qt::CTRL | Qt::Key_T), "", &T::ActEntregueExecute);
     ActMudar = acao("ActMudar", QKeySequence(Qt::CTRL | Qt::Key_F2), "Ctrl+F2 - Mudar", &T::ActMudarExecute);
     ActImpressaoDiario = acao("ActImpressaoDiario", QKeySequence(Qt::CTRL | Qt::Key_F3),
-                              "Ctrl+F3-Imp. de Presença", &T::imprime);
+                              "Ctrl+F3-Imp. de Presença", &T::ActImpressaoDiarioExecute);
     ActmpressaoLegenda = acao("ActmpressaoLegenda", QKeySequence(Qt::CTRL | Qt::Key_F4),
-                              "Ctrl+F4-Imp. de Legenda", &T::imprime);
+                              "Ctrl+F4-Imp. de Legenda", &T::ActmpressaoLegendaExecute);
     ActSair1 = acao("ActSair1", QKeySequence(Qt::CTRL | Qt::Key_F10), "Ctrl+F10-Sair", &T::ActSair1Execute);
 }
 
@@ -612,18 +613,31 @@ void TFrmDigitacaoPresenca::ActConteudoExecute() {
     conteudo.exec();
 }
 
-// The printed diaries come with the printing screens; until then the checks stay.
-void TFrmDigitacaoPresenca::imprime() {
+// Both print keys need the lesson's sheet; without it a period still open is told why.
+bool TFrmDigitacaoPresenca::podeImprimir() {
     DataSet& f = dm_.Cds_DigitacaoPresenca;
     if (!f.active()) {
         DataSet& av = dm_.Cds_AvaliacaoDistribuidaTurma;
         if (av.active() && !av.isEmpty() && av.FieldByName("LANCADO").asInteger() == 0)
             Avisa("Atenção, Fechar o lançamento para Imprimir o Diário !!!...");
-        return;
+        return false;
     }
-    if (!f.isEmpty())
-        Dialogs::instance().information(kTitulo, "Atenção, a impressão do diário ainda não está disponível "
-                                                 "nesta versão !!!...");
+    return !f.isEmpty();
+}
+
+AulaImpressa TFrmDigitacaoPresenca::aulaImpressa() const {
+    return AulaImpressa{aBimestre, dataAberta_, aLiberadoDig == 1, EditAULASPREVISTA->text().toStdString(),
+                        EditAULASDADAS->text().toStdString()};
+}
+
+void TFrmDigitacaoPresenca::ActImpressaoDiarioExecute() {
+    if (podeImprimir())
+        ImprimeDiarioPresenca(dm_, ClassContext{Login(), Selecao()}, aulaImpressa(), this);
+}
+
+void TFrmDigitacaoPresenca::ActmpressaoLegendaExecute() {
+    if (podeImprimir())
+        ImprimeLegenda(dm_, ClassContext{Login(), Selecao()}, aulaImpressa(), this);
 }
 
 bool TFrmDigitacaoPresenca::isEditing() const {

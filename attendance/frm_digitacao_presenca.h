@@ -17,6 +17,7 @@ namespace cadernal {
 class ClassHeader;
 class LessonWriter;
 struct Aula;
+struct AulaImpressa;
 struct Gravacao;
 class DBGrid;
 class DataSource;
@@ -94,7 +95,10 @@ private:
     void periodLeft();
     void dataDeixada();
     void mostraLancados();
-    void imprime();
+    bool podeImprimir();
+    AulaImpressa aulaImpressa() const;
+    void ActImpressaoDiarioExecute();
+    void ActmpressaoLegendaExecute();
     // How a confirmed write ended: stopped (not allowed, or incomplete and told),
     // declined by the teacher, or stored.
     enum class Escrita { Parada, NaoConfirmada, Gravada };

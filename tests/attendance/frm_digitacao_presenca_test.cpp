@@ -3,6 +3,8 @@
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
 #include "classroom/class_header.h"
+#include "report/report_preview.h"
+#include "tests/report/pdf_reader.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -200,13 +203,90 @@ TEST_F(AttendanceScreen, PrintKeysKeepTheirRefusals) {
     EscolhePeriodo("2º BIMESTRE");
     Abre("04/05/2026", "1");
     ASSERT_FALSE(form->PainelDados->isEnabled());
-    QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_TRUE(dialogs.shown().back().text.contains("não está disponível"));
-    QTest::keyClick(form.get(), Qt::Key_F4);
+    // A period without content prints no legend, and says nothing.
+    bool previewed = false;
+    NoModal([&](QWidget* w) {
+        previewed = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
     const int antes = dialogs.shown().size();
+    QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(dialogs.shown().size(), antes);
+    QTest::keyClick(form.get(), Qt::Key_F4);
     QTest::keyClick(form.get(), Qt::Key_F3, Qt::ControlModifier);
     ASSERT_EQ(dialogs.shown().size(), antes + 1);
     EXPECT_EQ(dialogs.shown().back().text, "Atenção, Fechar o lançamento para Imprimir o Diário !!!...");
+}
+
+TEST_F(AttendanceScreen, CtrlF3PreviewsTheDiaryOfTheOpenLessonsPeriod) {
+    chooseClass(21, 4);
+    EscolhePeriodo("2º BIMESTRE");
+    Abre("04/05/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("diario.pdf");
+    bool previewed = false;
+    NoModal([&](QWidget* w) {
+        auto* preview = qobject_cast<report::ReportPreview*>(w);
+        ASSERT_NE(preview, nullptr);
+        previewed = true;
+        preview->askPdfPath = [&](QWidget*, const QString&) { return pdf; };
+        preview->findChild<QAction*>("savePdfAction")->trigger();
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    QTest::keyClick(form.get(), Qt::Key_F3, Qt::ControlModifier);
+    Ativa();
+    ASSERT_TRUE(previewed);
+
+    const test::PdfReader diario(pdf);
+    const QString texto = diario.pages().join("\f");
+    // The 2nd bimester is open: the conference mark prints; 04 left on 02/06, 05 came after it.
+    for (const char* esperado :
+         {"PRESENÇA DA TURMA", "DIÁRIO PARA CONFERÊNCIA", "21 - 8B", "4-HISTÓRIA", "ANA PROFESSORA",
+          "ALINE OITO", "Transf. em 02/06", "ENCERRADO EM: 10/07/2026"})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado;
+    EXPECT_FALSE(texto.contains("EMILIO OITO"));
+    // The lesson's own presences are back for its writes; the marks stay in the sheet.
+    DataSet& p = dm.Cds_Presenca;
+    for (p.first(); !p.eof(); p.next())
+        EXPECT_EQ(p.FieldByName("DATAAULA").asDateTime().date(), Day(2026, 5, 4));
+    EXPECT_EQ(dm.Cds_DigitacaoPresenca.recNo(), 1);
+    EXPECT_FALSE(form->PainelDados->isEnabled());
+}
+
+TEST_F(AttendanceScreen, CtrlF4PreviewsTheLegendOfTheOpenLessonsPeriod) {
+    chooseClass(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    Abre("16/03/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
+    const std::string previstas = form->EditAULASPREVISTA->text().toStdString();
+    const std::string dadas = form->EditAULASDADAS->text().toStdString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("legenda.pdf");
+    bool previewed = false;
+    NoModal([&](QWidget* w) {
+        auto* preview = qobject_cast<report::ReportPreview*>(w);
+        ASSERT_NE(preview, nullptr);
+        previewed = true;
+        preview->askPdfPath = [&](QWidget*, const QString&) { return pdf; };
+        preview->findChild<QAction*>("savePdfAction")->trigger();
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier);
+    Ativa();
+    ASSERT_TRUE(previewed);
+
+    const QString texto = test::PdfReader(pdf).pages().join("\f").simplified();
+    const std::vector<std::string> esperados{
+        "Aulas Prevista: " + previstas, "Aulas Dadas: " + dadas,   "Bimestre: 1", "3-CIÊNCIAS",
+        "DIÁRIO PARA CONFERÊNCIA",      "ENCERRADO EM: 24/04/2026"};
+    for (const std::string& esperado : esperados)
+        EXPECT_TRUE(texto.contains(QString::fromStdString(esperado))) << esperado;
+    const qsizetype primeira = texto.indexOf("02/03/2026 Células");
+    EXPECT_GE(primeira, 0);
+    EXPECT_GT(texto.indexOf("04/03/2026 Tecidos"), primeira);
 }
 
 TEST_F(AttendanceScreen, DatesAndPeriodsAsTyped) {
