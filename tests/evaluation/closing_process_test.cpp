@@ -74,7 +74,8 @@ TEST(ClosingServerKilled, InTheMiddleOfTheRunEachSubjectIsWholeOrUntouchedAndThe
     EXPECT_EQ(rerun.fechadas, 2);
     EXPECT_EQ(Conta(db.path(), lancadas), 4);
     EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 7"), 4);
-    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 9"), 4);
+    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 9"), 3)
+        << "FABIO is adapted with science only";
     EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM nota_faltas WHERE ID_TURMA = 40"), 4)
         << "nothing doubled";
     EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM entregue WHERE ID_TURMA IN (40, 41) AND BIMESTRE1 = 1"),

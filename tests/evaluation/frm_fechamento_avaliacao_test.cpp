@@ -25,19 +25,28 @@
 namespace cadernal::testing {
 namespace {
 
-// Runs f on the modal dialog that the next step opens, once it is up.
-void NoModal(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
+// Runs f on the preview once the next step has it up (the run repaints before it opens, so a
+// one-shot check could come too early); fails the test when it never opens.
+void NaPrevia(std::function<void(QWidget*)> f) {
+    auto* espera = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(espera, &QTimer::timeout, [espera, tentativas, f] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == "TFrmPreviaFechamento") {
+            espera->stop();
+            espera->deleteLater();
             QApplication::setActiveWindow(w);
             if (QTest::qWaitForWindowActive(w))
                 f(w);
             else
-                ADD_FAILURE() << "the dialog never became active";
-        } else {
-            ADD_FAILURE() << "no dialog opened";
+                ADD_FAILURE() << "the preview never became active";
+        } else if (++*tentativas > 500) {
+            espera->stop();
+            espera->deleteLater();
+            ADD_FAILURE() << "the preview never opened";
         }
     });
+    espera->start(10);
 }
 
 struct ClosingScreen : ClosingTest {
@@ -110,7 +119,7 @@ TEST_F(ClosingScreen, ThePreviewStoresNothingUntilConfirmedAndCancelStoresNothin
 
     int linhas = 0;
     QString recusas, statusDuranteAPrevia;
-    NoModal([&](QWidget* w) {
+    NaPrevia([&](QWidget* w) {
         auto* previa = qobject_cast<QDialog*>(w);
         ASSERT_NE(previa, nullptr);
         auto* grade = previa->findChild<QTableWidget*>("GradePrevia");
@@ -121,7 +130,8 @@ TEST_F(ClosingScreen, ThePreviewStoresNothingUntilConfirmedAndCancelStoresNothin
     });
     dialogs.answer({true});
     QTest::keyClick(form.get(), Qt::Key_F2);
-    EXPECT_EQ(linhas, 4 + 2 + 4 + 2) << "science, history and physical education of 6A, english of 6B";
+    EXPECT_EQ(linhas, 4 + 3 + 3 + 2)
+        << "science (FABIO adapted with it), history and physical education of 6A, english of 6B";
     EXPECT_TRUE(recusas.contains("FILOSOFIA")) << recusas.toStdString();
     EXPECT_EQ(statusDuranteAPrevia, "nada gravado");
     EXPECT_EQ(Gravado(), antes) << "cancel stores nothing";
@@ -132,7 +142,7 @@ TEST_F(ClosingScreen, ThePreviewStoresNothingUntilConfirmedAndCancelStoresNothin
 TEST_F(ClosingScreen, ConfirmedPreviewClosesEverySubjectOneActionEach) {
     Bimestre1();
     QString nova, atual;
-    NoModal([&](QWidget* w) {
+    NaPrevia([&](QWidget* w) {
         auto* grade = w->findChild<QTableWidget*>("GradePrevia");
         // History's ANA: 5.0 stored, 7.5 to store.
         for (int r = 0; r < grade->rowCount(); ++r)
