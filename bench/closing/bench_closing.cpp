@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     int alunos = 0;
     const auto mede = [&](const char* action, auto run) {
         bench::ActionRecord record = school.measure(dm.CONEXAO_CLIENT, action, run);
-        record.extra = {{"subjects", double(previa.itens.size())}, {"students", double(alunos)}};
+        const size_t materias = previa.itens.empty() ? candidatas.size() : previa.itens.size();
+        record.extra = {{"subjects", double(materias)}, {"students", double(alunos)}};
         report.add(record);
     };
     try {
