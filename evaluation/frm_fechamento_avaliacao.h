@@ -55,7 +55,7 @@ private:
     void mostraProgresso(const PassoDoFechamento& passo);
     void montaLista();
     void pintaCelula(QStyleOptionViewItem& option, const GridCell& cell) const;
-    // Reads, computes, previews and, once confirmed, stores; answers whether anything was sent.
+    // Reads, computes, previews and, once the preview is confirmed, stores each subject.
     void fecha();
     void ActFechamentoExecute();
     void ActSairExecute();
