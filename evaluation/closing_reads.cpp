@@ -218,6 +218,7 @@ MateriaDoFechamento ClosingReads::dados(const MateriaDaTurma& m) {
         d.poncon = lista.FieldByName("PONCON").asString();
         d.faltasComNota = lista.FieldByName("DIGFALTAGRA").asInteger() == 1;
         d.fator = Moeda(lista.FieldByName("FATORNOTA"));
+        d.travado = lista.FieldByName("TRAVADO" + bimestre_).asInteger() == 1;
     }
     Turma& t = turma(m.idTurma);
     if (DataSet& a = *t.aulas; a.locate("ID_MATERIA", {Value(m.idMateria)})) {

@@ -68,6 +68,11 @@ AulasDoBimestre AulasPendentes(bool temAulas, int32_t previstas, int32_t dadas) 
 
 FechamentoDaMateria CalculaFechamento(const MateriaDoFechamento& m) {
     FechamentoDaMateria f;
+    if (m.travado) {
+        f.recusa = "Atenção, o " + NomeDoBimestre(m.bimestre) + " da Matéria " + m.materia + " da Sala " +
+                   m.sala + " está travado pela Secretaria: não foi fechada !!!...";
+        return f;
+    }
     if (m.poncon == "P") {
         const FalhaDaNota falha =
             FalhaDaNotaDoBimestre(m.fator, m.temAulas ? m.pontosDoBimestre : std::nullopt);

@@ -110,8 +110,9 @@ struct FechamentoDaMateria {
     bool recusada() const { return !recusa.empty(); }
 };
 
-// The closing of one subject over the values read. A points subject whose factor cannot divide
-// or whose bimester has no points is refused (nothing would be right to store). A student with
+// The closing of one subject over the values read. A bimester the school has locked is refused
+// (the server would refuse its writes), and so is a points subject whose factor cannot divide or
+// whose bimester has no points (nothing would be right to store). A student with
 // a marks record not yet launched gets the grade G (points) or the letter of the average
 // (concepts; kept when no letter counts), his grade record's absences 0; every student gets a
 // grade record. Absences: with DIGFALTAGRA the grade record takes the bimester's count (kept

@@ -101,6 +101,12 @@ TEST(CalculaFechamento, RefusesAPointsSubjectItCannotGrade) {
     MateriaDoFechamento conceitos = Materia("0", std::nullopt);
     conceitos.poncon = "C";
     EXPECT_FALSE(CalculaFechamento(conceitos).recusada()) << "concepts divide by nothing";
+    conceitos.travado = true;
+    EXPECT_EQ(
+        CalculaFechamento(conceitos).recusa,
+        "Atenção, o 1º Bimestre da Matéria CIÊNCIAS da Sala 6A está travado pela Secretaria: não foi fechada "
+        "!!!...")
+        << "the server would refuse every write of a locked bimester";
 }
 
 TEST(CalculaFechamento, AbsencesLessonsAndStudentsWithoutMarks) {

@@ -175,6 +175,25 @@ TEST_F(Closing, JudgesTheSubjectsAgainOnTheFreshReads) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas WHERE ID_MATERIA IN (7, 8)"), 1) << "only the fixture's";
 }
 
+TEST_F(Closing, ARefusedSubjectStoresNothingOfItAndStopsTheRunUntilF2Again) {
+    // The server refuses one of history's grade records, as a rule of its own would.
+    live.school().execute("CREATE TRIGGER falha BEFORE INSERT ON notas WHEN NEW.ID_MATERIA = 8 AND "
+                          "NEW.ID_ALUNO = 503 BEGIN SELECT RAISE(ABORT, 'recusada'); END;");
+    const ResultadoDoFechamento r = Fecha();
+    EXPECT_EQ(r.fechadas, 1);
+    EXPECT_NE(r.falha.find("a Matéria HISTÓRIA da Sala 6A não foi fechada, nada dela foi gravado"),
+              std::string::npos)
+        << r.falha;
+    EXPECT_TRUE(Fechada(kCiencias));
+    for (int32_t m : {kHistoria, kEdFisica, kIngles})
+        EXPECT_FALSE(Fechada(m)) << m;
+    EXPECT_EQ(Nota(kHistoria, 501), "5.0") << "ANA's stored grade untouched";
+
+    live.school().execute("DROP TRIGGER falha;");
+    EXPECT_EQ(Fecha().fechadas, 3);
+    ConfereFechamento();
+}
+
 // The link is cut at a point of the second subject's action, and again when it is sent once
 // more: the run stops and tells so; each subject is closed whole or untouched, and the rerun
 // closes the rest exactly once.
