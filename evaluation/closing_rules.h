@@ -69,6 +69,7 @@ struct MateriaDoFechamento {
     std::string materia;
     std::string bimestre;                     // "1" to "4"
     std::string poncon;                       // "P", "C" or empty (attendance only)
+    bool travado = false;                     // TRAVADOn: the school office has locked the bimester
     bool faltasComNota = false;               // DIGFALTAGRA 1: absences go to the grade record
     std::optional<Currency> fator;            // FATORNOTA
     bool temAulas = false;                    // the class has the subject's lessons row
