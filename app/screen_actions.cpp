@@ -4,6 +4,7 @@
 #include "app/frm_redefinir_senha.h"
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
+#include "evaluation/frm_fechamento_avaliacao.h"
 #include "evaluation/frm_notas_avaliacao.h"
 #include "info/frm_conceitos.h"
 #include "info/frm_entrega_professor.h"
@@ -66,8 +67,8 @@ std::vector<ScreenAction> ScreenActions(TDM& dm) {
           "Cds_Notas", "Cds_NotaFaltas", "Cds_Entregue", "Cds_Presenca"}},
         {"ActFechamento",
          "TFrmFechamentoAvaliacao",
-         {},
-         {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma"}},
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmFechamentoAvaliacao>(owner, dm); },
+         {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Conceitos"}},
         {"ActNotaFinal",
          "TFrmNotas",
          {},

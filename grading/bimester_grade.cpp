@@ -39,4 +39,12 @@ Currency NotaDoBimestre(const EntradaNotaDoBimestre& entrada) {
     return nota;
 }
 
+FalhaDaNota FalhaDaNotaDoBimestre(std::optional<Currency> fator, std::optional<Currency> pontosDoBimestre) {
+    if (!fator || UmaDecimal(*fator) <= Currency())
+        return FalhaDaNota::FatorInvalido;
+    if (!pontosDoBimestre || *pontosDoBimestre <= Currency())
+        return FalhaDaNota::SemPontosDoBimestre;
+    return FalhaDaNota::Nenhuma;
+}
+
 } // namespace cadernal

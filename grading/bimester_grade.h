@@ -31,4 +31,15 @@ struct EntradaNotaDoBimestre {
 // no cap. A factor that is 0 at one decimal cannot divide: it counts as 1.
 Currency NotaDoBimestre(const EntradaNotaDoBimestre& entrada);
 
+// Why a points subject's grades cannot be computed for the grade stub; none when they can.
+enum class FalhaDaNota {
+    Nenhuma,
+    FatorInvalido, // FATORNOTA empty or 0 at one decimal (below 0.05, or negative): nothing to divide by
+    SemPontosDoBimestre, // no lessons row, or its PONTOSn empty or not above 0: every grade capped at 0
+};
+
+// What the closing checks before it stores any grade of a points subject: a grade computed
+// with a factor that counts as 1, or capped by no points at all, would be stored as if right.
+FalhaDaNota FalhaDaNotaDoBimestre(std::optional<Currency> fator, std::optional<Currency> pontosDoBimestre);
+
 } // namespace cadernal

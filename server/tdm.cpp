@@ -144,6 +144,24 @@ bool TDM::plainFetch(DataSet& dataSet, NamedParams params) {
     return !dataSet.isEmpty();
 }
 
+std::unique_ptr<DataSet> TDM::twin(const std::string& name) {
+    DataSet& model = dataSet(name);
+    auto copy = std::make_unique<DataSet>(name);
+    copy->setProvider(model.provider(), model.providerName());
+    for (const Param& param : model.params().list())
+        copy->params().add(param.name, param.type);
+    for (size_t i = 0; i < model.fieldCount(); ++i)
+        copy->addField(model.field(i).def());
+    copy->onNewRecord = model.onNewRecord;
+    return copy;
+}
+
+void TDM::addOpen(ServerAction& reads, DataSet& dataSet, const NamedParams& params) {
+    dataSet.close();
+    setParams(dataSet, params);
+    reads.open(dataSet);
+}
+
 ServerAction TDM::beginAction() {
     return ServerAction(CONEXAO_CLIENT, actionIds_, "TSM", &renewLogin);
 }

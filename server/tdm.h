@@ -151,6 +151,15 @@ public:
     // Parameter values by name, in the order they are set.
     using NamedParams = std::vector<std::pair<std::string, Value>>;
 
+    // Another dataset over the provider of the module's dataset `name`, with its fields,
+    // parameters and new-record defaults, owned by the caller: reads of several classes that
+    // travel in one request keep each class's rows in a dataset of its own, and an action
+    // applies their change logs like the module's.
+    std::unique_ptr<DataSet> twin(const std::string& name);
+    // Sets a remote dataset's parameters (each to its declared type) and adds its open to
+    // `reads`; the rows come when `reads` is sent.
+    void addOpen(ServerAction& reads, DataSet& dataSet, const NamedParams& params);
+
 private:
     void declareRemoteDatasets();
     void declareNewRecordDefaults();

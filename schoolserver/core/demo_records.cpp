@@ -17,6 +17,15 @@ const int kRecordedTerms = 3;
 // What the demo's extra evaluation is worth, on top of the bimester's 10 points.
 const double kExtra = 1.0;
 
+// Teacher 103's subjects ready for the bimester closing in the current period: entry closed and
+// every lesson given, of points with factor 2 and an extra (11), concepts (12), attendance only
+// (14) and points with lessons still pending (15: not closed when the school asks for complete
+// lessons, FECHAMENTOCOMPLETOPROF).
+bool ReadyToClose(int assignment) {
+    return assignment == 11 || assignment == 12 || assignment == 14 || assignment == 15;
+}
+const int kLessonsPending = 4; // assignment 15's planned lessons not given
+
 const std::array<const char*, 8> kTopics = {"Leitura e interpretação de texto",
                                             "Exercícios de fixação",
                                             "Correção da tarefa",
@@ -142,8 +151,10 @@ void DemoSchool::buildAssignmentRecords(const Assignment& a, const std::vector<L
     NamedValues lessonsRow;
     for (int term = 1; term <= 4; ++term) {
         const std::string n = std::to_string(term);
-        lessonsRow.emplace_back("AULASPREVISTAS" + n, I(term <= a.terms ? 24 : 0));
-        lessonsRow.emplace_back("AULASDADAS" + n, I(term < kRecordedTerms ? given[term] : 0));
+        const bool closing = term == kRecordedTerms && ReadyToClose(a.id);
+        const int planned = closing ? given[term] + (a.id == 15 ? kLessonsPending : 0) : 24;
+        lessonsRow.emplace_back("AULASPREVISTAS" + n, I(term <= a.terms ? planned : 0));
+        lessonsRow.emplace_back("AULASDADAS" + n, I(term < kRecordedTerms || closing ? given[term] : 0));
         lessonsRow.emplace_back("PONTOS" + n, std::string(a.noteType) == "P" ? Value(10.0) : Value());
         lessonsRow.emplace_back("PONTOC" + n, std::string(a.noteType) == "C" ? T("A") : Value());
     }
@@ -166,10 +177,13 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
     const std::string noteType = a.noteType;
     const std::string code = std::to_string(term);
     // The earlier periods are launched to the stub. In the current one teacher 101's second class
-    // has marked everything and closed the entry, and the first gives an extra evaluation.
+    // and teacher 103's subjects ready to close have marked everything and closed the entry, and
+    // teacher 101's first class and 103's with factor 2 give an extra evaluation.
     const int launched = term < kRecordedTerms ? 1 : 0;
-    const int closed = launched || a.id == 2 ? 1 : 0;
-    const bool extra = !launched && a.id == 1 && noteType == "P";
+    const int closed = launched || a.id == 2 || ReadyToClose(a.id) ? 1 : 0;
+    const bool extra = !launched && (a.id == 1 || FactorOf(a.id) != 1.0) && noteType == "P";
+    // A factor spreads the evaluations over that many times the bimester's points.
+    const double factor = FactorOf(a.id);
     const NamedValues head = {{"ID_EMPRESA", I(kSchool)},
                               {"ID_EXERCICIO", I(kYear)},
                               {"ID_TURMA", I(a.classId)},
@@ -182,7 +196,7 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
         for (int e = 1; e <= 3; ++e) {
             const std::string n = std::to_string(e);
             distribution.emplace_back("NOMECLATURAAV" + n, T(e == 2 ? "T1" : e == 1 ? "P1" : "P2"));
-            distribution.emplace_back("AVALIACAO" + n, Value(maxima[e - 1]));
+            distribution.emplace_back("AVALIACAO" + n, Value(maxima[e - 1] * factor));
             distribution.emplace_back("SOMA" + n, I(1));
         }
     if (noteType == "C")
@@ -211,9 +225,10 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
                 const std::string n = std::to_string(e);
                 const uint32_t h = Mix(m.student, term * 10 + e, a.id);
                 if (noteType == "P") {
-                    const double mark = static_cast<int>(maxima[e - 1] * (40 + h % 61) / 100.0 * 2) / 2.0;
+                    const double maximum = maxima[e - 1] * factor;
+                    const double mark = static_cast<int>(maximum * (40 + h % 61) / 100.0 * 2) / 2.0;
                     sum += mark;
-                    marks.emplace_back("AVALIACAO" + n, Value(maxima[e - 1]));
+                    marks.emplace_back("AVALIACAO" + n, Value(maximum));
                     marks.emplace_back("PONTOS" + n, Value(mark));
                 } else {
                     letter = std::string(1, "ABCD"[h % 4]);

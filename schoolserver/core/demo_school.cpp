@@ -227,7 +227,7 @@ void DemoSchool::buildClasses() {
                                  {"FECHAMENTO_SEMESTRAL", I(a.semestral)},
                                  {"FECHAMENTO_FINAL1", I(a.final1)},
                                  {"FECHAMENTO_FINAL2", I(a.final2)},
-                                 {"FATORNOTA", Value(1.0)}});
+                                 {"FATORNOTA", Value(FactorOf(a.id))}});
 }
 
 // Every class starts with call numbers 1..n. Call number 5 moves to the next class (a gap

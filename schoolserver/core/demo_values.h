@@ -14,6 +14,11 @@ namespace cadernal::demo {
 inline constexpr int kSchool = 1;
 inline constexpr int kYear = 1;
 
+// FATORNOTA of an assignment: teacher 103's points subject of class 6A distributes twice the points.
+inline double FactorOf(int assignment) {
+    return assignment == 11 ? 2.0 : 1.0;
+}
+
 // A class of the demo school and the number of call numbers it started the year with.
 struct ClassSpec {
     int id;

@@ -58,5 +58,27 @@ TEST(NotaDoBimestre, FactorExtrasHalfPointAndCap) {
         EXPECT_EQ(NotaDoBimestre(c.entrada), M(c.nota)) << c.name << ": " << NotaDoBimestre(c.entrada).text();
 }
 
+TEST(NotaDoBimestre, FactorAndPointsAClosingCanStoreBy) {
+    struct Case {
+        const char* name;
+        std::optional<Currency> fator;
+        std::optional<Currency> pontos;
+        FalhaDaNota falha;
+    };
+    const Case cases[] = {
+        {"factor 4, 25 points", M("4"), M("25"), FalhaDaNota::Nenhuma},
+        {"factor 0.05 is 0.1 at one decimal", M("0.05"), M("10"), FalhaDaNota::Nenhuma},
+        {"factor empty", Vazia, M("10"), FalhaDaNota::FatorInvalido},
+        {"factor 0", M("0"), M("10"), FalhaDaNota::FatorInvalido},
+        {"factor 0.04 is 0 at one decimal", M("0.04"), M("10"), FalhaDaNota::FatorInvalido},
+        {"factor below 0", M("-2"), M("10"), FalhaDaNota::FatorInvalido},
+        {"no lessons row", M("1"), Vazia, FalhaDaNota::SemPontosDoBimestre},
+        {"points 0", M("1"), M("0"), FalhaDaNota::SemPontosDoBimestre},
+        {"points below 0", M("1"), M("-1"), FalhaDaNota::SemPontosDoBimestre},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FalhaDaNotaDoBimestre(c.fator, c.pontos), c.falha) << c.name;
+}
+
 } // namespace
 } // namespace cadernal

@@ -165,6 +165,29 @@ TEST_F(DemoSchoolTest, EvaluationsInEveryState) {
         EXPECT_GT(storage->query(distribuidas + s.where).rows.at(0).at(0).asInteger(), 0) << s.state;
 }
 
+TEST_F(DemoSchoolTest, TeacherCHasSubjectsOfEveryKindReadyToCloseTheCurrentBimester) {
+    // Teacher 103's distributions of the current period closed for entry and not launched, with
+    // their subject (t) and lessons (a).
+    const std::string prontas =
+        "SELECT COUNT(*) FROM avaliacao_distribuida d JOIN turma_materia t ON t.ID_TURMA = d.ID_TURMA AND "
+        "t.ID_MATERIA = d.ID_MATERIA JOIN aulas a ON a.ID_TURMA = d.ID_TURMA AND a.ID_MATERIA = d.ID_MATERIA "
+        "WHERE t.ID_PROFESSOR = 103 AND d.BIMESTRE = '3' AND d.FECHADO = 1 AND d.LANCADO = 0 AND ";
+    const struct {
+        const char* kind;
+        const char* where;
+    } kinds[] = {
+        {"points with factor 2 and an extra, every lesson given",
+         "t.PONCON = 'P' AND t.FATORNOTA = 2 AND d.SOMA4 = 0 AND d.AVALIACAO1 = 8 AND "
+         "a.AULASDADAS3 = a.AULASPREVISTAS3 AND a.AULASDADAS3 > 0"},
+        {"concepts", "t.PONCON = 'C' AND a.AULASDADAS3 = a.AULASPREVISTAS3"},
+        {"attendance only", "t.PONCON = '' AND a.AULASDADAS3 = a.AULASPREVISTAS3"},
+        {"lessons pending", "t.PONCON = 'P' AND a.AULASDADAS3 < a.AULASPREVISTAS3"},
+    };
+    const auto storage = SqliteStorage::open(db_.path());
+    for (const auto& k : kinds)
+        EXPECT_EQ(storage->query(prontas + k.where).rows.at(0).at(0).asInteger(), 1) << k.kind;
+}
+
 TEST_F(DemoSchoolTest, UnreadMessagesAndFreshKeysAboveTheStoredOnes) {
     EXPECT_EQ(open("Dsp_MensagemNaoVista").rows[0][0], Value(2));
     const ResultSet presences = open("Dsp_Presenca");

@@ -3,6 +3,7 @@
 #include "schoolserver/core/sqlite_storage.h"
 #include "tests/schoolserver/protocol_client.h"
 #include "tests/schoolserver/school_rows.h"
+#include "tests/support/server_child.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
@@ -21,54 +22,6 @@
 
 namespace cadernal::testing {
 namespace {
-
-// A schoolserver child over a database file, on a port it picks; started once its log says it
-// listens (read through a pipe: no waiting for a fixed time).
-class ServerChild {
-public:
-    explicit ServerChild(const std::string& db) {
-        int log[2];
-        EXPECT_EQ(pipe(log), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(log[1], STDERR_FILENO);
-            close(log[0]);
-            execl(CADERNAL_SCHOOLSERVER, "schoolserver", "--db", db.c_str(), "--port", "0",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(log[1]);
-        // Kept open while the child runs: a closed pipe would end it at its next log line.
-        log_ = fdopen(log[0], "r");
-        const std::string listening = "servidor escutando em 127.0.0.1:";
-        char line[512];
-        while (port_ == 0 && std::fgets(line, sizeof line, log_))
-            if (const char* at = std::strstr(line, listening.c_str()))
-                port_ = static_cast<uint16_t>(std::atoi(at + listening.size()));
-        EXPECT_NE(port_, 0) << "the server did not start";
-    }
-    ~ServerChild() {
-        kill();
-        std::fclose(log_);
-    }
-    ServerChild(const ServerChild&) = delete;
-    ServerChild& operator=(const ServerChild&) = delete;
-
-    uint16_t port() const { return port_; }
-    // Ends the process at once, as a power cut or the kernel's out-of-memory killer does.
-    void kill() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;           // the child, -1 once ended
-    std::FILE* log_ = nullptr; // the child's standard error
-    uint16_t port_ = 0;        // where it listens
-};
 
 // Blocks until a process has written that much to the database's journal (its write-ahead log).
 class JournalWatch {
@@ -127,7 +80,7 @@ TEST_P(SchoolServerKilled, DuringALargeActionKeepsAllOfItOrNone) {
         ActionRequest("aulas-do-ano", {ApplyRequest("Dsp_Presenca", Inserts(std::move(rows)))});
     const std::string stored = "SELECT COUNT(*) FROM presenca WHERE DATAAULA >= '2026-06-01'";
     {
-        ServerChild server(db.path());
+        ServerChild server(CADERNAL_SCHOOLSERVER, db.path());
         ProtocolClient teacher(server.port());
         ASSERT_TRUE(teacher.logIn(101, FixturePassword(101)));
         JournalWatch journal(db.path());
@@ -137,7 +90,7 @@ TEST_P(SchoolServerKilled, DuringALargeActionKeepsAllOfItOrNone) {
         server.kill();
     }
 
-    ServerChild restarted(db.path());
+    ServerChild restarted(CADERNAL_SCHOOLSERVER, db.path());
     const int64_t kept = Count(db.path(), stored);
     EXPECT_TRUE(kept == 0 || kept == kRows) << kept << " rows of the action were stored";
     // Sent again, as the client does when its reply never came: applied now, or answered as done.
