@@ -1,5 +1,6 @@
 #include "screen_fixture.h"
 
+#include "evaluation/frm_digitacao_avaliacao.h"
 #include "evaluation/frm_notas_avaliacao.h"
 #include "evaluation/frm_notas_avalicao_exclusao.h"
 #include "schoolserver/core/sqlite_storage.h"
@@ -146,13 +147,19 @@ TEST_F(OverviewScreen, KeysBeforeFetchingSayWhyAndF3OpensTheEntry) {
     EXPECT_EQ(Ultima(), "Atenção, Nota já Lançado no Canhoto !!!...") << "delivered in the 1st bimester";
     Busca(kQuebrada, kGeografia);
     QString entrada;
-    NoModal([&](QWidget* w) {
-        entrada = w->windowTitle();
-        QTest::keyClick(w, Qt::Key_F10);
-    });
+    QuandoPronta(
+        [](QWidget* w) {
+            auto* e = dynamic_cast<TFrmDigitacaoAvaliacao*>(w);
+            return e && e->ComboBIMESTRE->hasFocus();
+        },
+        [&](QWidget* w) {
+            entrada = w->windowTitle();
+            QTest::keyClick(w, Qt::Key_F10);
+        });
     EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F3); }), 2u)
         << "the entry's read, then the sheet again after it closed";
     EXPECT_EQ(entrada, "Digitação de Avaliação") << "F3 opens the marks entry";
+    Ativa();
     QTest::keyClick(form.get(), Qt::Key_F9);
     EXPECT_TRUE(Ultima().contains("impressão do diário de avaliação ainda não está disponível"));
     QTest::keyClick(form.get(), Qt::Key_F10);
