@@ -157,7 +157,7 @@ TEST(ProviderCatalogue, EveryRemoteDatasetHasAProviderCase) {
     std::set<std::string> covered{"Dsp_ProfessorLogado"}; // needs a preparation: see the preparation tests
     for (const OpenCase& c : Cases())
         covered.insert(c.provider);
-    EXPECT_EQ(RemoteDatasets().size(), 30u);
+    EXPECT_EQ(RemoteDatasets().size(), 31u);
     for (const RemoteDataset& d : RemoteDatasets())
         EXPECT_TRUE(covered.count(d.provider)) << d.provider;
 }
