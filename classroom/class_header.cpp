@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -31,7 +32,7 @@ bool IsTeachersFocusChange(QEvent* event) {
            reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason;
 }
 
-ClassHeader::ClassHeader(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
+ClassHeader::ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind) : QWidget(parent), dm_(dm), kind_(kind) {
     setObjectName("ClassHeader");
     EditIDTURMA = new TEdit(this);
     EditIDTURMA->setObjectName("EditIDTURMA");
@@ -41,11 +42,10 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
     BitBtn4->setFocusPolicy(Qt::NoFocus);
     LabelPROF1 = NamedLabel("LabelPROF1", this);
     LabelSERIE = NamedLabel("LabelSERIE", this);
-    LabelCurso = NamedLabel("LabelCurso", this);
+    LabelCurso = NamedLabel(kind == HeaderKind::Evaluation ? "LabelCURSO" : "LabelCurso", this);
     LblMateria = NamedLabel("LblMateria", this);
     ComboBIMESTRE = new TComboBox(this);
     ComboBIMESTRE->setObjectName("ComboBIMESTRE");
-    LblPeridoBimestre = NamedLabel("LblPeridoBimestre", this);
     Grade = new QGridLayout(this);
     auto* turma = new QLabel("&Turma:", this);
     turma->setBuddy(EditIDTURMA);
@@ -59,14 +59,40 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
     Grade->addWidget(new QLabel("Curso:", this), 1, 3);
     Grade->addWidget(LabelCurso, 1, 4);
     Grade->addWidget(new QLabel("Matéria:", this), 2, 0);
-    Grade->addWidget(LblMateria, 2, 1, 1, 4);
+    if (kind == HeaderKind::Evaluation) {
+        LblTIPONOTA = NamedLabel("LblTIPONOTA", this);
+        Grade->addWidget(LblMateria, 2, 1, 1, 2);
+        Grade->addWidget(new QLabel("Tipo de Nota:", this), 2, 3);
+        Grade->addWidget(LblTIPONOTA, 2, 4);
+    } else {
+        Grade->addWidget(LblMateria, 2, 1, 1, 4);
+    }
+    if (kind == HeaderKind::Chosen) {
+        // Nothing to choose here: the class comes from the screen that opened this one.
+        EditIDTURMA->setReadOnly(true);
+        EditIDTURMA->setFocusPolicy(Qt::NoFocus);
+        BitBtn4->hide();
+        ComboBIMESTRE->hide();
+        return;
+    }
     Grade->addWidget(new QLabel("Bimestre:", this), 3, 0);
     Grade->addWidget(ComboBIMESTRE, 3, 1, 1, 2);
-    Grade->addWidget(new QLabel("Período:", this), 3, 3);
-    Grade->addWidget(LblPeridoBimestre, 3, 4);
+    if (kind == HeaderKind::Attendance) {
+        LblPeridoBimestre = NamedLabel("LblPeridoBimestre", this);
+        Grade->addWidget(new QLabel("Período:", this), 3, 3);
+        Grade->addWidget(LblPeridoBimestre, 3, 4);
+    }
     EditIDTURMA->installEventFilter(this);
     ComboBIMESTRE->installEventFilter(this);
-    connect(BitBtn4, &QToolButton::clicked, this, [this] { chooseClass(); });
+    if (kind == HeaderKind::Evaluation) {
+        EditIDTURMA->setKeyHandler([this](QKeyEvent* key) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                Q_EMIT classRequested();
+        });
+        connect(BitBtn4, &QToolButton::clicked, this, &ClassHeader::classRequested);
+    } else {
+        connect(BitBtn4, &QToolButton::clicked, this, [this] { chooseClass(); });
+    }
 }
 
 bool ClassHeader::eventFilter(QObject* watched, QEvent* event) {
@@ -76,7 +102,7 @@ bool ClassHeader::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     if (watched == EditIDTURMA && in)
         Q_EMIT classEntered();
-    else if (watched == EditIDTURMA && out)
+    else if (watched == EditIDTURMA && out && kind_ == HeaderKind::Attendance)
         chooseClass();
     else if (watched == ComboBIMESTRE && in)
         Q_EMIT periodEntered();
@@ -87,9 +113,19 @@ bool ClassHeader::eventFilter(QObject* watched, QEvent* event) {
 
 void ClassHeader::clear() {
     EditIDTURMA->clear();
-    for (QLabel* label : {LabelPROF1, LabelSERIE, LabelCurso, LblMateria, LblPeridoBimestre})
-        label->clear();
+    for (QLabel* label : {LabelPROF1, LabelSERIE, LabelCurso, LblMateria, LblPeridoBimestre, LblTIPONOTA})
+        if (label)
+            label->clear();
     ComboBIMESTRE->clear();
+}
+
+void ClassHeader::showSelection() {
+    const ClassSelection& s = Selecao();
+    LabelPROF1->setText(QString::fromStdString(Login().nomeProfessor));
+    LabelSERIE->setText(QString::fromStdString(s.serie));
+    LabelCurso->setText(QString::fromStdString(s.curso));
+    LblMateria->setText(QString::fromStdString(s.materia));
+    EditIDTURMA->setText(QString::number(s.idTurma));
 }
 
 bool ClassHeader::chooseClass() {
@@ -118,11 +154,7 @@ bool ClassHeader::loadClass() {
         dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
     });
     m.locate("ID_TURMA;ID_MATERIA", {Value(s.idTurma), Value(s.idMateria)});
-    LabelPROF1->setText(QString::fromStdString(l.nomeProfessor));
-    LabelSERIE->setText(QString::fromStdString(s.serie));
-    LabelCurso->setText(QString::fromStdString(s.curso));
-    LblMateria->setText(QString::fromStdString(s.materia));
-    EditIDTURMA->setText(QString::number(s.idTurma));
+    showSelection();
     ComboBIMESTRE->clear();
     for (const std::string& item : ListaPeriodos(s.quantBim, closesBySemester()))
         ComboBIMESTRE->addItem(QString::fromStdString(item));

@@ -18,13 +18,26 @@ class TEdit;
 // or a popup caused: only those run the leave and enter rules of the header fields.
 bool IsTeachersFocusChange(QEvent* event);
 
+// Which header a screen shows: the picker it opens and the labels beside the class.
+enum class HeaderKind {
+    // Attendance and content: leaving the class field opens TFrmMateriaProfessorP; the periods of
+    // the subject with the chosen period's days ("Período:").
+    Attendance,
+    // The evaluation overview: Enter in the class field or the button asks for the picker
+    // (classRequested), the screen opening TFrmMateriaProfessorA and filling the bimester list;
+    // the note type ("Tipo de Nota:") instead of the period's days.
+    Evaluation,
+    // A screen opened for the chosen class: the class and its labels shown, nothing to choose.
+    Chosen,
+};
+
 // The header the class screens share for choosing a class: the class field, the subject picker's button, the
 // class labels and the period list. Entering the class field or the period list and leaving the period list
-// are announced; leaving the class field opens the subject picker.
+// are announced; leaving the class field opens the subject picker (see HeaderKind for the others).
 class ClassHeader : public QWidget {
     Q_OBJECT
 public:
-    ClassHeader(TDM& dm, QWidget* parent);
+    ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind = HeaderKind::Attendance);
 
     TEdit* EditIDTURMA = nullptr;        // the class id
     QToolButton* BitBtn4 = nullptr;      // opens the subject picker
@@ -33,11 +46,14 @@ public:
     QLabel* LabelCurso = nullptr;        // course of the class
     QLabel* LblMateria = nullptr;        // subject
     TComboBox* ComboBIMESTRE = nullptr;  // the periods of the subject
-    QLabel* LblPeridoBimestre = nullptr; // first and last day of the period
+    QLabel* LblPeridoBimestre = nullptr; // first and last day of the period (Attendance)
+    QLabel* LblTIPONOTA = nullptr;       // "PONTO", "CONCEITO" or "FREQUÊNCIA" (Evaluation)
     QGridLayout* Grade = nullptr;        // where a screen adds its own header controls
 
     // Clears the class field, the class labels, the period list and the period text.
     void clear();
+    // The class labels from the program's class selection, nothing read.
+    void showSelection();
     // Shows the subject picker, then loads the chosen class (false and the teacher
     // told when no class was ever chosen).
     bool chooseClass();
@@ -51,6 +67,7 @@ public:
     std::string noteType() const; // PONCON
 
 Q_SIGNALS:
+    void classRequested(); // Evaluation: Enter in the class field or the picker's button
     void classEntered();
     void periodEntered();
     void periodLeft();
@@ -60,6 +77,7 @@ protected:
 
 private:
     TDM& dm_;
+    HeaderKind kind_;
     bool choosing_ = false; // the picker is up: focus changes are not the teacher's
 };
 

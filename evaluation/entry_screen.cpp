@@ -1,15 +1,14 @@
 #include "evaluation/entry_screen.h"
 
-#include "ui/dialogs.h"
-
-#include <QWidget>
+#include "evaluation/frm_digitacao_avaliacao.h"
 
 namespace cadernal {
 
-void AbreDigitacaoAvaliacao(TDM&, QWidget* owner, Currency, const std::string&) {
-    Dialogs::instance().information(owner ? owner->windowTitle() : QString(),
-                                    "Atenção, a digitação das notas da avaliação ainda não está disponível "
-                                    "nesta versão !!!...");
+void AbreDigitacaoAvaliacao(TDM& dm, QWidget* owner, Currency aFatorTurma, const std::string& aBIMESTRE) {
+    TFrmDigitacaoAvaliacao entrada(dm, owner);
+    entrada.aFatorTurma = aFatorTurma;
+    entrada.aBIMESTRE = aBIMESTRE;
+    entrada.exec();
 }
 
 } // namespace cadernal

@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -110,55 +109,37 @@ void TFrmNotasAvaliacao::criaAcoes() {
 }
 
 QWidget* TFrmNotasAvaliacao::criaCabecalho() {
-    auto* cabecalho = new QWidget(this);
-    EditIDTURMA = new TEdit(cabecalho);
-    EditIDTURMA->setObjectName("EditIDTURMA");
-    BitBtn4 = new QToolButton(cabecalho);
-    BitBtn4->setObjectName("BitBtn4");
-    BitBtn4->setText("...");
-    BitBtn4->setFocusPolicy(Qt::NoFocus);
+    Cabecalho = new ClassHeader(dm_, this, HeaderKind::Evaluation);
+    EditIDTURMA = Cabecalho->EditIDTURMA;
+    BitBtn4 = Cabecalho->BitBtn4;
+    LabelPROF1 = Cabecalho->LabelPROF1;
+    LabelSERIE = Cabecalho->LabelSERIE;
+    LabelCURSO = Cabecalho->LabelCurso;
+    LblMateria = Cabecalho->LblMateria;
+    LblTIPONOTA = Cabecalho->LblTIPONOTA;
+    ComboBIMESTRE = Cabecalho->ComboBIMESTRE;
     Dica(BitBtn4, "BUSCAR:|Buscar a turma|0");
-    connect(BitBtn4, &QToolButton::clicked, ActEntrega, &QAction::trigger);
-    LabelPROF1 = Rotulo("LabelPROF1", cabecalho);
-    LabelSERIE = Rotulo("LabelSERIE", cabecalho);
-    LabelCURSO = Rotulo("LabelCURSO", cabecalho);
-    LblMateria = Rotulo("LblMateria", cabecalho);
-    LblTIPONOTA = Rotulo("LblTIPONOTA", cabecalho);
-    ComboBIMESTRE = new TComboBox(cabecalho);
-    ComboBIMESTRE->setObjectName("ComboBIMESTRE");
-    Label13 = Rotulo("Label13", cabecalho);
-    Label14 = Rotulo("Label14", cabecalho);
-    BotaoAcessar = MakeButton(ActBuscaNota, "BotaoAcessar", cabecalho, "F2-&Busca Avaliação");
+    connect(Cabecalho, &ClassHeader::classRequested, ActEntrega, &QAction::trigger);
+    // Entering the class box or the bimester list empties the sheet fetched for the last choice.
+    connect(Cabecalho, &ClassHeader::classEntered, this, [this] {
+        EditIDTURMA->clear();
+        LimpaFolha();
+    });
+    connect(Cabecalho, &ClassHeader::periodEntered, this, [this] { LimpaFolha(); });
+    Label13 = Rotulo("Label13", Cabecalho);
+    Label14 = Rotulo("Label14", Cabecalho);
+    BotaoAcessar = MakeButton(ActBuscaNota, "BotaoAcessar", Cabecalho, "F2-&Busca Avaliação");
     Dica(BotaoAcessar, "BUSCAR AS NOTAS:|Mostrar a Lista da Avaliação da Matéria ...|0");
-    BitSair = MakeButton(ActSair, "BitSair", cabecalho);
+    BitSair = MakeButton(ActSair, "BitSair", Cabecalho);
     Dica(BitSair, "SAIR:|Sair do Formulário ..|0");
-    auto* turma = new QLabel("&Turma:", cabecalho);
-    turma->setBuddy(EditIDTURMA);
-    auto* g = new QGridLayout(cabecalho);
-    g->addWidget(turma, 0, 0);
-    g->addWidget(EditIDTURMA, 0, 1);
-    g->addWidget(BitBtn4, 0, 2);
-    g->addWidget(new QLabel("Professor(a):", cabecalho), 0, 3);
-    g->addWidget(LabelPROF1, 0, 4);
-    g->addWidget(new QLabel("Série:", cabecalho), 1, 0);
-    g->addWidget(LabelSERIE, 1, 1, 1, 2);
-    g->addWidget(new QLabel("Curso:", cabecalho), 1, 3);
-    g->addWidget(LabelCURSO, 1, 4);
-    g->addWidget(new QLabel("Matéria:", cabecalho), 2, 0);
-    g->addWidget(LblMateria, 2, 1, 1, 2);
-    g->addWidget(new QLabel("Tipo de Nota:", cabecalho), 2, 3);
-    g->addWidget(LblTIPONOTA, 2, 4);
-    g->addWidget(new QLabel("Bimestre:", cabecalho), 3, 0);
-    g->addWidget(ComboBIMESTRE, 3, 1, 1, 2);
-    g->addWidget(new QLabel("Fechado a [[ DIGITAÇÃO ]]:", cabecalho), 3, 3);
+    QGridLayout* g = Cabecalho->Grade;
+    g->addWidget(new QLabel("Fechado a [[ DIGITAÇÃO ]]:", Cabecalho), 3, 3);
     g->addWidget(Label13, 3, 4);
-    g->addWidget(new QLabel("Já Lançado no [[ CANHOTO ]]:", cabecalho), 4, 3);
+    g->addWidget(new QLabel("Já Lançado no [[ CANHOTO ]]:", Cabecalho), 4, 3);
     g->addWidget(Label14, 4, 4);
     g->addWidget(BotaoAcessar, 4, 1);
     g->addWidget(BitSair, 4, 2);
-    EditIDTURMA->installEventFilter(this);
-    ComboBIMESTRE->installEventFilter(this);
-    return cabecalho;
+    return Cabecalho;
 }
 
 QWidget* TFrmNotasAvaliacao::criaPainelDados() {
@@ -276,25 +257,6 @@ void TFrmNotasAvaliacao::FormShow() {
     });
     cores_ = LeCoresDasNotas(dm_);
     EditIDTURMA->setFocus();
-}
-
-bool TFrmNotasAvaliacao::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == EditIDTURMA && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ActEntrega->trigger();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::FocusIn && IsTeachersFocusChange(event)) {
-        if (watched == EditIDTURMA) {
-            EditIDTURMA->clear();
-            LimpaFolha();
-        } else if (watched == ComboBIMESTRE) {
-            LimpaFolha();
-        }
-    }
-    return OpeningDialog::eventFilter(watched, event);
 }
 
 ClassContext TFrmNotasAvaliacao::contexto() const {

@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace cadernal {
 
+class ClassHeader;
 class DBGrid;
 class DataSource;
 struct GridCell;
@@ -36,13 +37,14 @@ public:
     int32_t aLiberadoDig = 0; // 1 while the bimester is not launched: marks may be entered
     bool LiberadoL = false;   // the last release check
 
-    TEdit* EditIDTURMA = nullptr;   // the class id
-    QToolButton* BitBtn4 = nullptr; // the subject picker
-    QLabel* LabelPROF1 = nullptr;   // teacher's name
-    QLabel* LabelSERIE = nullptr;   // series of the class
-    QLabel* LabelCURSO = nullptr;   // course of the class
-    QLabel* LblMateria = nullptr;   // subject
-    QLabel* LblTIPONOTA = nullptr;  // "PONTO", "CONCEITO" or "FREQUÊNCIA"
+    ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels, bimester list
+    TEdit* EditIDTURMA = nullptr;     // the class id
+    QToolButton* BitBtn4 = nullptr;   // the subject picker
+    QLabel* LabelPROF1 = nullptr;     // teacher's name
+    QLabel* LabelSERIE = nullptr;     // series of the class
+    QLabel* LabelCURSO = nullptr;     // course of the class
+    QLabel* LblMateria = nullptr;     // subject
+    QLabel* LblTIPONOTA = nullptr;    // "PONTO", "CONCEITO" or "FREQUÊNCIA"
     TComboBox* ComboBIMESTRE = nullptr;
     QLabel* Label13 = nullptr; // closed for entry
     QLabel* Label14 = nullptr; // already on the grade stub
@@ -83,7 +85,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void criaAcoes();

@@ -133,15 +133,11 @@ void FechaDigitacao(TDM& dm, const ClassContext& ctx, const std::string& bimestr
     const bool conceito = Poncon(dm, ctx) == "C";
     const Currency distribuidos = Currency::parse(Monta_PontosdaAvaliacao(dm, ctx, bimestre).PD);
     Grava(dm, {&notas, &distribuida}, [&](ServerAction& acao) {
+        const std::array<ValorDistribuido, kAvaliacoes> valores = ValoresDistribuidos(dm, ctx, bimestre);
         if (LocalizaDistribuicao(dm, ctx, bimestre))
             Marca(distribuida, {{"FECHADO", 1}});
         for (notas.first(); !notas.eof(); notas.next()) {
-            std::array<std::optional<Currency>, kAvaliacoes> maximos;
-            for (int n = 1; n <= kAvaliacoes; ++n) {
-                const Field& f = notas.FieldByName("AVALIACAO" + std::to_string(n));
-                maximos[n - 1] = f.isNull() ? std::nullopt : std::optional<Currency>(f.asCurrency());
-            }
-            const bool fechado = conceito || AlunoFechado(maximos, distribuidos);
+            const bool fechado = conceito || AlunoFechado(MaximosDoAluno(notas, valores), distribuidos);
             Marca(notas, {{"FECHADO", fechado ? 1 : 0}, {"LANCADO", 0}, {"STATUS", 0}});
         }
         acao.apply(distribuida);

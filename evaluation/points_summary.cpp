@@ -38,10 +38,7 @@ PontosdaAvaliacao Monta_PontosdaAvaliacao(TDM& dm, const ClassContext& ctx, cons
     std::optional<Currency> pontos;
     if (materia && PeriodoBimestral(fBIMESTRE) && LocalizaAulas(dm, ctx))
         pontos = Valor(dm.Cds_Aulas.FieldByName("PONTOS" + fBIMESTRE));
-    std::array<ValorDistribuido, kAvaliacoes> valores;
-    if (LocalizaDistribuicao(dm, ctx, fBIMESTRE))
-        for (int n = 1; n <= kAvaliacoes; ++n)
-            valores[n - 1] = ValorDistribuido{Valor(Distribuida(dm, "AVALIACAO", n)), Extra(dm, n)};
+    const std::array<ValorDistribuido, kAvaliacoes> valores = ValoresDistribuidos(dm, ctx, fBIMESTRE);
     const Currency fator = materia ? m.FieldByName("FATORNOTA").asCurrency() : Currency();
     const ResumoDePontos resumo = ResumoDoBimestre(pontos, fator, valores);
     const bool emPontos = materia && m.FieldByName("PONCON").asString() == "P";
@@ -53,12 +50,29 @@ PontosdaAvaliacao Monta_PontosdaAvaliacao(TDM& dm, const ClassContext& ctx, cons
 
 std::vector<int> AvaliacoesExtras(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE) {
     std::vector<int> extras;
-    if (!LocalizaDistribuicao(dm, ctx, fBIMESTRE))
-        return extras;
+    const std::array<ValorDistribuido, kAvaliacoes> valores = ValoresDistribuidos(dm, ctx, fBIMESTRE);
     for (int n = 1; n <= kAvaliacoes; ++n)
-        if (Extra(dm, n))
+        if (valores[n - 1].extra)
             extras.push_back(n);
     return extras;
+}
+
+std::array<ValorDistribuido, kAvaliacoes> ValoresDistribuidos(TDM& dm, const ClassContext& ctx,
+                                                              const std::string& fBIMESTRE) {
+    std::array<ValorDistribuido, kAvaliacoes> valores;
+    if (LocalizaDistribuicao(dm, ctx, fBIMESTRE))
+        for (int n = 1; n <= kAvaliacoes; ++n)
+            valores[n - 1] = ValorDistribuido{Valor(Distribuida(dm, "AVALIACAO", n)), Extra(dm, n)};
+    return valores;
+}
+
+std::array<ValorDistribuido, kAvaliacoes>
+MaximosDoAluno(const DataSet& notas, const std::array<ValorDistribuido, kAvaliacoes>& distribuidos) {
+    std::array<ValorDistribuido, kAvaliacoes> maximos;
+    for (int n = 1; n <= kAvaliacoes; ++n)
+        maximos[n - 1] = ValorDistribuido{Valor(notas.FieldByName("AVALIACAO" + std::to_string(n))),
+                                          distribuidos[n - 1].extra};
+    return maximos;
 }
 
 } // namespace cadernal

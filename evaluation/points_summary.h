@@ -1,8 +1,11 @@
 #pragma once
 
 #include "classroom/class_context.h"
+#include "evaluation/evaluation_sheet.h"
+#include "grading/distribution_rules.h"
 #include "server/tdm.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,5 +26,15 @@ PontosdaAvaliacao Monta_PontosdaAvaliacao(TDM& dm, const ClassContext& ctx, cons
 // The evaluations n (1 to 8) of the bimester marked extra (SOMAn = 0): the overview shows the
 // label "Extra n" for each. An empty sum flag counts as summed.
 std::vector<int> AvaliacoesExtras(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE);
+
+// The values of evaluations 1 to 8 of the bimester's distributed record with their sum flags;
+// all empty and summed without a record.
+std::array<ValorDistribuido, kAvaliacoes> ValoresDistribuidos(TDM& dm, const ClassContext& ctx,
+                                                              const std::string& fBIMESTRE);
+
+// The maxima of the current marks record (AVALIACAO1 to AVALIACAO8) with the distributed
+// record's sum flags, as AlunoFechado takes them.
+std::array<ValorDistribuido, kAvaliacoes>
+MaximosDoAluno(const DataSet& notas, const std::array<ValorDistribuido, kAvaliacoes>& distribuidos);
 
 } // namespace cadernal

@@ -8,6 +8,7 @@
 #include "evaluation/subject_rows.h"
 
 #include <optional>
+#include <set>
 
 namespace cadernal {
 
@@ -19,7 +20,7 @@ public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre)
         : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)),
           limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
-          conceitos_(LeTabelaDeConceitos(dm.Cds_Conceitos)) {
+          conceitos_(LeTabelaDeConceitos(dm.Cds_Conceitos)), semMateria_(SemAMateria(dm)) {
         const bool materia = LocalizaMateria(dm, ctx);
         if (materia)
             poncon_ = dm.Cds_MateriaProfessorA.FieldByName("PONCON").asString();
@@ -86,16 +87,13 @@ private:
     }
 
     // Enrolled by the bimester's end, and in adaptation or dependency only with the subject.
-    // The date is judged first: it needs no read.
     bool incluido() {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         if (limite_ && e.FieldByName("DATAMATRICULA").asDateTime().date() > *limite_)
             return false;
         if (e.FieldByName("ADAPTACAO").asInteger() != 1 && e.FieldByName("DEPENDENCIA").asInteger() != 1)
             return true;
-        return dm_.Cds_Dados_AlunoMateria(ctx_.login.idEmpresa, ctx_.login.idExercicio,
-                                          ctx_.selection.idTurma, e.FieldByName("ID_ALUNOS").asInteger(),
-                                          ctx_.selection.idMateria);
+        return semMateria_.count(e.FieldByName("ID_ALUNOS").asInteger()) == 0;
     }
 
     void linhaDoAluno(const std::string& chamada) {
@@ -140,6 +138,7 @@ private:
     TabelaDeConceitos conceitos_;    // the year's concept table
     std::string poncon_;             // the subject's note type
     bool comFaltas_ = false;         // the subject keeps the bimester's absences
+    std::set<int32_t> semMateria_;   // adapted or dependent students without the subject
 };
 
 bool Arredondar15(const DataSet& config) {
@@ -147,6 +146,24 @@ bool Arredondar15(const DataSet& config) {
 }
 
 } // namespace
+
+std::set<int32_t> SemAMateria(TDM& dm) {
+    std::set<int32_t> sem;
+    DataSet& e = dm.Cds_EnturmacaoAluno;
+    DataSet& m = dm.Cds_AlunoMateriaTurma;
+    if (!e.active() || e.isEmpty())
+        return sem;
+    const Bookmark onde = e.bookmark();
+    for (e.first(); !e.eof(); e.next()) {
+        const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
+        const bool adaptado =
+            e.FieldByName("ADAPTACAO").asInteger() == 1 || e.FieldByName("DEPENDENCIA").asInteger() == 1;
+        if (adaptado && !(m.active() && m.locate("ID_ALUNO", {Value(aluno)})))
+            sem.insert(aluno);
+    }
+    e.gotoBookmark(onde);
+    return sem;
+}
 
 void Leituras_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE) {
     const LoginContext& l = ctx.login;
@@ -158,6 +175,7 @@ void Leituras_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx, const std:
     dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
     dm.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, s.idTurma, fBIMESTRE);
     dm.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, s.idTurma);
+    dm.Cds_Dados_AlunoMateriaTurma(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
     dm.Cds_Dados_NotasAvaliacao(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria, fBIMESTRE);
     dm.Cds_Dados_FaltasBimestre(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria, fBIMESTRE);
 }

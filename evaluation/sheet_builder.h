@@ -4,6 +4,7 @@
 #include "classroom/roll_walker.h"
 #include "server/tdm.h"
 
+#include <set>
 #include <string>
 
 namespace cadernal {
@@ -20,11 +21,16 @@ void Leituras_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx, const std:
 // bimester includes, each with the marks of the record and the bimester's absences. Never writes
 // to the server. The sheet is emptied first and left open on its first row, ordered by "Idx1";
 // the teacher's subject list and the class's lessons stand on the subject. The answer names the
-// enrolment rows a broken list left out. A student in adaptation or dependency costs one read of
-// the subject registration.
+// enrolment rows a broken list left out. A student in adaptation or dependency is listed when the
+// class's subject registrations (read with the rest) hold the subject for them.
 ChamadasIgnoradas Monta_NotasAvaliacaoLida(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE);
 
 // Both: every list in one round trip, then the sheet.
 ChamadasIgnoradas Monta_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE);
+
+// The class's students in adaptation or dependency who are not registered in the subject, from
+// the enrolment and the subject registrations read (Cds_AlunoMateriaTurma); the enrolment keeps
+// its place.
+std::set<int32_t> SemAMateria(TDM& dm);
 
 } // namespace cadernal

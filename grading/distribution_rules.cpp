@@ -25,8 +25,8 @@ ResumoDePontos ResumoDoBimestre(const std::optional<Currency>& pontosDoBimestre,
     return resumo;
 }
 
-bool AlunoFechado(std::span<const std::optional<Currency>> maximosDoAluno, Currency pontosParaDistribuir) {
-    return SomaNotas(maximosDoAluno) >= pontosParaDistribuir;
+bool AlunoFechado(std::span<const ValorDistribuido> maximosDoAluno, Currency pontosParaDistribuir) {
+    return ResumoDoBimestre(std::nullopt, Currency(), maximosDoAluno).distribuidos >= pontosParaDistribuir;
 }
 
 } // namespace cadernal

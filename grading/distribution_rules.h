@@ -28,8 +28,10 @@ ResumoDePontos ResumoDoBimestre(const std::optional<Currency>& pontosDoBimestre,
                                 std::span<const ValorDistribuido> distribuidos);
 
 // Whether a student's marks record is closed (FECHADO): the maxima recorded with the
-// student's marks reach the points to distribute, so every evaluation of the bimester has
-// a mark. A student missing one evaluation stays open.
-bool AlunoFechado(std::span<const std::optional<Currency>> maximosDoAluno, Currency pontosParaDistribuir);
+// student's marks of the evaluations summed reach the points to distribute, so every
+// evaluation of the bimester has a mark. An extra (`extra`, SOMAn 0 in the distributed
+// record) is given on top and never closes a student: one missing a summed evaluation
+// stays open whatever extras it has.
+bool AlunoFechado(std::span<const ValorDistribuido> maximosDoAluno, Currency pontosParaDistribuir);
 
 } // namespace cadernal

@@ -23,6 +23,7 @@ TDM::TDM() : prvcon_ESCOLA(CONEXAO_CLIENT, "TSM") {
                         &Cds_EnturmacaoAluno,
                         &Cds_Remanejamento,
                         &Cds_AlunoMateria,
+                        &Cds_AlunoMateriaTurma,
                         &Cds_Aulas,
                         &Cds_AvaliacaoDistribuidaTurma,
                         &Cds_AgrupaPresenca,

@@ -47,6 +47,7 @@ public:
     DataSet Cds_EnturmacaoAluno{"Cds_EnturmacaoAluno"};
     DataSet Cds_Remanejamento{"Cds_Remanejamento"};
     DataSet Cds_AlunoMateria{"Cds_AlunoMateria"};
+    DataSet Cds_AlunoMateriaTurma{"Cds_AlunoMateriaTurma"};
     DataSet Cds_Aulas{"Cds_Aulas"};
     DataSet Cds_AvaliacaoDistribuidaTurma{"Cds_AvaliacaoDistribuidaTurma"};
     DataSet Cds_AgrupaPresenca{"Cds_AgrupaPresenca"};
@@ -88,6 +89,9 @@ public:
     bool Cds_Dados_RemanejamentoANO(int32_t fIDEMPRESA, int32_t fIDEXERCICIO);
     bool Cds_Dados_AlunoMateria(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA, int32_t fIDALUNO,
                                 int32_t fIDMATERIA);
+    // The subject registrations of every student of the class in the subject.
+    bool Cds_Dados_AlunoMateriaTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                     int32_t fIDMATERIA);
     bool Cds_Dados_AulasTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA);
     bool Cds_Dados_AvalicaoDistribuidaTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
                                             const std::string& fBIMESTRE);

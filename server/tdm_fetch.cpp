@@ -93,6 +93,11 @@ bool TDM::Cds_Dados_AlunoMateria(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32
              "pIDMATERIA", fIDMATERIA));
 }
 
+bool TDM::Cds_Dados_AlunoMateriaTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA,
+                                      int32_t fIDMATERIA) {
+    return plainFetch(Cds_AlunoMateriaTurma, ClassSubject(fIDEMPRESA, fIDEXERCICIO, fIDTURMA, fIDMATERIA));
+}
+
 bool TDM::Cds_Dados_AulasTurma(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDTURMA) {
     return plainFetch(Cds_Aulas, With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDTURMA", fIDTURMA));
 }

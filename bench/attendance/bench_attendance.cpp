@@ -20,23 +20,6 @@ using namespace cadernal;
 
 namespace {
 
-// Fills every class of teacher 101 up to 45 enrolments, all listed in every period.
-const char* const kTurmaDe45 = R"SQL(
-CREATE TEMP TABLE alvo AS
-SELECT t.ID AS turma, t.ID_EMPRESA AS empresa, t.ID_EXERCICIO AS exercicio,
-  (SELECT MAX(CAST(CHAMADA AS INTEGER)) FROM enturmacao WHERE ID_TURMA = t.ID) AS ultima,
-  45 - (SELECT COUNT(*) FROM enturmacao WHERE ID_TURMA = t.ID) AS faltam
-FROM turma t WHERE t.ID IN (SELECT ID_TURMA FROM turma_materia WHERE ID_PROFESSOR = 101);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45)
-INSERT INTO aluno (ID, NOME) SELECT 900000 + turma * 100 + i, 'ALUNO DE TESTE ' || i FROM n, alvo WHERE i <= faltam;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45)
-INSERT INTO enturmacao (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_ALUNO, CHAMADA, TRANSFERIDO, RECLASSIFICADO,
-  DEPENDENCIA, RESULTADO, ADMITIDO, MOVIMENTO, ADAPTACAO, DESATIVADO, DATAMOVIMENTO, DATAMATRICULA)
-SELECT 900000 + turma * 100 + i, empresa, exercicio, turma, 900000 + turma * 100 + i, printf('%02d', ultima + i),
-  0, 0, 0, '', 0, '', 0, 0, '', '2000-01-01T00:00:00.000'
-FROM n, alvo WHERE i <= faltam;
-)SQL";
-
 // Marks these call numbers of the open sheet absent, as the teacher does before F3.
 void MarcaFaltas(DataSet& folha, std::initializer_list<const char*> chamadas) {
     for (const char* chamada : chamadas) {
@@ -83,7 +66,7 @@ int main(int argc, char** argv) {
     bench::ActionReport report(argc, argv);
     const auto latency = bench::LatencyOptions::parse(argc, argv);
     bench::BenchSchool school(latency.rttMs, latency.netem);
-    school.execute(kTurmaDe45);
+    school.fillClassesTo45();
     TDM dm;
     school.pointAt(dm.CONEXAO_CLIENT);
     const ClassContext turma = Entra(dm);

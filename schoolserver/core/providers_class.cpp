@@ -85,6 +85,13 @@ ProviderDecl AlunoMateria() {
                                            " AND t.ID_ALUNO = :pIDALUNO AND t.ID_MATERIA = :pIDMATERIA");
 }
 
+// The subject registrations of a class's students in one subject: who of the students in
+// adaptation or dependency takes it, for the whole class in one read.
+ProviderDecl AlunoMateriaTurma() {
+    return Declare("Dsp_AlunoMateriaTurma",
+                   std::string("FROM aluno_materia t WHERE ") + kClassSubject + " ORDER BY t.ID_ALUNO");
+}
+
 ProviderDecl Aulas() {
     return DeclareWritten("Dsp_Aulas", "aulas", std::string("WHERE ") + kClass + " ORDER BY t.ID_MATERIA");
 }
@@ -121,10 +128,10 @@ ProviderDecl AgrupaPresenca1() {
 } // namespace
 
 void AppendClassProviders(std::vector<ProviderDecl>& out) {
-    out.insert(out.end(),
-               {SubjectList("Dsp_MateriaProfessor"), SubjectList("Dsp_MateriaProfessorP"),
-                SubjectList("Dsp_MateriaProfessorA"), EnturmacaoAluno(), Remanejamento(), AlunoMateria(),
-                Aulas(), AvaliacaoDistribuidaTurma(), AgrupaPresenca(), AgrupaPresenca1()});
+    out.insert(out.end(), {SubjectList("Dsp_MateriaProfessor"), SubjectList("Dsp_MateriaProfessorP"),
+                           SubjectList("Dsp_MateriaProfessorA"), EnturmacaoAluno(), Remanejamento(),
+                           AlunoMateria(), AlunoMateriaTurma(), Aulas(), AvaliacaoDistribuidaTurma(),
+                           AgrupaPresenca(), AgrupaPresenca1()});
 }
 
 } // namespace cadernal::providers

@@ -152,6 +152,18 @@ RemoteDataset AlunoMateria() {
             false};
 }
 
+// The same registrations for every student of the class in one subject.
+RemoteDataset AlunoMateriaTurma() {
+    return {"Cds_AlunoMateriaTurma",
+            ProviderName("Dsp_AlunoMateriaTurma"),
+            ClassSubjectParams(),
+            {Integer("ID").key().required(), Integer("ID_EMPRESA").required(),
+             Integer("ID_EXERCICIO").required(), Integer("ID_TURMA").required(),
+             Integer("ID_ALUNO").required(), Integer("ID_MATERIA").required(),
+             Integer("GERARBOLETA").required(), Integer("STATUS").required()},
+            false};
+}
+
 RemoteDataset Aulas() {
     RemoteDataset d{"Cds_Aulas",
                     ProviderName("Dsp_Aulas"),
@@ -204,7 +216,7 @@ RemoteDataset AgrupaPresenca(std::string name, ProviderName provider, Field last
 void AppendClassDatasets(std::vector<RemoteDataset>& out) {
     out.insert(out.end(),
                {MateriaProfessor(), MateriaProfessorP(), MateriaProfessorA(), EnturmacaoAluno(),
-                Remanejamento(), AlunoMateria(), Aulas(), AvaliacaoDistribuidaTurma(),
+                Remanejamento(), AlunoMateria(), AlunoMateriaTurma(), Aulas(), AvaliacaoDistribuidaTurma(),
                 AgrupaPresenca("Cds_AgrupaPresenca", "Dsp_AgrupaPresenca", Joined("GERMINADA")),
                 AgrupaPresenca("Cds_AgrupaPresenca1", "Dsp_AgrupaPresenca1", Integer("ID").notWritten())});
 }

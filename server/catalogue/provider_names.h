@@ -9,7 +9,7 @@ namespace cadernal {
 
 // The school's providers, one per remote dataset of the catalogue: the one list every provider
 // name written in the program is checked against when it is compiled.
-inline constexpr std::array<std::string_view, 30> kProviderNames = {
+inline constexpr std::array<std::string_view, 31> kProviderNames = {
     "Dsp_SenhaProfConsulta",
     "Dsp_Senha",
     "Dsp_Exercicio",
@@ -25,6 +25,7 @@ inline constexpr std::array<std::string_view, 30> kProviderNames = {
     "Dsp_EnturmacaoAluno",
     "Dsp_Remanejamento",
     "Dsp_AlunoMateria",
+    "Dsp_AlunoMateriaTurma",
     "Dsp_Aulas",
     "Dsp_AvaliacaoDistribuidaTurma",
     "Dsp_AgrupaPresenca",

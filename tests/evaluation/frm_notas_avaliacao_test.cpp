@@ -1,5 +1,6 @@
-#include "evaluation_fixture.h"
+#include "screen_fixture.h"
 
+#include "evaluation/frm_digitacao_avaliacao.h"
 #include "evaluation/frm_notas_avaliacao.h"
 #include "evaluation/frm_notas_avalicao_exclusao.h"
 #include "schoolserver/core/sqlite_storage.h"
@@ -25,35 +26,18 @@
 namespace cadernal::testing {
 namespace {
 
-// Runs f on the modal dialog that the next step opens, once it is up.
-void NoModal(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QApplication::setActiveWindow(w);
-            if (QTest::qWaitForWindowActive(w))
-                f(w);
-            else
-                ADD_FAILURE() << "the dialog never became active";
-        }
-    });
-}
-
-struct OverviewScreen : EvaluationTest {
-    ScriptedDialogs dialogs;
+struct OverviewScreen : EvaluationScreenTest {
     std::unique_ptr<TFrmNotasAvaliacao> form;
 
     void SetUp() override {
-        live.school().loadFixture("evaluation_school.sql");
-        live.school().loadFixture("evaluation_overview.sql");
-        DataModuleTest::SetUp();
+        SetUpWith({"evaluation_overview.sql"});
         form = std::make_unique<TFrmNotasAvaliacao>(dm, nullptr);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     void TearDown() override {
         form.reset();
-        Selecao() = ClassSelection{};
-        DataModuleTest::TearDown();
+        EvaluationScreenTest::TearDown();
     }
 
     void Ativa() {
@@ -103,14 +87,6 @@ struct OverviewScreen : EvaluationTest {
             d(option, cell);
         return option.palette.color(QPalette::Text);
     }
-
-    QString Ultima() { return dialogs.shown().isEmpty() ? QString() : dialogs.shown().back().text; }
-
-    // One number read straight from the database.
-    int64_t Conta(const std::string& sql) {
-        const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
-        return r.rows.at(0).at(0).isNull() ? 0 : r.rows.at(0).at(0).asInteger();
-    }
 };
 
 TEST_F(OverviewScreen, FetchesInOneReadAndShowsPointsStatesTitlesAndRedMarks) {
@@ -124,7 +100,8 @@ TEST_F(OverviewScreen, FetchesInOneReadAndShowsPointsStatesTitlesAndRedMarks) {
 
     form->ComboBIMESTRE->setCurrentIndex(0);
     EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F2); }), 1u);
-    EXPECT_TRUE(Ultima().contains("Chamada \"1\" DUDA UM")) << "a broken roll is told, never walked forever";
+    EXPECT_TRUE(Ultima().contains("Chamada \"1\" DUDA UM"))
+        << "a broken roll is told, never walked forever" << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(form->EditTP->text(), "20.00") << "factor 2";
     EXPECT_EQ(form->EditPD->text(), "20.00");
     EXPECT_EQ(form->EditPF->text(), "0.00");
@@ -139,7 +116,7 @@ TEST_F(OverviewScreen, FetchesInOneReadAndShowsPointsStatesTitlesAndRedMarks) {
     for (QLabel* extra : form->LblExtra)
         EXPECT_TRUE(extra->isHidden());
 
-    Busca(kPontos, kGeografia);
+    EXPECT_EQ(Busca(kPontos, kGeografia), 1u) << "two students in adaptation, still one read";
     EXPECT_FALSE(form->LblExtra[2]->isHidden()) << "EX has SOMA3 0";
     EXPECT_TRUE(form->LblExtra[0]->isHidden());
     EXPECT_TRUE(form->LblExtra[3]->isHidden()) << "an empty sum flag is no extra";
@@ -151,7 +128,7 @@ TEST_F(OverviewScreen, FetchesInOneReadAndShowsPointsStatesTitlesAndRedMarks) {
     EXPECT_EQ(dialogs.unscripted(), 0);
 }
 
-TEST_F(OverviewScreen, KeysBeforeFetchingAndKeysThatOpenNothingYetSayWhy) {
+TEST_F(OverviewScreen, KeysBeforeFetchingSayWhyAndF3OpensTheEntry) {
     const struct {
         Qt::Key key;
         const char* text;
@@ -169,9 +146,20 @@ TEST_F(OverviewScreen, KeysBeforeFetchingAndKeysThatOpenNothingYetSayWhy) {
     QTest::keyClick(form.get(), Qt::Key_F3);
     EXPECT_EQ(Ultima(), "Atenção, Nota já Lançado no Canhoto !!!...") << "delivered in the 1st bimester";
     Busca(kQuebrada, kGeografia);
-    QTest::keyClick(form.get(), Qt::Key_F3);
-    EXPECT_TRUE(
-        dialogs.texts().join("|").contains("digitação das notas da avaliação ainda não está disponível"));
+    QString entrada;
+    QuandoPronta(
+        [](QWidget* w) {
+            auto* e = dynamic_cast<TFrmDigitacaoAvaliacao*>(w);
+            return e && e->ComboBIMESTRE->hasFocus();
+        },
+        [&](QWidget* w) {
+            entrada = w->windowTitle();
+            QTest::keyClick(w, Qt::Key_F10);
+        });
+    EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F3); }), 2u)
+        << "the entry's read, then the sheet again after it closed";
+    EXPECT_EQ(entrada, "Digitação de Avaliação") << "F3 opens the marks entry";
+    Ativa();
     QTest::keyClick(form.get(), Qt::Key_F9);
     EXPECT_TRUE(Ultima().contains("impressão do diário de avaliação ainda não está disponível"));
     QTest::keyClick(form.get(), Qt::Key_F10);
@@ -309,13 +297,8 @@ TEST_F(OverviewScreen, AFailedClosingStoresNothingAndSaysSo) {
 TEST_F(OverviewScreen, AReleaseWhoseAnswerIsLostIsStoredOnce) {
     live.school().execute("UPDATE avaliacao_distribuida SET LANCADO = 1 WHERE ID = 3001;");
     // As the login does after the password check: a lost link resumes it.
-    ServerAction token = dm.beginAction();
-    const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-    token.send();
-    dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
     LinkCutter cutter{live.port()};
-    dm.CONEXAO_CLIENT.close();
-    dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
+    AtravesDe(cutter);
     Busca(kPontos, kGeografia);
     cutter.cutNextWrites(CutPoint::AfterReply);
     dialogs.answer({true});

@@ -137,8 +137,8 @@ TEST_F(SheetBuilderTest, ABrokenEnrolmentListIsWalkedOnceAndReported) {
 
 TEST_F(SheetBuilderTest, EveryListIsReadOnceTogether) {
     EXPECT_EQ(roundTripsOf([&] { Monta(kConceitos, kArte, "1"); }), 1u);
-    EXPECT_EQ(roundTripsOf([&] { Monta(kPontos, kGeografia, "1"); }), 3u)
-        << "one read, and the subject registration of each of the two adapted students";
+    EXPECT_EQ(roundTripsOf([&] { Monta(kPontos, kGeografia, "1"); }), 1u)
+        << "the subject registrations of the two adapted students come with the class's";
     EXPECT_EQ(dm.Cds_DigitacaoNotaAvaliacao.recordCount(), 12) << "a rebuild replaces the rows";
     Limpa_NotasAvaliacaodaTurma(dm);
     EXPECT_FALSE(dm.Cds_DigitacaoNotaAvaliacao.active());

@@ -9,8 +9,6 @@
 namespace cadernal {
 namespace {
 
-using Maximos = std::vector<std::optional<Currency>>;
-
 TEST(ResumoDoBimestre, PointsToDistributeDistributedAndLeft) {
     using Valores = std::vector<ValorDistribuido>;
     const auto S = [](std::optional<Currency> v) { return ValorDistribuido{v, false}; }; // summed
@@ -61,12 +59,22 @@ TEST(ResumoDoBimestre, PointsToDistributeDistributedAndLeft) {
     }
 }
 
-TEST(AlunoFechado, MaximaOfTheStudentsMarksReachThePointsToDistribute) {
-    const Maximos quinze = {M("10"), M("5")};
-    const Maximos vinte = {M("10"), Vazia, M("10")};
-    EXPECT_FALSE(AlunoFechado(quinze, M("20"))) << "a student whose maxima add to 15 of 20";
-    EXPECT_TRUE(AlunoFechado(vinte, M("20")));
-    EXPECT_FALSE(AlunoFechado({}, M("20"))) << "no marks at all";
+TEST(AlunoFechado, TheSummedMaximaOfTheStudentsMarksReachThePointsToDistribute) {
+    const auto S = [](std::optional<Currency> v) { return ValorDistribuido{v, false}; };
+    const auto X = [](std::optional<Currency> v) { return ValorDistribuido{v, true}; };
+    const struct {
+        const char* name;
+        std::vector<ValorDistribuido> maximos;
+        bool fechado;
+    } cases[] = {
+        {"15 of 20", {S(M("10")), S(M("5"))}, false},
+        {"20 of 20, an empty one between", {S(M("10")), S(Vazia), S(M("10"))}, true},
+        {"no marks at all", {}, false},
+        {"an extra never makes up a missing evaluation", {S(M("10")), S(M("5")), X(M("5"))}, false},
+        {"an extra on top of all of them", {S(M("10")), S(M("10")), X(M("2"))}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlunoFechado(c.maximos, M("20")), c.fechado) << c.name;
 }
 
 } // namespace

@@ -28,6 +28,7 @@ TEST(Catalogue, ThirtyDatasetsWithTheirFieldCountsAndLastFields) {
         {"Cds_EnturmacaoAluno", 21, "TIPODESCONTO"},
         {"Cds_Remanejamento", 10, "CHAMADA1"},
         {"Cds_AlunoMateria", 8, "STATUS"},
+        {"Cds_AlunoMateriaTurma", 8, "STATUS"},
         {"Cds_Aulas", 21, "PONTOC4"},
         {"Cds_AvaliacaoDistribuidaTurma", 41, "SOMA8"},
         {"Cds_AgrupaPresenca", 6, "GERMINADA"},

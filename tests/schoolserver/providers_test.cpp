@@ -82,6 +82,7 @@ const std::vector<OpenCase>& Cases() {
             {"pIDALUNO", Value(1)},
             {"pIDMATERIA", Value(2)}}),
          1, "ID", 0, Value(4), 102},
+        {"ClassSubjectRegistrations", "Dsp_AlunoMateriaTurma", clsSubject, 3, "ID_ALUNO", 2, Value(4)},
         {"ClassLessons", "Dsp_Aulas", cls, 2, "AULASPREVISTAS1", 0, Value(20)},
         {"Distribution", "Dsp_AvaliacaoDistribuidaTurma",
          P({{"pIDEMPRESA", kSchool},
@@ -156,7 +157,7 @@ TEST(ProviderCatalogue, EveryRemoteDatasetHasAProviderCase) {
     std::set<std::string> covered{"Dsp_ProfessorLogado"}; // needs a preparation: see the preparation tests
     for (const OpenCase& c : Cases())
         covered.insert(c.provider);
-    EXPECT_EQ(RemoteDatasets().size(), 30u);
+    EXPECT_EQ(RemoteDatasets().size(), 31u);
     for (const RemoteDataset& d : RemoteDatasets())
         EXPECT_TRUE(covered.count(d.provider)) << d.provider;
 }

@@ -1,0 +1,89 @@
+#include "evaluation/entry_writer.h"
+
+#include "evaluation/subject_rows.h"
+#include "server/remote/transport_error.h"
+
+#include <stdexcept>
+
+namespace cadernal {
+
+namespace {
+
+// Sends the change logs of the marks and distributed records as one action.
+void Envia(TDM& dm) {
+    try {
+        ServerAction acao = dm.beginAction();
+        acao.apply(dm.Cds_AvaliacaoDistribuidaTurma);
+        acao.apply(dm.Cds_NotasAvaliacao);
+        if (!acao.empty())
+            acao.send();
+    } catch (const TransportError& e) {
+        throw std::runtime_error(std::string("Atenção, a conexão com o servidor caiu e a gravação não foi "
+                                             "confirmada (") +
+                                 e.what() +
+                                 ").\nO que foi digitado continua na tela: tecle F3 para enviar de novo "
+                                 "ou F6 para cancelar !!!...");
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() +
+                                 "\nO que foi digitado continua na tela: tecle F3 para enviar de novo "
+                                 "ou F6 para cancelar !!!...");
+    }
+}
+
+void SeDiferente(Field& f, const std::string& texto) {
+    if (f.isNull() || f.asString() != texto)
+        f.setAsString(texto);
+}
+
+void SeDiferente(Field& f, Currency valor) {
+    if (f.isNull() || f.asCurrency() != valor)
+        f.setAsCurrency(valor);
+}
+
+void SeDiferente(Field& f, int32_t valor) {
+    if (f.isNull() || f.asInteger() != valor)
+        f.setAsInteger(valor);
+}
+
+} // namespace
+
+void DefineAvaliacao(TDM& dm, const ClassContext& ctx, const std::string& bimestre, const std::string& poncon,
+                     const DefinicaoDigitada& d) {
+    DataSet& r = dm.Cds_AvaliacaoDistribuidaTurma;
+    const std::string k = std::to_string(d.n);
+    if (LocalizaDistribuicao(dm, ctx, bimestre)) {
+        r.edit();
+    } else {
+        r.append();
+        r.FieldByName("ID_EMPRESA").setAsInteger(ctx.login.idEmpresa);
+        r.FieldByName("ID_EXERCICIO").setAsInteger(ctx.login.idExercicio);
+        r.FieldByName("ID_TURMA").setAsInteger(ctx.selection.idTurma);
+        r.FieldByName("ID_MATERIA").setAsInteger(ctx.selection.idMateria);
+        r.FieldByName("BIMESTRE").setAsString(bimestre);
+    }
+    SeDiferente(r.FieldByName("SOMA" + k), int32_t(d.extra ? 0 : 1));
+    if (poncon == "C")
+        SeDiferente(r.FieldByName("AVALIACAOC" + k), d.valor);
+    else
+        SeDiferente(r.FieldByName("AVALIACAO" + k), Currency::parse(d.valor));
+    SeDiferente(r.FieldByName("NOMECLATURAAV" + k), d.nome);
+    if (r.modified())
+        r.post();
+    else
+        r.cancel();
+    Envia(dm);
+}
+
+void GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao) {
+    DataSet& r = dm.Cds_AvaliacaoDistribuidaTurma;
+    if (fechaDistribuicao && LocalizaDistribuicao(dm, ctx, bimestre) &&
+        (r.FieldByName("FECHADO").asInteger() != 1 || r.FieldByName("STATUS").asInteger() != 0)) {
+        r.edit();
+        r.FieldByName("FECHADO").setAsInteger(1);
+        r.FieldByName("STATUS").setAsInteger(0);
+        r.post();
+    }
+    Envia(dm);
+}
+
+} // namespace cadernal
