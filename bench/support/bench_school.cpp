@@ -45,7 +45,7 @@ std::pair<pid_t, uint16_t> startProxy(const std::string& path, uint16_t target, 
 
 } // namespace
 
-BenchSchool::BenchSchool(int rttMs, const std::string& netemProxy) : rttMs_(rttMs) {
+BenchSchool::BenchSchool(int rttMs, const std::string& netemProxy, bool tls) : rttMs_(rttMs) {
     dir_ = std::filesystem::temp_directory_path() / ("cadernal_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     school_ = School::open(dir_ + "/escola.db");
@@ -55,6 +55,16 @@ BenchSchool::BenchSchool(int rttMs, const std::string& netemProxy) : rttMs_(rttM
     options.credentialCheck = [](const std::string& user, const std::string& password) {
         return ConnectionCredentials().accepts(user, password);
     };
+    if (tls) {
+        certificate_ = dir_ + "/servidor.crt";
+        const std::string key = dir_ + "/servidor.key";
+        const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                                 "-days 2 -subj /CN=bench -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                 key + " -out " + certificate_ + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0)
+            throw std::runtime_error("openssl não gerou o certificado do benchmark");
+        options.tls = TlsContext::forServer(certificate_, key);
+    }
     server_ = std::make_unique<TcpServer>(options, [this] { return school_->newSession(); });
     server_->start();
     port_ = server_->port();
@@ -80,6 +90,8 @@ void BenchSchool::pointAt(Connection& connection) const {
     connection.setParam("Port", std::to_string(port_));
     connection.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
     connection.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
+    connection.setParam("Criptografia", certificate_.empty() ? "nenhuma" : "tls");
+    connection.setParam("CertificadoConfiavel", certificate_);
 }
 
 LatencyOptions LatencyOptions::parse(int argc, char** argv) {

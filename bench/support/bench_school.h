@@ -15,17 +15,18 @@ namespace cadernal::bench {
 
 // What a benchmark of user actions runs against: the demo school in a temporary
 // database, served in this process on a loopback port, optionally behind
-// netem-proxy with an injected round-trip time.
+// netem-proxy with an injected round-trip time; over TLS when asked, with a self-signed
+// certificate the clients pin.
 class BenchSchool {
 public:
     // rttMs > 0 needs the path of netem-proxy.
-    BenchSchool(int rttMs, const std::string& netemProxy);
+    BenchSchool(int rttMs, const std::string& netemProxy, bool tls = false);
     ~BenchSchool();
     BenchSchool(const BenchSchool&) = delete;
     BenchSchool& operator=(const BenchSchool&) = delete;
 
     // Points a client connection at the server (through the proxy when there is one),
-    // with the connection's default authentication pair.
+    // with the connection's default authentication pair, trusting the server's certificate.
     void pointAt(Connection& connection) const;
     int rttMs() const { return rttMs_; }
     // Runs a user action once over the connection: its round trips and time.
@@ -43,7 +44,8 @@ public:
     void fillClassesTo45();
 
 private:
-    std::string dir_;                   // temporary folder of the database
+    std::string dir_;                   // temporary folder of the database (and the certificate)
+    std::string certificate_;           // the server's, pinned by the clients; empty: plain TCP
     std::unique_ptr<School> school_;    // the demo school
     std::unique_ptr<TcpServer> server_; // serving it on 127.0.0.1
     int rttMs_;                         // injected round trip, 0 for none
