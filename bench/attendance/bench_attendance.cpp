@@ -7,6 +7,7 @@
 #include "attendance/lesson_opening.h"
 #include "attendance/lesson_writer.h"
 #include "attendance/presence_sheet.h"
+#include "bench/support/bench_login.h"
 #include "bench/support/bench_school.h"
 #include "common/date_time.h"
 #include "server/login_context.h"
@@ -39,16 +40,7 @@ void Completa(const Gravacao& g) {
 
 // Teacher 101 logs in and picks her first subject, as the login and menu screens do.
 ClassContext Entra(TDM& dm) {
-    const std::string year = std::to_string(DataAtual().year());
-    dm.Cds_Dados_VerificaSenha(101, "demo01");
-    dm.Cds_Dados_Exercicio(1, year);
-    Login() = LoginContext{101,
-                           "ANA PAULA FERREIRA",
-                           1,
-                           "ESCOLA ESTADUAL MODELO",
-                           dm.Cds_Exercicio.FieldByName("ID").asInteger(),
-                           year};
-    const LoginContext& l = Login();
+    const LoginContext& l = bench::EntraNaEscola(dm, 101, "demo01", "ANA PAULA FERREIRA");
     dm.Cds_Dados_MateriasdoProfessorP(l.idEmpresa, l.idExercicio, l.idProfessor);
     DataSet& m = dm.Cds_MateriaProfessorP;
     const ClassContext turma{l, ClassSelection{m.FieldByName("ID_TURMA").asInteger(),

@@ -4,8 +4,8 @@
 // round-trip time.
 //
 //   bench_closing [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
+#include "bench/support/bench_login.h"
 #include "bench/support/bench_school.h"
-#include "common/date_time.h"
 #include "evaluation/closing_list.h"
 #include "evaluation/closing_run.h"
 #include "server/login_context.h"
@@ -32,19 +32,10 @@ SELECT 900000 + t.ID, c.ID_EMPRESA, c.ID_EXERCICIO, t.ID_TURMA, t.ID_MATERIA, 10
 FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA WHERE t.ID IN (16, 17, 18);
 UPDATE aulas SET AULASPREVISTAS3 = AULASDADAS3, PONTOS3 = 10 WHERE EXISTS (SELECT 1 FROM turma_materia t
   WHERE t.ID_PROFESSOR = 103 AND t.ID_TURMA = aulas.ID_TURMA AND t.ID_MATERIA = aulas.ID_MATERIA);
-CREATE TEMP TABLE alvo AS
-SELECT t.ID AS turma, t.ID_EMPRESA AS empresa, t.ID_EXERCICIO AS exercicio,
-  (SELECT MAX(CAST(CHAMADA AS INTEGER)) FROM enturmacao WHERE ID_TURMA = t.ID) AS ultima,
-  45 - (SELECT COUNT(*) FROM enturmacao WHERE ID_TURMA = t.ID) AS faltam
-FROM turma t WHERE t.ID IN (SELECT ID_TURMA FROM turma_materia WHERE ID_PROFESSOR = 103);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45)
-INSERT INTO aluno (ID, NOME) SELECT 900000 + turma * 100 + i, 'ALUNO DE TESTE ' || i FROM n, alvo WHERE i <= faltam;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45)
-INSERT INTO enturmacao (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_ALUNO, CHAMADA, TRANSFERIDO, RECLASSIFICADO,
-  DEPENDENCIA, RESULTADO, ADMITIDO, MOVIMENTO, ADAPTACAO, DESATIVADO, DATAMOVIMENTO, DATAMATRICULA)
-SELECT 900000 + turma * 100 + i, empresa, exercicio, turma, 900000 + turma * 100 + i, printf('%02d', ultima + i),
-  0, 0, 0, '', 0, '', 0, 0, '', '2000-01-01T00:00:00.000'
-FROM n, alvo WHERE i <= faltam;
+)SQL";
+
+// Then every subject the 3rd bimester closed for entry.
+const char* const kAvaliacoesDoTerceiro = R"SQL(
 DELETE FROM notas_avaliacao WHERE BIMESTRE = '3' AND EXISTS (SELECT 1 FROM turma_materia t WHERE
   t.ID_PROFESSOR = 103 AND t.ID_TURMA = notas_avaliacao.ID_TURMA AND t.ID_MATERIA = notas_avaliacao.ID_MATERIA);
 DELETE FROM avaliacao_distribuida WHERE BIMESTRE = '3' AND EXISTS (SELECT 1 FROM turma_materia t WHERE
@@ -65,15 +56,6 @@ SELECT NULL, e.ID_EMPRESA, e.ID_EXERCICIO, e.ID_TURMA, t.ID_MATERIA, e.ID_ALUNO,
 FROM turma_materia t JOIN enturmacao e ON e.ID_TURMA = t.ID_TURMA WHERE t.ID_PROFESSOR = 103 AND t.PONCON <> '';
 )SQL";
 
-// Teacher 103 logs in, as the login screen does.
-LoginContext Entra(TDM& dm) {
-    const std::string year = std::to_string(DataAtual().year());
-    dm.Cds_Dados_VerificaSenha(103, "demo03");
-    dm.Cds_Dados_Exercicio(1, year);
-    return LoginContext{
-        103, "CIDA", 1, "ESCOLA ESTADUAL MODELO", dm.Cds_Exercicio.FieldByName("ID").asInteger(), year};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,9 +63,11 @@ int main(int argc, char** argv) {
     const auto latency = bench::LatencyOptions::parse(argc, argv);
     bench::BenchSchool school(latency.rttMs, latency.netem);
     school.execute(kOitoMaterias);
+    school.fillClassesTo45(103);
+    school.execute(kAvaliacoesDoTerceiro);
     TDM dm;
     school.pointAt(dm.CONEXAO_CLIENT);
-    Login() = Entra(dm);
+    bench::EntraNaEscola(dm, 103, "demo03", "CIDA");
     const std::string bimestre = "3";
     const auto nada = [](const PassoDoFechamento&) {};
     DataSet lista{"Cds_DadosTemp"};

@@ -4,8 +4,8 @@
 // the rules and writers its handlers call.
 //
 //   bench_evaluation [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
+#include "bench/support/bench_login.h"
 #include "bench/support/bench_school.h"
-#include "common/date_time.h"
 #include "evaluation/frm_digitacao_avaliacao.h"
 #include "evaluation/notas_avaliacao_writer.h"
 #include "evaluation/sheet_builder.h"
@@ -28,16 +28,7 @@ namespace {
 
 // Teacher 101 logs in and picks her first subject in the evaluations' list.
 ClassContext Entra(TDM& dm) {
-    const std::string year = std::to_string(DataAtual().year());
-    dm.Cds_Dados_VerificaSenha(101, "demo01");
-    dm.Cds_Dados_Exercicio(1, year);
-    Login() = LoginContext{101,
-                           "ANA PAULA FERREIRA",
-                           1,
-                           "ESCOLA ESTADUAL MODELO",
-                           dm.Cds_Exercicio.FieldByName("ID").asInteger(),
-                           year};
-    const LoginContext& l = Login();
+    const LoginContext& l = bench::EntraNaEscola(dm, 101, "demo01", "ANA PAULA FERREIRA");
     dm.Cds_Dados_MateriasdoProfessorA(l.idEmpresa, l.idExercicio, l.idProfessor);
     DataSet& m = dm.Cds_MateriaProfessorA;
     Selecao() = ClassSelection{m.FieldByName("ID_TURMA").asInteger(),

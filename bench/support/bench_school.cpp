@@ -110,14 +110,15 @@ void BenchSchool::execute(const std::string& sql) {
     SqliteStorage::open(dir_ + "/escola.db")->executeScript(sql);
 }
 
-void BenchSchool::fillClassesTo45() {
-    // Every class of teacher 101 gets new students up to 45 enrolments, all listed in every period.
+void BenchSchool::fillClassesTo45(int teacher) {
+    // Every class of the teacher gets new students up to 45 enrolments, all listed in every period.
     execute(R"SQL(
 CREATE TEMP TABLE alvo AS
 SELECT t.ID AS turma, t.ID_EMPRESA AS empresa, t.ID_EXERCICIO AS exercicio,
   (SELECT MAX(CAST(CHAMADA AS INTEGER)) FROM enturmacao WHERE ID_TURMA = t.ID) AS ultima,
   45 - (SELECT COUNT(*) FROM enturmacao WHERE ID_TURMA = t.ID) AS faltam
-FROM turma t WHERE t.ID IN (SELECT ID_TURMA FROM turma_materia WHERE ID_PROFESSOR = 101);
+FROM turma t WHERE t.ID IN (SELECT ID_TURMA FROM turma_materia WHERE ID_PROFESSOR = )SQL" +
+            std::to_string(teacher) + R"SQL();
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45)
 INSERT INTO aluno (ID, NOME) SELECT 900000 + turma * 100 + i, 'ALUNO DE TESTE ' || i FROM n, alvo WHERE i <= faltam;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45)

@@ -40,8 +40,8 @@ public:
     }
     // Runs SQL over the school's database (to shape it before a client logs in).
     void execute(const std::string& sql);
-    // Fills every class of teacher 101 up to 45 enrolments.
-    void fillClassesTo45();
+    // Fills every class of the teacher up to 45 enrolments.
+    void fillClassesTo45(int teacher = 101);
 
 private:
     std::string dir_;                   // temporary folder of the database (and the certificate)
