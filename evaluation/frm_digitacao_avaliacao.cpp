@@ -237,20 +237,10 @@ void TFrmDigitacaoAvaliacao::FormShow() {
     PainelDigitacao->setEnabled(false);
     Cabecalho->showSelection();
     const ClassContext ctx = contexto();
-    const LoginContext& l = ctx.login;
-    const ClassSelection& s = ctx.selection;
     {
         BusyIndicator espera(LblSituacao, "Buscando a avaliação no servidor, aguarde...");
-        dm_.fetchTogether([&] {
-            dm_.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
-            dm_.Cds_Dados_Conceitos(l.idEmpresa, l.idExercicio);
-            dm_.Cds_Dados_MateriasdoProfessorA(l.idEmpresa, l.idExercicio, l.idProfessor);
-            dm_.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
-            dm_.Cds_Dados_AvalicaoDistribuidaTurma(l.idEmpresa, l.idExercicio, s.idTurma, aBIMESTRE);
-            dm_.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, s.idTurma);
-            dm_.Cds_Dados_AlunoMateriaTurma(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
-            dm_.Cds_Dados_NotasAvaliacao(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria, aBIMESTRE);
-        });
+        // The sheet's reads: what the entry needs, in the same one round trip.
+        dm_.fetchTogether([&] { Leituras_NotasAvaliacaodaTurma(dm_, ctx, aBIMESTRE); });
     }
     const DataSet& config = dm_.Cds_Configuracao;
     const bool comConfig = !config.isEmpty();

@@ -75,6 +75,25 @@ struct AttendanceScreen : AttendanceTest {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
+    // Presses Ctrl+key, saves the report its preview shows as a PDF and closes the preview;
+    // answers the PDF's pages, empty when no preview opened.
+    QStringList ImprimePeloAtalho(Qt::Key key) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("relatorio.pdf");
+        bool previewed = false;
+        NoModal([&](QWidget* w) {
+            auto* preview = qobject_cast<report::ReportPreview*>(w);
+            ASSERT_NE(preview, nullptr);
+            previewed = true;
+            preview->askPdfPath = [&](QWidget*, const QString&) { return pdf; };
+            preview->findChild<QAction*>("savePdfAction")->trigger();
+            QTest::keyClick(preview, Qt::Key_Escape);
+        });
+        QTest::keyClick(form.get(), key, Qt::ControlModifier);
+        Ativa();
+        return previewed ? test::PdfReader(pdf).pages() : QStringList();
+    }
+
     // Chooses the period item and leaves the list with Tab (the lessons list, when
     // the period has lessons, is closed as it opened).
     void EscolhePeriodo(const QString& item, bool temAulas = true) {
@@ -225,23 +244,9 @@ TEST_F(AttendanceScreen, CtrlF3PreviewsTheDiaryOfTheOpenLessonsPeriod) {
     EscolhePeriodo("2º BIMESTRE");
     Abre("04/05/2026", "1");
     ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("diario.pdf");
-    bool previewed = false;
-    NoModal([&](QWidget* w) {
-        auto* preview = qobject_cast<report::ReportPreview*>(w);
-        ASSERT_NE(preview, nullptr);
-        previewed = true;
-        preview->askPdfPath = [&](QWidget*, const QString&) { return pdf; };
-        preview->findChild<QAction*>("savePdfAction")->trigger();
-        QTest::keyClick(preview, Qt::Key_Escape);
-    });
-    QTest::keyClick(form.get(), Qt::Key_F3, Qt::ControlModifier);
-    Ativa();
-    ASSERT_TRUE(previewed);
-
-    const test::PdfReader diario(pdf);
-    const QString texto = diario.pages().join("\f");
+    const QStringList paginas = ImprimePeloAtalho(Qt::Key_F3);
+    ASSERT_FALSE(paginas.isEmpty()) << "no preview";
+    const QString texto = paginas.join("\f");
     // The 2nd bimester is open: the conference mark prints; 04 left on 02/06, 05 came after it.
     for (const char* esperado :
          {"PRESENÇA DA TURMA", "DIÁRIO PARA CONFERÊNCIA", "21 - 8B", "4-HISTÓRIA", "ANA PROFESSORA",
@@ -263,22 +268,9 @@ TEST_F(AttendanceScreen, CtrlF4PreviewsTheLegendOfTheOpenLessonsPeriod) {
     ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
     const std::string previstas = form->EditAULASPREVISTA->text().toStdString();
     const std::string dadas = form->EditAULASDADAS->text().toStdString();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("legenda.pdf");
-    bool previewed = false;
-    NoModal([&](QWidget* w) {
-        auto* preview = qobject_cast<report::ReportPreview*>(w);
-        ASSERT_NE(preview, nullptr);
-        previewed = true;
-        preview->askPdfPath = [&](QWidget*, const QString&) { return pdf; };
-        preview->findChild<QAction*>("savePdfAction")->trigger();
-        QTest::keyClick(preview, Qt::Key_Escape);
-    });
-    QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier);
-    Ativa();
-    ASSERT_TRUE(previewed);
-
-    const QString texto = test::PdfReader(pdf).pages().join("\f").simplified();
+    const QStringList paginas = ImprimePeloAtalho(Qt::Key_F4);
+    ASSERT_FALSE(paginas.isEmpty()) << "no preview";
+    const QString texto = paginas.join("\f").simplified();
     const std::vector<std::string> esperados{
         "Aulas Prevista: " + previstas, "Aulas Dadas: " + dadas,   "Bimestre: 1", "3-CIÊNCIAS",
         "DIÁRIO PARA CONFERÊNCIA",      "ENCERRADO EM: 24/04/2026"};

@@ -2,7 +2,7 @@
 #include "report/label.h"
 #include "reports/frm_quick_diario_presenca50.h"
 #include "tests/report/pdf_reader.h"
-#include "tests/support/data_module_fixture.h"
+#include "tests/reports/diary_school_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -15,18 +15,7 @@ namespace {
 using test::PdfReader;
 using test::PdfWord;
 
-// The diary's class on a live server, on a fixed day after the school year.
-struct DiarioPresencaTest : DataModuleTest {
-    void SetUp() override {
-        live.school().loadFixture("attendance_school.sql");
-        live.school().loadFixture("diary_school.sql");
-        DataModuleTest::SetUp();
-        Clock::fix(Day(2026, 12, 20));
-    }
-    void TearDown() override {
-        Clock::release();
-        DataModuleTest::TearDown();
-    }
+struct DiarioPresencaTest : DiarySchoolTest {
 
     // What the attendance screen prepares before its Ctrl+F3, then the diary of the
     // 2nd bimester of class 30 written to a PDF.

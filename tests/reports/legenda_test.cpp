@@ -1,7 +1,7 @@
 #include "report/label.h"
 #include "reports/frm_quick_diario_legenda50.h"
 #include "tests/report/pdf_reader.h"
-#include "tests/support/data_module_fixture.h"
+#include "tests/reports/diary_school_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -11,17 +11,7 @@ namespace {
 using test::PdfReader;
 using test::PdfWord;
 
-struct LegendaTest : DataModuleTest {
-    void SetUp() override {
-        live.school().loadFixture("attendance_school.sql");
-        live.school().loadFixture("diary_school.sql");
-        DataModuleTest::SetUp();
-        Clock::fix(Day(2026, 12, 20));
-    }
-    void TearDown() override {
-        Clock::release();
-        DataModuleTest::TearDown();
-    }
+struct LegendaTest : DiarySchoolTest {
     QTemporaryDir dir;
 };
 
