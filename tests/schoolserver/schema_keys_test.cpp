@@ -1,12 +1,12 @@
 #include "schoolserver/core/schema.h"
 #include "schoolserver/core/schema_v1.sql.h"
 #include "schoolserver/core/sqlite_storage.h"
+#include "tests/support/temp_path.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace cadernal::testing {
 namespace {
@@ -14,11 +14,7 @@ namespace {
 // A school file as a version-1 server left it: no unique keys yet.
 class VersionOneFile {
 public:
-    VersionOneFile()
-        : path_(
-              (std::filesystem::temp_directory_path() / ("cadernal_keys_" + std::to_string(getpid()) + ".db"))
-                  .string()),
-          storage_(SqliteStorage::open(path_)) {
+    VersionOneFile() : path_(NewTempFile("cadernal_keys_", ".db")), storage_(SqliteStorage::open(path_)) {
         storage_->executeScript(schema::kVersion1);
         storage_->executeScript("CREATE TABLE schema_version (version INTEGER NOT NULL);"
                                 "INSERT INTO schema_version VALUES (1);");
@@ -196,9 +192,7 @@ TEST(SchemaKeys, MigrationMergesDuplicatesReportsThemAndHoldsTheKeys) {
 }
 
 TEST(SchemaKeys, ANewSchoolHasNothingToMerge) {
-    const auto path =
-        (std::filesystem::temp_directory_path() / ("cadernal_keys_new_" + std::to_string(getpid()) + ".db"))
-            .string();
+    const std::string path = NewTempFile("cadernal_keys_new_", ".db");
     std::vector<std::string> log;
     {
         auto storage = SqliteStorage::open(path);

@@ -2,10 +2,10 @@
 // way a client can meet the wrong server refused with a message that says why.
 #include "remote_fixture.h"
 #include "server/remote/transport_error.h"
+#include "tests/support/temp_path.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace cadernal {
 namespace {
@@ -20,10 +20,7 @@ struct Certificate {
 
 class TlsFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("cadernal_tls_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = testing::NewTempDir("cadernal_tls_"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // `names` is the certificate's subjectAltName ("IP:127.0.0.1", "DNS:outro.exemplo").

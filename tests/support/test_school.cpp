@@ -1,25 +1,17 @@
 #include "test_school.h"
 
 #include "schoolserver/core/sqlite_storage.h"
+#include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace cadernal::testing {
 
 namespace {
-
-std::string FreshPath() {
-    static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path();
-    return (dir / ("cadernal_school_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".db"))
-        .string();
-}
 
 std::string ReadFixture(const std::string& fileName) {
     std::ifstream in(std::string(CADERNAL_FIXTURES) + "/" + fileName);
@@ -51,7 +43,8 @@ SchoolOptions TestSchool::FastHashing() {
     return options;
 }
 
-TestSchool::TestSchool(bool withFixture, SchoolOptions options) : path_(FreshPath()), options_(options) {
+TestSchool::TestSchool(bool withFixture, SchoolOptions options)
+    : path_(NewTempFile("cadernal_school_", ".db")), options_(options) {
     school_ = School::open(path_, options_);
     if (withFixture)
         loadFixture("small_school.sql");

@@ -2,6 +2,7 @@
 // school, answering tsmcli, stopping cleanly on a signal.
 #include "schoolserver/core/sqlite_storage.h"
 #include "schoolserver/net/tcp_server.h"
+#include "tests/support/temp_path.h"
 #include "tsmcli/tsmcli.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,7 @@ uint16_t freePort() {
 class SchoolServerChild : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto dir = std::filesystem::temp_directory_path();
-        db_ = (dir / ("cadernal_process_" + std::to_string(getpid()) + ".db")).string();
+        db_ = testing::NewTempFile("cadernal_process_", ".db");
         log_ = db_ + ".log";
         port_ = std::to_string(freePort());
         start({});
