@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "server_addresses.h"
 #include "transport_error.h"
 #include "wire/message_codec.h"
 
@@ -10,13 +11,6 @@
 namespace cadernal {
 
 namespace {
-
-bool validPort(const std::string& port) {
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit))
-        return false;
-    const int n = std::stoi(port);
-    return n > 0 && n <= 65535;
-}
 
 bool isLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host.starts_with("127.");
@@ -68,17 +62,37 @@ void Connection::lost(const std::string& message) {
 void Connection::open() {
     if (connected())
         return;
-    const std::string& host = param("HostName");
-    const std::string& port = param("Port");
     if (lowered(param("CommunicationProtocol")) != "tcp/ip")
         throw TransportError("Protocolo de comunicação '" + param("CommunicationProtocol") +
                              "' não suportado.");
-    if (!validPort(port))
-        throw TransportError("Servidor desconectado: porta inválida '" + port + "'.");
     const std::string mode = lowered(param("Criptografia"));
     if (mode != "auto" && mode != "tls" && mode != "nenhuma")
         throw TransportError("Criptografia '" + param("Criptografia") +
                              "' desconhecida: use auto, tls ou nenhuma.");
+    const std::vector<ServerAddress> addresses = ParseServerAddresses(param("HostName"), param("Port"));
+    if (addresses.size() == 1)
+        return openAt(addresses.front(), mode);
+    // Several instances serve the school: the one that answered last is tried first, then the
+    // others in turn. A refused login or resume is the school's answer, not the instance's.
+    std::string failures;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        const size_t which = (preferred_ + i) % addresses.size();
+        try {
+            openAt(addresses[which], mode);
+            preferred_ = which;
+            return;
+        } catch (const LoginLost&) {
+            throw;
+        } catch (const TransportError& e) {
+            failures += std::string("\n") + e.what();
+        }
+    }
+    throw TransportError("Servidor desconectado: nenhum dos servidores respondeu." + failures);
+}
+
+void Connection::openAt(const ServerAddress& address, const std::string& mode) {
+    const std::string& host = address.host;
+    const std::string& port = address.port;
     const bool secure = mode == "tls" || (mode == "auto" && !isLoopback(host));
     const Deadline deadline = std::chrono::steady_clock::now() + connectTimeout_;
     std::string error;

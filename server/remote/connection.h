@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/provider.h"
+#include "server_addresses.h"
 #include "wire/message.h"
 #include "wire/message_stream.h"
 #include "wire/tls_context.h"
@@ -25,6 +26,11 @@ namespace cadernal {
 // TLS the server's certificate must be trusted — by the system's authorities or, when
 // "CertificadoConfiavel" names a file, by the certificates in it (an authority or the
 // server's own, pinned) — and name the host; a mismatch refuses the connection.
+//
+// "HostName" may list several instances of the school's server ("escola1, escola2:2111"): a
+// connection opens at the one that answered last, or else at the next that answers. As the
+// instances share the school's database, the login's resume token and an action's id mean the
+// same on each, so a teacher whose instance died goes on at another.
 //
 // A dropped link is normal at a teacher's home: a request that may safely reach the server
 // twice (a read, or an action, which the server applies once by its id) is sent again once
@@ -85,6 +91,7 @@ private:
 
     Reply exchange(Request& request);
     [[noreturn]] void lost(const std::string& message);
+    void openAt(const ServerAddress& address, const std::string& mode);
     void openSession();
     MessageStream::Status awaitReply(std::string& payload, Deadline deadline,
                                      std::chrono::milliseconds timeout);
@@ -95,6 +102,7 @@ private:
     std::unique_ptr<MessageStream> stream_;          // the open link, none when closed
     std::shared_ptr<const TlsContext> tls_;          // made on the first TLS link
     std::string tlsTrust_;                           // the trust file tls_ was made with
+    size_t preferred_ = 0;                           // the address of "HostName" that answered last
     uint64_t nextId_ = 1;                            // id of the next request
     uint64_t roundTrips_ = 0;                        // requests answered
     bool inFlight_ = false;                    // a request awaits its reply (the wait hook may re-enter)

@@ -33,6 +33,7 @@ grep -q '^User=cadernal$' "$unit" || fail "o serviço roda como cadernal"
 grep -q '^ExecStart=/usr/bin/schoolserver --db /var/lib/cadernal/.* --tls-cert /etc/cadernal/servidor.crt' "$unit" ||
   fail "ExecStart com TLS"
 [ -f "$root/etc/cadernal/schoolserver.conf" ] || fail "configuração em /etc"
+[ -f "$root/usr/share/doc/cadernal-servidor/haproxy/cadernal.cfg" ] || fail "exemplo do HAProxy"
 "$root/usr/bin/schoolserver" --help | grep -q 'Uso: schoolserver' || fail "schoolserver --help"
 "$root/usr/bin/tsmcli" --help | grep -q 'Uso: tsmcli' || fail "tsmcli --help"
 

@@ -7,14 +7,17 @@
 
 namespace cadernal::testing {
 
-LiveSchool::LiveSchool(bool withFixture) : school_(withFixture) {
+LiveSchool::LiveSchool(bool withFixture) : school_(withFixture), server_(serve(school_.school())) {}
+
+std::unique_ptr<TcpServer> LiveSchool::serve(School& school) {
     ServerOptions options;
     options.port = 0;
     options.credentialCheck = [](const std::string& user, const std::string& password) {
         return ConnectionCredentials().accepts(user, password);
     };
-    server_ = std::make_unique<TcpServer>(options, [this] { return school_.school().newSession(); });
-    server_->start();
+    auto server = std::make_unique<TcpServer>(options, [&school] { return school.newSession(); });
+    server->start();
+    return server;
 }
 
 LiveSchool::~LiveSchool() {

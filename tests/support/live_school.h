@@ -17,6 +17,9 @@ public:
 
     TestSchool& school() { return school_; }
     uint16_t port() const { return server_->port(); }
+    // A server on a free loopback port over that school, as LiveSchool serves its own: another
+    // instance of the school's server when the school is another process's view of the same file.
+    static std::unique_ptr<TcpServer> serve(School& school);
     // Points a client connection at this server, with the default connection credentials.
     void pointAt(Connection& connection) const;
     // Passes the teacher's password check (the fixture's password) on that connection's session,
