@@ -64,7 +64,7 @@ std::vector<ScreenAction> ScreenActions(TDM& dm) {
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Aulas",
           "Cds_Conceitos", "Cds_EnturmacaoAluno", "Cds_NotasAvaliacao", "Cds_AlunoMateria",
           "Cds_DigitacaoNotaAvaliacao", "Cds_FaltasBimestre", "Cds_MateriaProfessorA", "Cds_Remanejamento",
-          "Cds_Notas", "Cds_NotaFaltas", "Cds_Entregue", "Cds_Presenca"}},
+          "Cds_Notas", "Cds_NotaFaltas", "Cds_Entregue", "Cds_Presenca", "Cds_AlunoMateriaTurma"}},
         {"ActFechamento",
          "TFrmFechamentoAvaliacao",
          [&dm](QWidget* owner) { return CriaFormulario<TFrmFechamentoAvaliacao>(owner, dm); },
