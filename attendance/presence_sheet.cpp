@@ -5,6 +5,8 @@
 #include "classroom/situation_text.h"
 #include "server/text_events.h"
 
+#include <set>
+
 namespace cadernal {
 
 std::string PresenteTexto(const Value& code) {
@@ -94,7 +96,8 @@ public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime dataAula, int32_t germinada)
         : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)), dataAula_(dataAula), germinada_(germinada),
           limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
-          limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()) {}
+          limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()),
+          semMateria_(SemAMateria(dm.Cds_EnturmacaoAluno, dm.Cds_AlunoMateriaTurma)) {}
 
     ChamadasIgnoradas percorre() {
         return PercorreChamada(
@@ -141,9 +144,7 @@ private:
     bool incluido() {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
-        if ((e.FieldByName("ADAPTACAO").asInteger() == 1 || e.FieldByName("DEPENDENCIA").asInteger() == 1) &&
-            !dm_.Cds_Dados_AlunoMateria(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma,
-                                        aluno, ctx_.selection.idMateria))
+        if (semMateria_.contains(aluno))
             return false;
         if (PeriodoSemestral(bimestre_) && !abaixoDoLimite(e.FieldByName("CHAMADA").asString(), aluno))
             return false;
@@ -206,6 +207,7 @@ private:
     int32_t germinada_;              // lesson number of the day
     std::optional<DateTime> limite_; // last enrolment date listed; none: nobody is left out
     Currency limiteSemestre_;        // "R"/"F": points a listed student stays below
+    std::set<int32_t> semMateria_;   // adapted or dependent students without the subject
 };
 
 // Holds the grid's notifications while the sheet is rebuilt, whatever happens.
@@ -234,6 +236,7 @@ void Leituras_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::strin
     dm.Cds_Dados_RemanejamentoANO(login.idEmpresa, login.idExercicio);
     dm.Cds_Dados_ConfiguracaodoAno(login.idEmpresa, login.idExercicio);
     dm.Cds_Dados_EnturmcaoAlunoporTurma(login.idEmpresa, login.idExercicio, selecao.idTurma);
+    dm.Cds_Dados_AlunoMateriaTurma(login.idEmpresa, login.idExercicio, selecao.idTurma, selecao.idMateria);
     dm.Cds_Dados_Presenca(login.idEmpresa, login.idExercicio, selecao.idTurma, selecao.idMateria, fBIMESTRE,
                           fDATAAULA);
 }

@@ -357,7 +357,8 @@ void TFrmDigitacaoAvaliacao::ActBuscarExecute() {
     EditPONTOSAD->setEnabled(false);
     EditNOMECLATURA->setEnabled(false);
     mostraPontos();
-    fila_ = MontaFila(dm_.Cds_EnturmacaoAluno, SemAMateria(dm_));
+    fila_ =
+        MontaFila(dm_.Cds_EnturmacaoAluno, SemAMateria(dm_.Cds_EnturmacaoAluno, dm_.Cds_AlunoMateriaTurma));
     mostraLista();
     if (!fila_.ignoradas.aviso().empty())
         avisa(fila_.ignoradas.aviso());

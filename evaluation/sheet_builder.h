@@ -28,9 +28,4 @@ ChamadasIgnoradas Monta_NotasAvaliacaoLida(TDM& dm, const ClassContext& ctx, con
 // Both: every list in one round trip, then the sheet.
 ChamadasIgnoradas Monta_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE);
 
-// The class's students in adaptation or dependency who are not registered in the subject, from
-// the enrolment and the subject registrations read (Cds_AlunoMateriaTurma); the enrolment keeps
-// its place.
-std::set<int32_t> SemAMateria(TDM& dm);
-
 } // namespace cadernal

@@ -27,7 +27,8 @@ struct SheetTest : AttendanceTest {
             dm.Cds_Aulas.locate("ID_MATERIA", {Value(materia)});
         }
         Limpa_DigitacaoPresenca(dm);
-        aviso = Monta_PresencadaTurma(dm, Turma(turma, materia), bimestre, data, aula).aviso();
+        idas = roundTripsOf(
+            [&] { aviso = Monta_PresencadaTurma(dm, Turma(turma, materia), bimestre, data, aula).aviso(); });
         Folha folha;
         DataSet& f = dm.Cds_DigitacaoPresenca;
         chamadas.clear();
@@ -42,6 +43,7 @@ struct SheetTest : AttendanceTest {
     }
 
     std::string aviso;    // what the build asked to tell the teacher
+    uint64_t idas = 0;    // round trips of the build
     std::string chamadas; // call numbers in sheet order
 };
 
@@ -92,6 +94,7 @@ TEST_F(SheetTest, StudentCasesOfOneClass) {
         SCOPED_TRACE(c.name);
         const int aula = std::string(c.name) == "FJ só na aula 1" ? 2 : 1;
         const Folha folha = Monta(21, 4, c.bimestre, c.data, aula);
+        EXPECT_EQ(idas, 1u) << "the adapted students checked against one list, not one read each";
         ASSERT_EQ(folha.count(c.chamada) == 1, c.listado);
         if (!c.listado)
             continue;
