@@ -103,6 +103,7 @@ std::vector<DocumentoDoDiario> PreparaDiario(TDM& dm, const ClassContext& ctx, c
                       .pastaDoPrograma = pastaDoPrograma};
     if (d.presenca || d.conteudo) {
         // The sheet of a semester lists by the points read; the lessons row stands on the subject.
+        Limpa_DigitacaoPresenca(dm);
         Monta_PresencaLida(dm, ctx, bimestre, kDataDoDiario, 1);
         dm.Cds_MateriaProfessorP.locate("ID_TURMA;ID_MATERIA", {Value(s.idTurma), Value(s.idMateria)});
         const bool comAlunos = !dm.Cds_DigitacaoPresenca.isEmpty();

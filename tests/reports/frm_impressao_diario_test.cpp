@@ -110,6 +110,8 @@ TEST_F(PrintingScreen, F9PrintsTheChosenDocumentsInOrderFromOneRead) {
     // No distribution row: the period is open and every document says it is for checking.
     for (const QStringList& previa : previas)
         EXPECT_TRUE(previa.value(0).contains("DIÁRIO PARA CONFERÊNCIA"));
+    // F9 again prints the same: the sheets are built afresh, not added to.
+    EXPECT_EQ(Imprime(), previas);
 }
 
 TEST_F(PrintingScreen, EmptyDocumentsAreSkippedAndALaunchedPeriodIsNoLongerForChecking) {
