@@ -76,8 +76,8 @@ std::string CodigoDoDiario(const std::string& item) {
 }
 
 DocumentosDoDiario DocumentosDoPeriodo(const std::string& codigo) {
-    if (codigo == "O")
-        return {};
+    if (!PeriodoBimestral(codigo) && !PeriodoSemestral(codigo))
+        return {}; // the final result, or no period chosen
     return {.presenca = true, .conteudo = true, .avaliacao = PeriodoBimestral(codigo)};
 }
 

@@ -17,8 +17,8 @@ std::vector<std::string> ListaPeriodosDoDiario(int quantBim, bool fechamentoSeme
 // The code of an item of that list: "1" to "4", "R", "F", "O" for "RESULTADO FINAL"; empty otherwise.
 std::string CodigoDoDiario(const std::string& item);
 
-// Which documents a period offers: none of the three for the final result, no evaluation diary
-// for a semester.
+// Which documents a period offers: none of the three for the final result (or no period), no
+// evaluation diary for a semester.
 struct DocumentosDoDiario {
     bool presenca = false;
     bool conteudo = false;

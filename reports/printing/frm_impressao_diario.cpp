@@ -83,6 +83,8 @@ void TFrmImpressaoDiario::criaControles() {
         }
         ComboBIMESTRE->setCurrentIndex(0);
         ComboBIMESTRE1->setCurrentIndex(-1);
+        // The first period is chosen: its boxes and its distribution row as if the teacher left it.
+        periodoEscolhido();
     });
     connect(Cabecalho, &ClassHeader::periodLeft, this, [this] { periodoEscolhido(); });
     DBTextLANCADO = new QLabel(this);
