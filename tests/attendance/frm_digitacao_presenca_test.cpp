@@ -1,4 +1,5 @@
 #include "attendance_fixture.h"
+#include "tests/ui/modal_step.h"
 
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
@@ -23,19 +24,6 @@
 
 namespace cadernal::testing {
 namespace {
-
-// Runs f on the modal dialog that the next step opens, once it is up.
-void NoModal(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QApplication::setActiveWindow(w);
-            if (QTest::qWaitForWindowActive(w))
-                f(w);
-            else
-                ADD_FAILURE() << "the dialog never became active";
-        }
-    });
-}
 
 // Closes the lessons list with Enter on its grid, leaving it where it opened.
 void FechaLancados() {

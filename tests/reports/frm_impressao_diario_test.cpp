@@ -5,6 +5,7 @@
 #include "tests/report/pdf_reader.h"
 #include "tests/report/preview_capture.h"
 #include "tests/reports/diary_school_fixture.h"
+#include "tests/ui/modal_step.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -21,19 +22,6 @@
 
 namespace cadernal::testing {
 namespace {
-
-// Runs f on the modal dialog that the next step opens, once it is up.
-void NoModal(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QApplication::setActiveWindow(w);
-            if (QTest::qWaitForWindowActive(w))
-                f(w);
-            else
-                ADD_FAILURE() << "the dialog never became active";
-        }
-    });
-}
 
 struct PrintingScreen : DiarySchoolTest {
     ScriptedDialogs dialogs;
