@@ -10,6 +10,7 @@
 #include "info/frm_entrega_professor.h"
 #include "info/frm_horario_professor.h"
 #include "info/frm_mensagem_prof.h"
+#include "reports/printing/frm_impressao_diario.h"
 #include "server/tdm.h"
 
 namespace cadernal {
@@ -76,10 +77,28 @@ std::vector<ScreenAction> ScreenActions(TDM& dm) {
           "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas"}},
         {"ActRelatorioDigitacao",
          "TFrmImpressaoDiario",
-         {},
-         {"Cds_MateriaProfessor", "Cds_MateriaProfessorA", "Cds_MateriaProfessorP", "Cds_Presenca",
-          "Cds_Notas", "Cds_NotasAvaliacao", "Cds_NotaFaltas", "Cds_Aulas", "Cds_Conceitos",
-          "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas"}},
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmImpressaoDiario>(owner, dm); },
+         {"Cds_MateriaProfessor",
+          "Cds_MateriaProfessorA",
+          "Cds_MateriaProfessorP",
+          "Cds_Presenca",
+          "Cds_Notas",
+          "Cds_NotasAvaliacao",
+          "Cds_NotaFaltas",
+          "Cds_Aulas",
+          "Cds_Conceitos",
+          "Cds_Configuracao",
+          "Cds_EnturmacaoAluno",
+          "Cds_AlunoMateria",
+          "Cds_DigitacaoNotas",
+          "Cds_AgrupaPresenca",
+          "Cds_Conteudo",
+          "Cds_AvaliacaoDistribuidaTurma",
+          "Cds_FaltasBimestre",
+          "Cds_Remanejamento",
+          "Cds_AlunoMateriaTurma",
+          "Cds_DigitacaoPresenca",
+          "Cds_DigitacaoNotaAvaliacao"}},
     };
 }
 

@@ -160,6 +160,7 @@ bool ClassHeader::loadClass() {
         ComboBIMESTRE->addItem(QString::fromStdString(item));
     ComboBIMESTRE->setCurrentIndex(ComboBIMESTRE->count() > 0 ? 0 : -1);
     ComboBIMESTRE->setFocus();
+    Q_EMIT classLoaded();
     return true;
 }
 

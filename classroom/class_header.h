@@ -71,6 +71,7 @@ Q_SIGNALS:
     void classEntered();
     void periodEntered();
     void periodLeft();
+    void classLoaded(); // the class selection loaded and the period list filled
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "classroom/class_header.h"
 #include "classroom/subject_picker.h"
 #include "evaluation/entry_screen.h"
+#include "evaluation/evaluation_diary.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/frm_notas_avalicao_exclusao.h"
 #include "evaluation/grid_layout.h"
@@ -20,6 +21,7 @@
 #include "ui/screen_tip.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -556,15 +558,21 @@ void TFrmNotasAvaliacao::ChamadaDblClick() {
                   "Aluno(a) liberado(a).", &LiberaAluno);
 }
 
-// The evaluation diary comes with the printing screens; until then the checks stay.
 void TFrmNotasAvaliacao::ActImpressaoExecute() {
     if (!folhaAberta()) {
         Avisa(AvisoAvaliacao::BuscarAntes);
         return;
     }
-    if (!dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
-        Dialogs::instance().information(kTitulo, "Atenção, a impressão do diário de avaliação ainda não está "
-                                                 "disponível nesta versão !!!...");
+    if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
+        return;
+    // The sheet's read holds every list the diary prints from: nothing more is read.
+    const ClassContext ctx = contexto();
+    ImprimeDiarioAvaliacao(dm_, ctx,
+                           {.bimestre = bimestre(),
+                            .nomeProfessor = ctx.login.nomeProfessor,
+                            .conferencia = aLiberadoDig != 0,
+                            .pastaDoPrograma = QCoreApplication::applicationDirPath()},
+                           NaVisualizacao(this));
 }
 
 void TFrmNotasAvaliacao::ActSairExecute() {

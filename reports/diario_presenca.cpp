@@ -2,6 +2,7 @@
 
 #include "classroom/period_rules.h"
 #include "common/text_utils.h"
+#include "reports/diario_avaliacao.h"
 
 #include <map>
 #include <tuple>
@@ -38,8 +39,7 @@ std::vector<Aula> AulasDoPeriodo(DataSet& agrupa) {
     std::vector<Aula> aulas;
     if (!agrupa.active())
         return aulas;
-    for (agrupa.first(); !agrupa.eof() && aulas.size() < size_t(kColunasDoDiario * kBlocosDoDiario);
-         agrupa.next())
+    for (agrupa.first(); !agrupa.eof(); agrupa.next())
         aulas.push_back({agrupa.FieldByName("DATAAULA").asDateTime().dateText(),
                          agrupa.FieldByName("GERMINADA").asInteger()});
     return aulas;
@@ -130,9 +130,8 @@ std::vector<BlocoPresenca> MontaDiarioPresenca(TDM& dm, const std::string& bimes
                 linha.tipo = situacao.tipo;
                 if (situacao.tipo != LinhaDoDiario::Tipo::Vazia)
                     linha.nome = aluno.nome;
-                if (situacao.tipo == LinhaDoDiario::Tipo::Riscada && !situacao.faixa.empty())
-                    linha.faixa =
-                        "=========================== " + situacao.faixa + " =========================";
+                if (situacao.tipo == LinhaDoDiario::Tipo::Riscada)
+                    linha.faixa = FaixaEmoldurada(situacao.faixa);
                 if (situacao.tipo == LinhaDoDiario::Tipo::Aluno)
                     for (size_t c = 0; c < colunas; ++c) {
                         const Aula& aula = aulas[primeira + c];

@@ -8,10 +8,9 @@
 
 namespace cadernal {
 
-// The attendance diary's grid: blocks of up to 40 lesson columns, each repeating the class
-// list from call number 1 to at least 50.
+// The attendance diary's grid: blocks of up to 40 lesson columns, as many as the period's
+// lessons need, each repeating the class list from call number 1 to at least 50.
 inline constexpr int kColunasDoDiario = 40;
-inline constexpr int kBlocosDoDiario = 3; // lessons past the 120th do not print
 inline constexpr int kLinhasDoDiario = 50;
 
 // The heading of a lesson column: day and month of the lesson date.

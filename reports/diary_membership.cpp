@@ -26,7 +26,10 @@ std::string FaixaDaSaida(const std::string& resultado, DateTime dataRem, const s
         return "Transf." + em;
     if (resultado == "DESISTENTE")
         return "Desist." + em;
-    if (resultado == "REMANEJADO" || resultado == "INDEVIDA")
+    // A wrong enrolment never moved the student anywhere: it says so, as the class sheets do.
+    if (resultado == "INDEVIDA")
+        return "Matr. Indevida";
+    if (resultado == "REMANEJADO")
         return Aparado("Rem. p/ " + sala1 + " - Ch. " + chamada1 + em);
     return {};
 }

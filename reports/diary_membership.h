@@ -28,8 +28,8 @@ LinhaDoDiario SituacaoNoDiario(DataSet& remanejamento, int32_t idTurma, const st
                                const std::string& resultado, const Value& dataMatricula, DateTime fim);
 
 // The situation of a student who left, by the relocation's result: "Transf. em dd/mm",
-// "Desist. em dd/mm", "Rem. p/ SALA1 - Ch. CHAMADA1 em dd/mm" (also for "INDEVIDA");
-// empty for any other result.
+// "Desist. em dd/mm", "Rem. p/ SALA1 - Ch. CHAMADA1 em dd/mm", "Matr. Indevida" (a wrong
+// enrolment); empty for any other result.
 std::string FaixaDaSaida(const std::string& resultado, DateTime dataRem, const std::string& sala1,
                          const std::string& chamada1);
 

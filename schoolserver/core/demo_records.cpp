@@ -73,13 +73,11 @@ std::vector<DemoSchool::Lesson> DemoSchool::lessonsOf(const Assignment& a) const
         const DateTime last = std::min(termEnd(term), today_.addDays(-1));
         for (DateTime d = termStart(term); d <= last; d = d.addDays(1)) {
             const int weekday = d.dayOfWeek() - 2; // 0 Monday
-            if (weekday == slot.firstDay) {
-                // The first weekly lesson is a double one.
-                lessons.push_back({d, 1, std::to_string(term)});
-                lessons.push_back({d, 2, std::to_string(term)});
-            } else if (weekday == slot.secondDay) {
-                lessons.push_back({d, 1, std::to_string(term)});
-            }
+            // The first weekly lesson is a double one; the big class has three a day.
+            const int perDay = a.id == kBigAssignment ? 3 : weekday == slot.firstDay ? 2 : 1;
+            if (weekday == slot.firstDay || weekday == slot.secondDay)
+                for (int number = 1; number <= perDay; ++number)
+                    lessons.push_back({d, number, std::to_string(term)});
         }
     }
     return lessons;

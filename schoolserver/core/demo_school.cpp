@@ -213,7 +213,7 @@ void DemoSchool::buildClasses() {
         {9, 6, 3, 102, 4, 0, "P", 0, 0, 1, 1},  {10, 5, 7, 102, 4, 0, "", 1, 0, 0, 0},
         {11, 1, 3, 103, 4, 0, "P", 1, 0, 1, 0}, {12, 4, 4, 103, 4, 0, "C", 1, 0, 0, 0},
         {13, 6, 8, 103, 4, 1, "C", 1, 1, 0, 0}, {14, 3, 9, 103, 4, 0, "", 1, 0, 0, 0},
-        {15, 2, 3, 103, 4, 0, "P", 1, 0, 1, 0},
+        {15, 2, 3, 103, 4, 0, "P", 1, 0, 1, 0}, {kBigAssignment, 7, 2, 101, 4, 0, "P", 1, 0, 1, 0},
     };
     for (const Assignment& a : assignments_)
         insert("turma_materia", {{"ID", I(a.id)},
@@ -231,8 +231,9 @@ void DemoSchool::buildClasses() {
 }
 
 // Every class starts with call numbers 1..n. Call number 5 moves to the next class (a gap
-// here, an admission at the end there), 9 transfers out, 15 drops out in the even classes;
-// class 1 also moves its number 12 to class 3. Some students follow adapted or dependent
+// here, an admission at the end there), 9 transfers out, 15 drops out in the even classes and
+// the big one; class 1 also moves its number 12 to class 3, and the big class's 20 was a wrong
+// enrolment (a gap). Some students follow adapted or dependent
 // subjects and one is reclassified.
 void DemoSchool::buildStudents() {
     const DateTime yearStart = termStart(1).addDays(-10);
@@ -255,10 +256,12 @@ void DemoSchool::buildStudents() {
     for (const ClassSpec& c : kClasses) {
         moves.push_back({c.id, 5, c.id % 6 + 1, "REMANEJADO", termStart(2).addDays(20 + c.id)});
         moves.push_back({c.id, 9, 0, "TRANSFERIDO", termStart(2).addDays(10 + c.id)});
-        if (c.id % 2 == 0)
+        if (c.id % 2 == 0 || c.id == 7)
             moves.push_back({c.id, 15, 0, "DESISTENTE", termStart(3).addDays(5 + c.id)});
     }
     moves.push_back({1, 12, 3, "REMANEJADO", termStart(3).addDays(2)});
+    // A wrong enrolment in the big class, taken back in the 2nd bimester.
+    moves.push_back({7, 20, 0, "INDEVIDA", termStart(2).addDays(15)});
     for (const Move& m : moves) {
         Member& left = members_[m.classId - 1][m.callNumber - 1];
         left.until = m.date;
@@ -283,7 +286,8 @@ void DemoSchool::buildStudents() {
         for (const Member& m : members_[c.id - 1]) {
             const bool relocated = m.until && m.callNumber == 5;
             const bool relocatedLater = m.until && c.id == 1 && m.callNumber == 12;
-            if (relocated || relocatedLater)
+            const bool wronglyEnrolled = m.until && c.id == 7 && m.callNumber == 20;
+            if (relocated || relocatedLater || wronglyEnrolled)
                 continue; // the gap in the call numbers
             const bool transferred = m.until && m.callNumber == 9;
             const bool dropped = m.until && m.callNumber == 15;

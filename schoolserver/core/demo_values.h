@@ -29,14 +29,19 @@ struct ClassSpec {
     int students;
 };
 
-inline constexpr std::array<ClassSpec, 6> kClasses = {{
+// Class 7 is the big one the printed diaries are laid out for: more than 50 call numbers.
+inline constexpr std::array<ClassSpec, 7> kClasses = {{
     {1, "6A", "6º ANO", 1, "MATUTINO", 34},
     {2, "7A", "7º ANO", 1, "MATUTINO", 38},
     {3, "8B", "8º ANO", 1, "VESPERTINO", 31},
     {4, "9A", "9º ANO", 1, "VESPERTINO", 42},
     {5, "1M", "1ª SÉRIE", 2, "MATUTINO", 36},
     {6, "2N", "2ª SÉRIE", 2, "NOTURNO", 40},
+    {7, "3M", "3ª SÉRIE", 2, "MATUTINO", 55},
 }};
+
+// The big class's mathematics, three lessons on each of its two days: more than 40 lessons a bimester.
+inline constexpr int kBigAssignment = 16;
 
 inline Value I(int v) {
     return Value(static_cast<int32_t>(v));

@@ -1,10 +1,10 @@
 #include "attendance_fixture.h"
+#include "tests/ui/modal_step.h"
 
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
 #include "classroom/class_header.h"
-#include "report/report_preview.h"
-#include "tests/report/pdf_reader.h"
+#include "tests/report/preview_capture.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -25,19 +24,6 @@
 
 namespace cadernal::testing {
 namespace {
-
-// Runs f on the modal dialog that the next step opens, once it is up.
-void NoModal(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QApplication::setActiveWindow(w);
-            if (QTest::qWaitForWindowActive(w))
-                f(w);
-            else
-                ADD_FAILURE() << "the dialog never became active";
-        }
-    });
-}
 
 // Closes the lessons list with Enter on its grid, leaving it where it opened.
 void FechaLancados() {
@@ -78,20 +64,10 @@ struct AttendanceScreen : AttendanceTest {
     // Presses Ctrl+key, saves the report its preview shows as a PDF and closes the preview;
     // answers the PDF's pages, empty when no preview opened.
     QStringList ImprimePeloAtalho(Qt::Key key) {
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath("relatorio.pdf");
-        bool previewed = false;
-        NoModal([&](QWidget* w) {
-            auto* preview = qobject_cast<report::ReportPreview*>(w);
-            ASSERT_NE(preview, nullptr);
-            previewed = true;
-            preview->askPdfPath = [&](QWidget*, const QString&) { return pdf; };
-            preview->findChild<QAction*>("savePdfAction")->trigger();
-            QTest::keyClick(preview, Qt::Key_Escape);
-        });
-        QTest::keyClick(form.get(), key, Qt::ControlModifier);
+        const QStringList paginas =
+            test::PaginasDaVisualizacao([&] { QTest::keyClick(form.get(), key, Qt::ControlModifier); });
         Ativa();
-        return previewed ? test::PdfReader(pdf).pages() : QStringList();
+        return paginas;
     }
 
     // Chooses the period item and leaves the list with Tab (the lessons list, when
@@ -268,7 +244,9 @@ TEST_F(AttendanceScreen, CtrlF4PreviewsTheLegendOfTheOpenLessonsPeriod) {
     ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
     const std::string previstas = form->EditAULASPREVISTA->text().toStdString();
     const std::string dadas = form->EditAULASDADAS->text().toStdString();
-    const QStringList paginas = ImprimePeloAtalho(Qt::Key_F4);
+    QStringList paginas;
+    EXPECT_EQ(roundTripsOf([&] { paginas = ImprimePeloAtalho(Qt::Key_F4); }), 1u)
+        << "the content's prepared fetch, once: the preview's save paints the pages laid out";
     ASSERT_FALSE(paginas.isEmpty()) << "no preview";
     const QString texto = paginas.join("\f").simplified();
     const std::vector<std::string> esperados{

@@ -1,4 +1,5 @@
 #include "screen_fixture.h"
+#include "tests/report/preview_capture.h"
 
 #include "evaluation/frm_digitacao_avaliacao.h"
 #include "evaluation/frm_notas_avaliacao.h"
@@ -160,8 +161,15 @@ TEST_F(OverviewScreen, KeysBeforeFetchingSayWhyAndF3OpensTheEntry) {
         << "the entry's read, then the sheet again after it closed";
     EXPECT_EQ(entrada, "Digitação de Avaliação") << "F3 opens the marks entry";
     Ativa();
-    QTest::keyClick(form.get(), Qt::Key_F9);
-    EXPECT_TRUE(Ultima().contains("impressão do diário de avaliação ainda não está disponível"));
+    // F9 previews the evaluation diary from what the sheet's read brought.
+    size_t leituras = 1;
+    const QStringList diario = test::PaginasDaVisualizacao(
+        [&] { leituras = roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F9); }); });
+    Ativa();
+    EXPECT_EQ(leituras, 0u);
+    ASSERT_EQ(diario.size(), 1);
+    for (const char* texto : {"32 - 7G", "5-GEOGRAFIA", "BIA GE", "CACA GE", "DIÁRIO PARA CONFERÊNCIA"})
+        EXPECT_TRUE(diario[0].contains(QString::fromUtf8(texto))) << texto;
     QTest::keyClick(form.get(), Qt::Key_F10);
     EXPECT_FALSE(form->isVisible());
 }

@@ -4,6 +4,7 @@
 
 #include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/link_cutter.h"
+#include "tests/ui/modal_step.h"
 #include "ui/scripted_dialogs.h"
 
 #include <QApplication>
@@ -16,19 +17,6 @@
 #include <string>
 
 namespace cadernal::testing {
-
-// Runs f on the modal dialog that the next step opens, once it is up.
-inline void NoModal(std::function<void(QWidget*)> f) {
-    QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QApplication::setActiveWindow(w);
-            if (QTest::qWaitForWindowActive(w))
-                f(w);
-            else
-                ADD_FAILURE() << "the dialog never became active";
-        }
-    });
-}
 
 // Runs f once on the modal dialog when `pronta` says it finished opening: a screen that waits on
 // the server while it opens runs the event loop before its own (timers fire inside its opening).

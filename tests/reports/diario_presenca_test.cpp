@@ -3,6 +3,7 @@
 #include "reports/frm_quick_diario_presenca50.h"
 #include "tests/report/pdf_reader.h"
 #include "tests/reports/diary_school_fixture.h"
+#include "tests/reports/pdf_lines.h"
 
 #include <QTemporaryDir>
 
@@ -41,35 +42,6 @@ struct DiarioPresencaTest : DiarySchoolTest {
 
     QTemporaryDir dir;
 };
-
-// The words of a page on the line of `anchor`, left to right.
-QStringList Linha(const std::vector<PdfWord>& words, const PdfWord& anchor, double fromX = 0) {
-    std::vector<PdfWord> line;
-    for (const PdfWord& w : words)
-        if (w.page == anchor.page && std::abs(w.box.center().y() - anchor.box.center().y()) < 1 &&
-            w.box.left() >= fromX)
-            line.push_back(w);
-    std::sort(line.begin(), line.end(),
-              [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
-    QStringList texts;
-    for (const PdfWord& w : line)
-        texts << w.text;
-    return texts;
-}
-
-// The first word `text` of a page; a missing one fails the test and answers an empty word.
-PdfWord Palavra(const std::vector<PdfWord>& words, const QString& text, int page) {
-    for (const PdfWord& w : words)
-        if (w.page == page && w.text == text)
-            return w;
-    ADD_FAILURE() << text.toStdString() << " is not on page " << page;
-    return PdfWord{0, {}, {}};
-}
-
-bool NaPagina(const std::vector<PdfWord>& words, const QString& text, int page) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](const PdfWord& w) { return w.page == page && w.text == text; });
-}
 
 // The marks of call number `i` in lessons first..last as the fixture stores them.
 QStringList Marcas(int i, int first, int last) {
@@ -171,6 +143,22 @@ TEST_F(DiarioPresencaTest, TheConferenceMarkPrintsOnlyWhenTheCallerEnablesIt) {
     const PdfReader pdf = diario(false);
     for (const QString& page : pdf.pages())
         EXPECT_FALSE(page.contains("CONFERÊNCIA"));
+}
+
+TEST_F(DiarioPresencaTest, LessonsPastTheHundredAndTwentiethPrintInAFourthBlock) {
+    const ClassContext ctx{login, ClassSelection{31, 6, 4, "", "", ""}};
+    Monta_PresencadaTurma(dm, ctx, "2", Day(2026, 5, 4), 1);
+    dm.Cds_Dados_PresencaBimestre(1, 1, 31, 6, "2");
+    dm.Cds_Dados_AgrupaPresenca(1, 1, 31, 6, "2");
+    const std::vector<BlocoPresenca> blocos = MontaDiarioPresenca(dm, "2");
+    ASSERT_EQ(blocos.size(), 4u);
+    for (size_t b = 0; b < 3; ++b)
+        EXPECT_EQ(blocos[b].colunas.size(), 40u) << b;
+    // Lesson 121 is the first of the 25th day (28/05).
+    ASSERT_EQ(blocos[3].colunas.size(), 1u);
+    EXPECT_EQ(blocos[3].colunas[0].dia, "28");
+    EXPECT_EQ(blocos[3].colunas[0].mes, "05");
+    EXPECT_EQ(blocos[3].linhas.front().marcas, std::vector<std::string>{"."});
 }
 
 } // namespace

@@ -105,19 +105,31 @@ TEST_F(DemoSchoolTest, TodayFallsInsideABimester) {
     EXPECT_TRUE(inside);
 }
 
-TEST_F(DemoSchoolTest, ClassesOf30To45WithGapsTransfersDropOutsAndRelocations) {
+TEST_F(DemoSchoolTest, ClassesOf30To45AndABigOneWithGapsTransfersDropOutsAndRelocations) {
     std::set<std::string> results;
-    for (int classId = 1; classId <= 6; ++classId) {
+    for (int classId = 1; classId <= 7; ++classId) {
         const ResultSet r = open("Dsp_EnturmacaoAluno", teacherOf(classId), classId);
-        EXPECT_GE(r.rows.size(), 30u) << classId;
-        EXPECT_LE(r.rows.size(), 45u) << classId;
+        // Class 7 is the big one the printed diaries lay out past call number 50.
+        EXPECT_GE(r.rows.size(), classId == 7 ? 51u : 30u) << classId;
+        EXPECT_LE(r.rows.size(), classId == 7 ? 60u : 45u) << classId;
         const int lastCall = std::stoi(r.rows.back()[Column(r, "CHAMADA")].asString());
         EXPECT_GT(static_cast<size_t>(lastCall), r.rows.size()) << "no gap in class " << classId;
     }
     const ResultSet moves = open("Dsp_Remanejamento");
     for (const Row& row : moves.rows)
         results.insert(row[Column(moves, "RESULTADO")].asString());
-    EXPECT_EQ(results, (std::set<std::string>{"DESISTENTE", "REMANEJADO", "TRANSFERIDO"}));
+    EXPECT_EQ(results, (std::set<std::string>{"DESISTENTE", "INDEVIDA", "REMANEJADO", "TRANSFERIDO"}));
+}
+
+TEST_F(DemoSchoolTest, TheBigClassFillsThePrintedDiaries) {
+    const auto storage = SqliteStorage::open(db_.path());
+    auto number = [&](const std::string& sql) { return storage->query(sql).rows.at(0).at(0).asInteger(); };
+    // More than 40 lessons in a closed bimester: a second block of lesson columns.
+    EXPECT_GT(number("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 7 AND BIMESTRE = '2'"), 40);
+    EXPECT_GT(number("SELECT COUNT(DISTINCT DATAAULA) FROM conteudo WHERE ID_TURMA = 7 AND BIMESTRE = '2'"),
+              1);
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT RESULTADO) FROM remanejamento WHERE ID_TURMA = 7"), 4)
+        << "moved, transferred, dropped out and wrongly enrolled";
 }
 
 TEST_F(DemoSchoolTest, SubjectsOfEveryKind) {
