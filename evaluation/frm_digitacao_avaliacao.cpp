@@ -3,6 +3,7 @@
 #include "classroom/action_helpers.h"
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
+#include "classroom/subject_registrations.h"
 #include "evaluation/concept_table.h"
 #include "evaluation/entry_rules.h"
 #include "evaluation/entry_writer.h"

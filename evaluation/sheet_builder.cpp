@@ -2,6 +2,7 @@
 
 #include "classroom/period_rules.h"
 #include "classroom/situation_text.h"
+#include "classroom/subject_registrations.h"
 #include "evaluation/concept_table.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/student_marks.h"
@@ -146,24 +147,6 @@ bool Arredondar15(const DataSet& config) {
 }
 
 } // namespace
-
-std::set<int32_t> SemAMateria(TDM& dm) {
-    std::set<int32_t> sem;
-    DataSet& e = dm.Cds_EnturmacaoAluno;
-    DataSet& m = dm.Cds_AlunoMateriaTurma;
-    if (!e.active() || e.isEmpty())
-        return sem;
-    const Bookmark onde = e.bookmark();
-    for (e.first(); !e.eof(); e.next()) {
-        const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
-        const bool adaptado =
-            e.FieldByName("ADAPTACAO").asInteger() == 1 || e.FieldByName("DEPENDENCIA").asInteger() == 1;
-        if (adaptado && !(m.active() && m.locate("ID_ALUNO", {Value(aluno)})))
-            sem.insert(aluno);
-    }
-    e.gotoBookmark(onde);
-    return sem;
-}
 
 void Leituras_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE) {
     const LoginContext& l = ctx.login;

@@ -4,7 +4,6 @@
 #include "classroom/roll_walker.h"
 #include "server/tdm.h"
 
-#include <set>
 #include <string>
 
 namespace cadernal {
@@ -27,10 +26,5 @@ ChamadasIgnoradas Monta_NotasAvaliacaoLida(TDM& dm, const ClassContext& ctx, con
 
 // Both: every list in one round trip, then the sheet.
 ChamadasIgnoradas Monta_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE);
-
-// The class's students in adaptation or dependency who are not registered in the subject, from
-// the enrolment and the subject registrations read (Cds_AlunoMateriaTurma); the enrolment keeps
-// its place.
-std::set<int32_t> SemAMateria(TDM& dm);
 
 } // namespace cadernal
