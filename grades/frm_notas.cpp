@@ -6,6 +6,7 @@
 #include "classroom/subject_picker.h"
 #include "grades/frm_bimestre.h"
 #include "grades/frm_notas_digitacao.h"
+#include "grades/frm_notas_digitacao_rec.h"
 #include "grades/grade_sheet.h"
 #include "grades/grade_sheet_builder.h"
 #include "grades/grid_layout.h"
@@ -350,8 +351,10 @@ void TFrmNotas::ActLancamentoNotaExecute() {
 void TFrmNotas::ActLancamentoRecuperacaoExecute() {
     if (!comLinhas())
         return;
-    Dialogs::instance().information(kTitulo, "Atenção, a digitação de recuperação ainda não está disponível "
-                                             "nesta versão !!!...");
+    {
+        TFrmNotasDigitacaoRec recuperacao(dm_, this);
+        recuperacao.exec();
+    }
     busca();
 }
 

@@ -77,7 +77,8 @@ void GravaNotaDoAluno(TDM& dm, const ClassContext& ctx, const std::string& codig
     }
     // A stamp whose save failed is still in the log: sent again with the grade, the very same
     // steps, so the server knows the action it may have stored.
-    acao.apply(dm.Cds_Entregue);
+    if (dm.Cds_Entregue.active())
+        acao.apply(dm.Cds_Entregue);
     Envia(acao);
 }
 

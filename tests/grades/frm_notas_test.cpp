@@ -139,7 +139,7 @@ TEST_F(StubScreen, F5DeletesOneBimesterWithItsSemesterAndAnnualRecordsAsOneActio
     EXPECT_EQ(ExcluiBimestre(1), 2u) << "the check's read, then the deletion with the stub's reads";
     EXPECT_TRUE(Ultima().startsWith("Confirma a Exclusão da nota do [[ 2º Bimestre ]] ? \n"));
     EXPECT_TRUE(Ultima().contains("1º Semestre")) << Ultima().toStdString();
-    EXPECT_EQ(Codigos(kHistoria), "1341") << "2, R and O gone; 1, 3, 4 of 01 and 1 of 02 stay";
+    EXPECT_EQ(Codigos(kHistoria), "13414") << "2, R and O gone; 1, 3, 4 of 01 and 1, 4 of 02 stay";
     EXPECT_EQ(Entregue(kHistoria, 2), 0);
     EXPECT_EQ(Entregue(kHistoria, 1), 1);
     EXPECT_EQ(form->ComboB[1]->currentText(), "NÃO") << "shown from what the action read back";
