@@ -6,6 +6,7 @@
 #include "attendance/frm_digitacao_presenca.h"
 #include "evaluation/frm_fechamento_avaliacao.h"
 #include "evaluation/frm_notas_avaliacao.h"
+#include "grades/frm_notas.h"
 #include "info/frm_conceitos.h"
 #include "info/frm_entrega_professor.h"
 #include "info/frm_horario_professor.h"
@@ -72,9 +73,11 @@ std::vector<ScreenAction> ScreenActions(TDM& dm) {
          {"Cds_MateriaProfessor", "Cds_AvaliacaoDistribuidaTurma", "Cds_Configuracao", "Cds_Conceitos"}},
         {"ActNotaFinal",
          "TFrmNotas",
-         {},
+         [&dm](QWidget* owner) { return CriaFormulario<TFrmNotas>(owner, dm); },
          {"Cds_MateriaProfessor", "Cds_Notas", "Cds_NotaFaltas", "Cds_Aulas", "Cds_Conceitos",
-          "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas"}},
+          "Cds_Configuracao", "Cds_EnturmacaoAluno", "Cds_AlunoMateria", "Cds_DigitacaoNotas",
+          "Cds_DigitacaoNota", "Cds_AlunoMateriaTurma", "Cds_Remanejamento", "Cds_Entregue",
+          "Cds_AvaliacaoDistribuidaTurma", "Cds_FaltasBimestre"}},
         {"ActRelatorioDigitacao",
          "TFrmImpressaoDiario",
          [&dm](QWidget* owner) { return CriaFormulario<TFrmImpressaoDiario>(owner, dm); },

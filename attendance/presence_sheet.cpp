@@ -3,6 +3,7 @@
 
 #include "classroom/roll_walker.h"
 #include "classroom/situation_text.h"
+#include "classroom/subject_registrations.h"
 #include "server/text_events.h"
 
 #include <set>
@@ -97,7 +98,7 @@ public:
         : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)), dataAula_(dataAula), germinada_(germinada),
           limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
           limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()),
-          semMateria_(SemAMateria(dm.Cds_EnturmacaoAluno, dm.Cds_AlunoMateriaTurma)) {}
+          semMateria_(SemAMateria(dm)) {}
 
     ChamadasIgnoradas percorre() {
         return PercorreChamada(

@@ -42,7 +42,8 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind) : QWidget(pa
     BitBtn4->setFocusPolicy(Qt::NoFocus);
     LabelPROF1 = NamedLabel("LabelPROF1", this);
     LabelSERIE = NamedLabel("LabelSERIE", this);
-    LabelCurso = NamedLabel(kind == HeaderKind::Evaluation ? "LabelCURSO" : "LabelCurso", this);
+    const bool tipoDeNota = kind == HeaderKind::Evaluation || kind == HeaderKind::Stub;
+    LabelCurso = NamedLabel(tipoDeNota ? "LabelCURSO" : "LabelCurso", this);
     LblMateria = NamedLabel("LblMateria", this);
     ComboBIMESTRE = new TComboBox(this);
     ComboBIMESTRE->setObjectName("ComboBIMESTRE");
@@ -59,7 +60,7 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind) : QWidget(pa
     Grade->addWidget(new QLabel("Curso:", this), 1, 3);
     Grade->addWidget(LabelCurso, 1, 4);
     Grade->addWidget(new QLabel("Matéria:", this), 2, 0);
-    if (kind == HeaderKind::Evaluation) {
+    if (tipoDeNota) {
         LblTIPONOTA = NamedLabel("LblTIPONOTA", this);
         Grade->addWidget(LblMateria, 2, 1, 1, 2);
         Grade->addWidget(new QLabel("Tipo de Nota:", this), 2, 3);
@@ -75,8 +76,12 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind) : QWidget(pa
         ComboBIMESTRE->hide();
         return;
     }
-    Grade->addWidget(new QLabel("Bimestre:", this), 3, 0);
-    Grade->addWidget(ComboBIMESTRE, 3, 1, 1, 2);
+    if (kind == HeaderKind::Stub)
+        ComboBIMESTRE->hide();
+    else {
+        Grade->addWidget(new QLabel("Bimestre:", this), 3, 0);
+        Grade->addWidget(ComboBIMESTRE, 3, 1, 1, 2);
+    }
     if (kind == HeaderKind::Attendance) {
         LblPeridoBimestre = NamedLabel("LblPeridoBimestre", this);
         Grade->addWidget(new QLabel("Período:", this), 3, 3);
@@ -84,7 +89,7 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind) : QWidget(pa
     }
     EditIDTURMA->installEventFilter(this);
     ComboBIMESTRE->installEventFilter(this);
-    if (kind == HeaderKind::Evaluation) {
+    if (tipoDeNota) {
         EditIDTURMA->setKeyHandler([this](QKeyEvent* key) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 Q_EMIT classRequested();
@@ -104,6 +109,8 @@ bool ClassHeader::eventFilter(QObject* watched, QEvent* event) {
         Q_EMIT classEntered();
     else if (watched == EditIDTURMA && out && kind_ == HeaderKind::Attendance)
         chooseClass();
+    else if (watched == EditIDTURMA && out && kind_ == HeaderKind::Stub)
+        Q_EMIT classRequested();
     else if (watched == ComboBIMESTRE && in)
         Q_EMIT periodEntered();
     else if (watched == ComboBIMESTRE && out && !ComboBIMESTRE->currentText().isEmpty())

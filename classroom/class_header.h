@@ -29,6 +29,9 @@ enum class HeaderKind {
     Evaluation,
     // A screen opened for the chosen class: the class and its labels shown, nothing to choose.
     Chosen,
+    // The grade stub: like Evaluation (the note type, the picker asked for) and also on leaving
+    // the class field; no period list.
+    Stub,
 };
 
 // The header the class screens share for choosing a class: the class field, the subject picker's button, the

@@ -59,20 +59,4 @@ bool LocalizaRemanejamento(DataSet& remanejamento, int32_t idTurma, const std::s
     return remanejamento.locate("ID_TURMA;CHAMADA", {Value(idTurma), Value(chamada)});
 }
 
-std::set<int32_t> SemAMateria(DataSet& enturmacao, DataSet& alunoMateriaTurma) {
-    std::set<int32_t> sem;
-    if (!enturmacao.active() || enturmacao.isEmpty())
-        return sem;
-    const Bookmark onde = enturmacao.bookmark();
-    for (enturmacao.first(); !enturmacao.eof(); enturmacao.next()) {
-        const int32_t aluno = enturmacao.FieldByName("ID_ALUNOS").asInteger();
-        const bool adaptado = enturmacao.FieldByName("ADAPTACAO").asInteger() == 1 ||
-                              enturmacao.FieldByName("DEPENDENCIA").asInteger() == 1;
-        if (adaptado && !(alunoMateriaTurma.active() && alunoMateriaTurma.locate("ID_ALUNO", {Value(aluno)})))
-            sem.insert(aluno);
-    }
-    enturmacao.gotoBookmark(onde);
-    return sem;
-}
-
 } // namespace cadernal

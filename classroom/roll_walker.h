@@ -3,7 +3,6 @@
 #include "dataset/data_set.h"
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,5 @@ ChamadasIgnoradas PercorreChamada(DataSet& enturmacao, const std::function<void(
 // Positions the relocation records (Cds_Remanejamento) on the student who left that
 // call number of the class; false when none did.
 bool LocalizaRemanejamento(DataSet& remanejamento, int32_t idTurma, const std::string& chamada);
-
-// The class's students in adaptation or dependency who are not registered in the subject, from
-// the enrolment list (Cds_EnturmacaoAluno) and the class's registrations in the subject
-// (Cds_AlunoMateriaTurma), both read once for the whole class; the enrolment keeps its place.
-std::set<int32_t> SemAMateria(DataSet& enturmacao, DataSet& alunoMateriaTurma);
 
 } // namespace cadernal

@@ -43,8 +43,8 @@ const SubjectPickerKind kGrades{"TFrmMateriaProfessor",
                                 "DbGrade4",
                                 {"BIMESTRE", "TRAVADO"},
                                 kDeliveredAndLocked,
-                                false,
-                                nullptr};
+                                true,
+                                &TDM::Cds_Dados_MateriasdoProfessor};
 
 } // namespace
 

@@ -99,4 +99,31 @@ std::string FormatFixed(double value, int decimals) {
     return buf;
 }
 
+std::optional<Currency> NumeroDigitado(const std::string& texto) {
+    const std::string t(trimBlanks(texto));
+    size_t separador = std::string::npos;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '.' || t[i] == ',') {
+            if (separador != std::string::npos)
+                return std::nullopt;
+            separador = i;
+        } else if (!std::isdigit(static_cast<unsigned char>(t[i]))) {
+            return std::nullopt;
+        }
+    }
+    const size_t inteiros = separador == std::string::npos ? t.size() : separador;
+    const size_t decimais = separador == std::string::npos ? 0 : t.size() - separador - 1;
+    if (inteiros == 0 && decimais == 0)
+        return std::nullopt;
+    if (decimais > 4 || inteiros > 9)
+        return std::nullopt;
+    int64_t unidades = 0;
+    for (size_t i = 0; i < inteiros; ++i)
+        unidades = unidades * 10 + (t[i] - '0');
+    int64_t fracao = 0;
+    for (size_t i = 0; i < 4; ++i)
+        fracao = fracao * 10 + (i < decimais ? t[separador + 1 + i] - '0' : 0);
+    return Currency::fromUnits(unidades * 10000 + fracao);
+}
+
 } // namespace cadernal

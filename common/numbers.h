@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/currency.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +18,9 @@ std::string FloatToStr(double value);
 
 // printf "%.<decimals>f" of a value.
 std::string FormatFixed(double value, int decimals);
+
+// A number as the teacher types it: digits with at most one decimal separator ("." or ","),
+// at most four decimals, blanks around; none for anything else (empty, a sign, letters).
+std::optional<Currency> NumeroDigitado(const std::string& texto);
 
 } // namespace cadernal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/numbers.h"
+
 #include "classroom/class_context.h"
 #include "common/currency.h"
 #include "common/date_time.h"
@@ -23,10 +25,6 @@ inline constexpr const char* SemPontos =
     "Atenção, os Pontos do bimestre não foram definidos: a avaliação não pode ser distribuida !!!...";
 inline constexpr const char* ChamadaInexistente = "Atenção, Chamada não encontrada nesta turma !!!...";
 } // namespace AvisoDigitacao
-
-// A number as the teacher types it: digits with at most one decimal separator ("." or ","),
-// at most four decimals, blanks around; none for anything else (empty, a sign, letters).
-std::optional<Currency> NumeroDigitado(const std::string& texto);
 
 // What the points box (EditPONTOST) and the distributed box (EditPONTOSD) show: points
 // subjects the bimester's points times the factor ("%.2f") and the values of the evaluations

@@ -3,6 +3,7 @@
 #include "classroom/action_helpers.h"
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
+#include "classroom/subject_registrations.h"
 #include "evaluation/concept_table.h"
 #include "evaluation/entry_rules.h"
 #include "evaluation/entry_writer.h"
@@ -357,8 +358,7 @@ void TFrmDigitacaoAvaliacao::ActBuscarExecute() {
     EditPONTOSAD->setEnabled(false);
     EditNOMECLATURA->setEnabled(false);
     mostraPontos();
-    fila_ =
-        MontaFila(dm_.Cds_EnturmacaoAluno, SemAMateria(dm_.Cds_EnturmacaoAluno, dm_.Cds_AlunoMateriaTurma));
+    fila_ = MontaFila(dm_.Cds_EnturmacaoAluno, SemAMateria(dm_));
     mostraLista();
     if (!fila_.ignoradas.aviso().empty())
         avisa(fila_.ignoradas.aviso());

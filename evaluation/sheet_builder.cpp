@@ -2,6 +2,7 @@
 
 #include "classroom/period_rules.h"
 #include "classroom/situation_text.h"
+#include "classroom/subject_registrations.h"
 #include "evaluation/concept_table.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/student_marks.h"
@@ -20,8 +21,7 @@ public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre)
         : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)),
           limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
-          conceitos_(LeTabelaDeConceitos(dm.Cds_Conceitos)),
-          semMateria_(SemAMateria(dm.Cds_EnturmacaoAluno, dm.Cds_AlunoMateriaTurma)) {
+          conceitos_(LeTabelaDeConceitos(dm.Cds_Conceitos)), semMateria_(SemAMateria(dm)) {
         const bool materia = LocalizaMateria(dm, ctx);
         if (materia)
             poncon_ = dm.Cds_MateriaProfessorA.FieldByName("PONCON").asString();

@@ -4,7 +4,6 @@
 #include "classroom/roll_walker.h"
 #include "server/tdm.h"
 
-#include <set>
 #include <string>
 
 namespace cadernal {

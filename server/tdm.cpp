@@ -169,7 +169,12 @@ ServerAction TDM::beginAction() {
 
 void TDM::fetchTogether(const std::function<void()>& fetches) {
     ServerAction reads = beginAction();
-    together_ = &reads;
+    fetchWith(reads, fetches);
+    reads.send();
+}
+
+void TDM::fetchWith(ServerAction& action, const std::function<void()>& fetches) {
+    together_ = &action;
     try {
         fetches();
     } catch (...) {
@@ -177,7 +182,6 @@ void TDM::fetchTogether(const std::function<void()>& fetches) {
         throw;
     }
     together_ = nullptr;
-    reads.send();
 }
 
 void TDM::Aplica(DataSet& dataSet) {

@@ -151,6 +151,10 @@ public:
     // one round trip: inside `fetches` each operation only takes its place and answers false;
     // afterwards every dataset fetched is open with its rows.
     void fetchTogether(const std::function<void()>& fetches);
+    // The same fetches added as opens to `action`, after its writes: the rows come when the
+    // action is sent, read in its transaction, so a write and the reads that show it are one
+    // round trip.
+    void fetchWith(ServerAction& action, const std::function<void()>& fetches);
 
     // Parameter values by name, in the order they are set.
     using NamedParams = std::vector<std::pair<std::string, Value>>;

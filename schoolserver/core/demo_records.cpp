@@ -3,6 +3,7 @@
 #include "demo_values.h"
 #include "id_generator.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cadernal {
@@ -242,6 +243,11 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
         }
         if (!launched)
             continue;
+        // About half the students below the pass mark (60 % of the bimester's 10 points) of a
+        // subject with bimester recoveries have had theirs, up to the pass mark.
+        const bool abaixo = noteType == "P" && sum < 6.0;
+        const bool recuperou = abaixo && a.bimestral && Mix(m.student, term, a.id + 50) % 2 == 0;
+        const double recuperacao = std::min(6.0, sum + 2.0);
         with("notas", {{"ID_ALUNO", I(m.student)},
                        {"CHAMADA", T(Call(m.callNumber))},
                        {"ID_SERIE", I(a.classId)},
@@ -249,8 +255,29 @@ void DemoSchool::buildMarks(const Assignment& a, int term, const std::map<int, i
                        {"PONTOS", noteType == "P" ? Value(sum) : Value()},
                        {"PONTOC", noteType == "C" ? T(letter) : Value()},
                        {"FALTAS", I(faltas)},
+                       {"PONTREC", recuperou ? Value(recuperacao) : Value()},
                        {"TIPONOTA", T(noteType)},
                        {"STATUS", I(0)}});
+        if (!(a.semestral && noteType == "P" && term <= 2))
+            continue;
+        double& semestre = semesterPoints_[{a.id, m.student}];
+        semestre += recuperou ? std::max(sum, recuperacao) : sum;
+        if (term != 2)
+            continue;
+        // The 1st semester closed: its record, with a recovery for some of those below 12.
+        const bool recuperouSemestre = semestre < 12.0 && Mix(m.student, 20, a.id) % 2 == 0;
+        NamedValues semestreHead = head;
+        semestreHead.back() = {"BIMESTRE", T("R")};
+        insertRecord("notas", semestreHead,
+                     {{"ID_ALUNO", I(m.student)},
+                      {"CHAMADA", T(Call(m.callNumber))},
+                      {"ID_SERIE", I(a.classId)},
+                      {"ID_CURSO", I(kClasses[a.classId - 1].course)},
+                      {"PONTOS", Value(semestre)},
+                      {"FALTAS", I(0)},
+                      {"PONTREC", recuperouSemestre ? Value(12.0) : Value()},
+                      {"TIPONOTA", T(noteType)},
+                      {"STATUS", I(0)}});
     }
 }
 

@@ -74,6 +74,9 @@ private:
     std::vector<std::pair<std::string, int>> lastIds_; // table -> last id inserted
     // Absences per (class, student, call number, period) summed over the class's subjects.
     std::map<std::tuple<int, int, int, std::string>, int> classAbsences_;
+    // (assignment, student) -> the 1st semester's points so far (best of grade and recovery), for
+    // the semester records of subjects closing by semesters.
+    std::map<std::pair<int, int>, double> semesterPoints_;
 };
 
 } // namespace cadernal

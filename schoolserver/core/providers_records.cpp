@@ -54,12 +54,28 @@ ProviderDecl NotaFaltas() {
                           std::string("WHERE ") + kClass + " ORDER BY t.CHAMADA, t.BIMESTRE");
 }
 
-// The stored grades of the class and subject with the student's name, for the stub entry.
+// The stored grades of the class and subject with the student's name, for the stub: the class's
+// own records and those of each student moved out of it, read in the class and under the call
+// number the student went to (the teacher may teach neither). FALTAS are the period's absences as
+// the subject keeps them: on the grade record (DIGFALTAGRA 1) or on the class's absence record.
 ProviderDecl DigitacaoNotas() {
-    return Declare("Dsp_DigitacaoNotas",
-                   std::string("FROM notas t JOIN aluno a ON a.ID = t.ID_ALUNO WHERE ") + kClassSubject +
-                       " ORDER BY t.CHAMADA, t.BIMESTRE",
-                   [](const std::string& f) { return f == "NOME" ? "a.NOME" : ""; });
+    return Declare(
+        "Dsp_DigitacaoNotas",
+        "FROM notas t JOIN aluno a ON a.ID = t.ID_ALUNO "
+        "WHERE t.ID_EMPRESA = :pIDEMPRESA AND t.ID_EXERCICIO = :pIDEXERCICIO AND t.ID_MATERIA = :pIDMATERIA "
+        "AND (t.ID_TURMA = :pIDTURMA OR EXISTS (SELECT 1 FROM remanejamento r WHERE r.ID_TURMA = :pIDTURMA "
+        "AND r.ID_EXERCICIO = t.ID_EXERCICIO AND r.ID_ALUNO = t.ID_ALUNO AND r.ID_TURMA1 = t.ID_TURMA "
+        "AND r.CHAMADA1 = t.CHAMADA)) ORDER BY t.ID_TURMA, t.CHAMADA, t.BIMESTRE",
+        [](const std::string& f) -> std::string {
+            if (f == "NOME")
+                return "a.NOME";
+            if (f == "FALTAS")
+                return "CASE WHEN (SELECT m.DIGFALTAGRA FROM turma_materia m WHERE m.ID_TURMA = :pIDTURMA "
+                       "AND m.ID_MATERIA = :pIDMATERIA) = 1 THEN t.FALTAS ELSE (SELECT f.FALTAS FROM "
+                       "nota_faltas f WHERE f.ID_TURMA = t.ID_TURMA AND f.ID_ALUNO = t.ID_ALUNO AND "
+                       "f.CHAMADA = t.CHAMADA AND f.BIMESTRE = t.BIMESTRE) END";
+            return "";
+        });
 }
 
 ProviderDecl Entregue() {

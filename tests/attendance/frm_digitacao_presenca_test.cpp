@@ -1,5 +1,5 @@
 #include "attendance_fixture.h"
-#include "tests/ui/modal_step.h"
+#include "tests/ui/modal_steps.h"
 
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"

@@ -53,7 +53,7 @@ TEST_F(SubjectPickers, EachVariantShowsItsFlagsAndEnterSetsTheClassSelection) {
          {"1º B", "1º Tr.", "2º B", "2º Tr.", "3º B", "3º Tr.", "4º B", "4º Tr."},
          [](TDM& dm) { return std::make_unique<TFrmMateriaProfessor>(dm, nullptr); },
          dm.Cds_MateriaProfessor,
-         [&] { dm.Cds_Dados_MateriasdoProfessor(1, 1, 101); }},
+         [] {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formName);

@@ -4,7 +4,7 @@
 
 #include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/link_cutter.h"
-#include "tests/ui/modal_step.h"
+#include "tests/ui/modal_steps.h"
 #include "ui/scripted_dialogs.h"
 
 #include <QApplication>
@@ -17,21 +17,6 @@
 #include <string>
 
 namespace cadernal::testing {
-
-// Runs f once on the modal dialog when `pronta` says it finished opening: a screen that waits on
-// the server while it opens runs the event loop before its own (timers fire inside its opening).
-inline void QuandoPronta(std::function<bool(QWidget*)> pronta, std::function<void(QWidget*)> f) {
-    auto* espera = new QTimer;
-    QObject::connect(espera, &QTimer::timeout, [espera, pronta, f] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !pronta(w))
-            return;
-        espera->stop();
-        espera->deleteLater();
-        f(w);
-    });
-    espera->start(10);
-}
 
 // The evaluation screens on a live school with the fixtures given, the message boxes scripted.
 struct EvaluationScreenTest : EvaluationTest {
@@ -60,17 +45,6 @@ struct EvaluationScreenTest : EvaluationTest {
     std::string Valor(const std::string& sql) {
         const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
         return r.rows.empty() || r.rows.at(0).at(0).isNull() ? std::string() : r.rows.at(0).at(0).asString();
-    }
-
-    // From here on the data module reaches the server through `cutter`, and a lost link
-    // resumes the login, as it does after the program's login.
-    void AtravesDe(LinkCutter& cutter) {
-        ServerAction token = dm.beginAction();
-        const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-        token.send();
-        dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
-        dm.CONEXAO_CLIENT.close();
-        dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
     }
 };
 

@@ -5,7 +5,7 @@
 #include "tests/report/pdf_reader.h"
 #include "tests/report/preview_capture.h"
 #include "tests/reports/diary_school_fixture.h"
-#include "tests/ui/modal_step.h"
+#include "tests/ui/modal_steps.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"

@@ -177,6 +177,28 @@ TEST_F(DemoSchoolTest, EvaluationsInEveryState) {
         EXPECT_GT(storage->query(distribuidas + s.where).rows.at(0).at(0).asInteger(), 0) << s.state;
 }
 
+TEST_F(DemoSchoolTest, GradeStubsInEveryState) {
+    // Teacher 101's grade records (n) with their class and subject (t).
+    const std::string notas =
+        "SELECT COUNT(*) FROM notas n JOIN turma_materia t ON t.ID_TURMA = n.ID_TURMA AND "
+        "t.ID_MATERIA = n.ID_MATERIA WHERE t.ID_PROFESSOR = 101 AND ";
+    const struct {
+        const char* state;
+        const char* where;
+    } states[] = {
+        {"below the pass mark, no recovery",
+         "n.BIMESTRE IN ('1', '2') AND n.PONTOS < 6 AND n.PONTREC IS NULL"},
+        {"recovered up to the pass mark", "n.PONTREC > n.PONTOS AND n.PONTREC <= 6 AND n.BIMESTRE <> 'R'"},
+        {"a first semester closed", "n.BIMESTRE = 'R' AND t.FECHAMENTO_SEMESTRAL = 1"},
+        {"a first semester recovered", "n.BIMESTRE = 'R' AND n.PONTREC = 12"},
+        {"of a student who moved to another class", "EXISTS (SELECT 1 FROM remanejamento r WHERE r.ID_ALUNO "
+                                                    "= n.ID_ALUNO AND r.RESULTADO = 'REMANEJADO')"},
+    };
+    const auto storage = SqliteStorage::open(db_.path());
+    for (const auto& s : states)
+        EXPECT_GT(storage->query(notas + s.where).rows.at(0).at(0).asInteger(), 0) << s.state;
+}
+
 TEST_F(DemoSchoolTest, TeacherCHasSubjectsOfEveryKindReadyToCloseTheCurrentBimester) {
     // Teacher 103's distributions of the current period closed for entry and not launched, with
     // their subject (t) and lessons (a).

@@ -2,6 +2,7 @@
 
 #include "server/login_context.h"
 #include "server/tdm.h"
+#include "tests/support/link_cutter.h"
 #include "tests/support/live_school.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,17 @@ struct DataModuleTest : ::testing::Test {
         Login() = login;
     }
     void TearDown() override { Login().reset(); }
+
+    // From here on the data module reaches the server through `cutter`, and a lost link
+    // resumes the login, as it does after the program's login.
+    void AtravesDe(LinkCutter& cutter) {
+        ServerAction token = dm.beginAction();
+        const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
+        token.send();
+        dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+        dm.CONEXAO_CLIENT.close();
+        dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
+    }
 
     // Round trips made by f.
     template <typename F> uint64_t roundTripsOf(F f) {

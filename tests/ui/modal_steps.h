@@ -24,4 +24,19 @@ inline void NoModal(std::function<void(QWidget*)> f) {
     });
 }
 
+// Runs f once on the modal dialog when `pronta` says it finished opening: a screen that waits on
+// the server while it opens runs the event loop before its own (timers fire inside its opening).
+inline void QuandoPronta(std::function<bool(QWidget*)> pronta, std::function<void(QWidget*)> f) {
+    auto* espera = new QTimer;
+    QObject::connect(espera, &QTimer::timeout, [espera, pronta, f] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !pronta(w))
+            return;
+        espera->stop();
+        espera->deleteLater();
+        f(w);
+    });
+    espera->start(10);
+}
+
 } // namespace cadernal::testing

@@ -1,0 +1,173 @@
+#include "grades/grade_sheet_builder.h"
+
+#include "classroom/situation_text.h"
+#include "classroom/subject_registrations.h"
+#include "grades/grade_records.h"
+#include "grades/grade_sheet.h"
+
+#include <set>
+
+namespace cadernal {
+
+namespace {
+
+// The sheet's movement mark of a student who left the call number.
+std::string MovimentoDaSaida(const std::string& resultado) {
+    if (resultado == "TRANSFERIDO")
+        return "TRANSF.";
+    if (resultado == "DESISTENTE")
+        return "DESIST.";
+    return resultado == "REMANEJADO" ? "REMANEJ." : std::string();
+}
+
+// The walk over the enrolment list, with what every row needs.
+class Montagem {
+public:
+    Montagem(TDM& dm, const ClassContext& ctx) : dm_(dm), ctx_(ctx), semMateria_(SemAMateria(dm)) {
+        if (LocalizaMateriaDoCanhoto(dm, ctx)) {
+            const DataSet& m = dm.Cds_MateriaProfessor;
+            flags_.quantBim = m.FieldByName("QUANTBIM").asInteger();
+            flags_.poncon = m.FieldByName("PONCON").asString();
+            flags_.fechamentoBimestral = m.FieldByName("FECHAMENTO_BIMESTRAL").asInteger() == 1;
+            flags_.fechamentoSemestral = m.FieldByName("FECHAMENTO_SEMESTRAL").asInteger() == 1;
+            flags_.fechamentoFinal2 = m.FieldByName("FECHAMENTO_FINAL2").asInteger() == 1;
+            digitaFalta_ = m.FieldByName("DIGFALTAGRA").asInteger() == 1;
+        } else {
+            flags_.quantBim = ctx.selection.quantBim;
+        }
+        registros_.daTurma(dm.Cds_Notas, dm.Cds_NotaFaltas, digitaFalta_);
+        registros_.dosQueSairam(dm.Cds_DigitacaoNotas, ctx.selection.idTurma);
+    }
+
+    ChamadasIgnoradas percorre() {
+        return PercorreChamada(
+            dm_.Cds_EnturmacaoAluno,
+            [this](const std::string& chamada) {
+                if (listado())
+                    linhaDoAluno(chamada);
+            },
+            [this](const std::string& chamada) { linhaDaVaga(chamada); });
+    }
+
+private:
+    Field& campo(const char* name) { return dm_.Cds_DigitacaoNota.FieldByName(name); }
+
+    void novaLinha(const std::string& chamada) {
+        dm_.Cds_DigitacaoNota.append();
+        campo("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
+        campo("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
+        campo("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
+        campo("CHAMADA").setAsString(chamada);
+    }
+
+    void linhaDaVaga(const std::string& chamada) {
+        DataSet& r = dm_.Cds_Remanejamento;
+        novaLinha(chamada);
+        if (LocalizaRemanejamento(r, ctx_.selection.idTurma, chamada) &&
+            !r.FieldByName("NOMEALUNO").asString().empty()) {
+            const std::string resultado = r.FieldByName("RESULTADO").asString();
+            const int32_t aluno = r.FieldByName("ID_ALUNO").asInteger();
+            campo("ID_ALUNO").setAsInteger(aluno);
+            campo("NOME").setValue(r.FieldByName("NOMEALUNO").value());
+            campo("MOVIMENTO").setAsString(MovimentoDaSaida(resultado));
+            campo("SITUACAO")
+                .setAsString(SituacaoDaSaida(resultado, r.FieldByName("DATAREM").asDateTime(),
+                                             r.FieldByName("SALA1").asString()));
+            // A student who went to another class has the grades there; one who left the school
+            // has no other class, and the grades stay in this one.
+            const bool outraTurma = !r.FieldByName("ID_TURMA1").isNull();
+            Adiciona_NotaseFaltas(dm_.Cds_DigitacaoNota, registros_, flags_,
+                                  outraTurma ? r.FieldByName("ID_TURMA1").asInteger()
+                                             : ctx_.selection.idTurma,
+                                  aluno, outraTurma ? r.FieldByName("CHAMADA1").asString() : chamada);
+        }
+        dm_.Cds_DigitacaoNota.post();
+    }
+
+    bool listado() {
+        DataSet& e = dm_.Cds_EnturmacaoAluno;
+        if (e.FieldByName("ADAPTACAO").asInteger() != 1 && e.FieldByName("DEPENDENCIA").asInteger() != 1)
+            return true;
+        return semMateria_.count(e.FieldByName("ID_ALUNOS").asInteger()) == 0;
+    }
+
+    void linhaDoAluno(const std::string& chamada) {
+        DataSet& e = dm_.Cds_EnturmacaoAluno;
+        DataSet& r = dm_.Cds_Remanejamento;
+        novaLinha(chamada);
+        const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
+        campo("ID_ALUNO").setAsInteger(aluno);
+        campo("NOME").setValue(e.FieldByName("NOMEALUNO").value());
+        campo("MOVIMENTO").setAsString(e.FieldByName("MOVIMENTO").asString());
+        campo("DATAMATRICULA").setValue(e.FieldByName("DATAMATRICULA").value());
+        if (e.FieldByName("TRANSFERIDO").asInteger() == 1) {
+            const std::string dataMovimento = e.FieldByName("DATAMOVIMENTO").asString();
+            if (!dataMovimento.empty())
+                campo("DATAMOVIMENTO").setValue(DataDoMovimento(dataMovimento, ctx_.login.ano));
+            std::string s;
+            if (LocalizaRemanejamento(r, ctx_.selection.idTurma, chamada))
+                s = SituacaoDoAluno(true, r.FieldByName("RESULTADO").asString(),
+                                    r.FieldByName("DATAREM").asDateTime());
+            campo("SITUACAO").setAsString(s);
+        }
+        Adiciona_NotaseFaltas(dm_.Cds_DigitacaoNota, registros_, flags_, ctx_.selection.idTurma, aluno,
+                              e.FieldByName("CHAMADA").asString());
+        dm_.Cds_DigitacaoNota.post();
+    }
+
+    TDM& dm_;
+    const ClassContext& ctx_;      // the class the sheet is built for
+    FlagsDaMateria flags_;         // the subject's terms, grade type and closings
+    bool digitaFalta_ = false;     // DIGFALTAGRA: absences on the grade record
+    RegistrosDeNotas registros_;   // every grade record of the build, read once
+    std::set<int32_t> semMateria_; // adapted or dependent students without the subject
+};
+
+} // namespace
+
+bool LocalizaMateriaDoCanhoto(TDM& dm, const ClassContext& ctx) {
+    DataSet& materias = dm.Cds_MateriaProfessor;
+    return materias.active() && materias.locate("ID_TURMA;ID_MATERIA", {Value(ctx.selection.idTurma),
+                                                                        Value(ctx.selection.idMateria)});
+}
+
+void Leituras_NotasdaTurma(TDM& dm, const ClassContext& ctx) {
+    const LoginContext& l = ctx.login;
+    const ClassSelection& s = ctx.selection;
+    dm.Cds_Dados_RemanejamentoANO(l.idEmpresa, l.idExercicio);
+    dm.Cds_Dados_MateriasdoProfessor(l.idEmpresa, l.idExercicio, l.idProfessor);
+    dm.Cds_Dados_AulasTurma(l.idEmpresa, l.idExercicio, s.idTurma);
+    dm.Cds_Dados_EnturmcaoAlunoporTurma(l.idEmpresa, l.idExercicio, s.idTurma);
+    dm.Cds_Dados_AlunoMateriaTurma(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
+    dm.Cds_Dados_Notas(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
+    dm.Cds_Dados_NotaFaltas(l.idEmpresa, l.idExercicio, s.idTurma);
+    dm.Cds_Dados_DigitacaoNotas(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
+}
+
+ChamadasIgnoradas Monta_NotasdaTurmaLida(TDM& dm, const ClassContext& ctx) {
+    DataSet& folha = dm.Cds_DigitacaoNota;
+    Limpa_NotasdaTurma(dm);
+    AbreNotasdaTurma(folha);
+    // The grid hears the sheet once, when it is whole (or when the build stopped).
+    folha.disableControls();
+    ChamadasIgnoradas ignoradas;
+    try {
+        ignoradas = Montagem(dm, ctx).percorre();
+    } catch (...) {
+        folha.enableControls();
+        throw;
+    }
+    folha.first();
+    folha.enableControls();
+    if (dm.Cds_Aulas.active())
+        dm.Cds_Aulas.locate("ID_TURMA;ID_MATERIA",
+                            {Value(ctx.selection.idTurma), Value(ctx.selection.idMateria)});
+    return ignoradas;
+}
+
+ChamadasIgnoradas Monta_NotasdaTurma(TDM& dm, const ClassContext& ctx) {
+    dm.fetchTogether([&] { Leituras_NotasdaTurma(dm, ctx); });
+    return Monta_NotasdaTurmaLida(dm, ctx);
+}
+
+} // namespace cadernal

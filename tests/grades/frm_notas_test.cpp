@@ -1,0 +1,181 @@
+#include "grades_fixture.h"
+
+#include "grades/frm_bimestre.h"
+#include "grades/frm_notas.h"
+#include "schoolserver/core/sqlite_storage.h"
+#include "tests/ui/modal_steps.h"
+#include "ui/data/db_grid.h"
+#include "ui/data/grid_cell.h"
+#include "ui/input_controls.h"
+#include "ui/scripted_dialogs.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QStyleOptionViewItem>
+
+#include <memory>
+
+namespace cadernal::testing {
+namespace {
+
+struct StubScreen : GradesTest {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TFrmNotas> form;
+
+    void SetUp() override {
+        GradesTest::SetUp();
+        form = std::make_unique<TFrmNotas>(dm, nullptr);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        Selecao() = ClassSelection{};
+        GradesTest::TearDown();
+    }
+
+    void Ativa() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Ctrl+T, Enter on the subject's row of the picker, then F2; answers the round trips of F2.
+    uint64_t Busca(int32_t materia) {
+        Ativa();
+        NoModal([this, materia](QWidget* picker) {
+            dm.Cds_MateriaProfessor.locate("ID_TURMA;ID_MATERIA", {Value(k8A), Value(materia)});
+            QTest::keyClick(picker->findChild<DBGrid*>("DbGrade4"), Qt::Key_Return);
+        });
+        QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier);
+        Ativa();
+        return roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F2); });
+    }
+
+    // F5 with the bimester chooser on `item` (-1: cancelled with F3); answers its round trips.
+    uint64_t ExcluiBimestre(int item) {
+        NoModal([item](QWidget* w) {
+            auto* chooser = static_cast<TFrmBimestre*>(w);
+            if (item >= 0)
+                chooser->ComboBoxBIMESTRE->setCurrentIndex(item);
+            QTest::keyClick(chooser, item >= 0 ? Qt::Key_F2 : Qt::Key_F3);
+        });
+        const uint64_t rodadas = roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F5); });
+        Ativa();
+        return rodadas;
+    }
+
+    // The period codes of the stored grade records of a subject in 8A, in order.
+    std::string Codigos(int32_t materia) {
+        const QueryResult r = SqliteStorage::open(live.school().path())
+                                  ->query("SELECT BIMESTRE FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = " +
+                                          std::to_string(materia) +
+                                          " AND ID_ALUNO IN (501, 502) ORDER BY "
+                                          "ID_ALUNO, BIMESTRE");
+        std::string codigos;
+        for (const auto& row : r.rows)
+            codigos += row.at(0).asString();
+        return codigos;
+    }
+    int64_t Entregue(int32_t materia, int n) {
+        const QueryResult r =
+            SqliteStorage::open(live.school().path())
+                ->query("SELECT BIMESTRE" + std::to_string(n) +
+                        " FROM entregue WHERE ID_TURMA = 40 AND ID_MATERIA = " + std::to_string(materia));
+        return r.rows.at(0).at(0).asInteger();
+    }
+
+    QString Ultima() const { return dialogs.shown().isEmpty() ? QString() : dialogs.shown().back().text; }
+
+    // The text colour the grid gives a cell of the sheet.
+    QColor Cor(const char* chamada, const char* campo) {
+        DataSet& f = dm.Cds_DigitacaoNota;
+        EXPECT_TRUE(f.locate("CHAMADA", {Value(std::string(chamada))})) << chamada;
+        GridCell cell{f, f.recNo(), f.FieldByName(campo), 0};
+        QStyleOptionViewItem option;
+        option.palette.setColor(QPalette::Text, Qt::black);
+        for (const CellDrawer& d : form->Chamada->cellDrawers())
+            d(option, cell);
+        return option.palette.color(QPalette::Text);
+    }
+};
+
+TEST_F(StubScreen, F2ShowsTheStubInOneReadWithLessonsFlagsLegendAndRedGrades) {
+    EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F2); }), 0u) << "no class: nothing";
+    EXPECT_EQ(Busca(kHistoria), 1u);
+    EXPECT_EQ(form->EditIDTURMA->text(), "40");
+    EXPECT_EQ(form->LabelSALA->text(), "8A");
+    EXPECT_EQ(form->LblMateria->text(), "7 - HISTÓRIA");
+    EXPECT_EQ(form->LblTIPONOTA->text(), "PONTO");
+    EXPECT_EQ(form->Chamada->model()->columnCount(), 21);
+    EXPECT_EQ(dm.Cds_DigitacaoNota.recordCount(), 6);
+    EXPECT_EQ(form->EditAP[1]->text(), "12");
+    EXPECT_EQ(form->EditAPR->text(), "12");
+    EXPECT_EQ(form->EditAPF->text(), "");
+    EXPECT_EQ(form->EditAPO->text(), "");
+    EXPECT_EQ(form->ComboB[0]->currentText(), "SIM");
+    EXPECT_EQ(form->ComboB[2]->currentText(), "NÃO");
+    EXPECT_EQ(form->LabelConceito[0]->text(), "25");
+    EXPECT_EQ(form->LabelDesc[0]->text(), "Pontos 1º Bimestre");
+    EXPECT_EQ(Cor("02", "PONTOS1"), QColor(Qt::red)) << "14.9 of 25 at 60 %";
+    EXPECT_EQ(Cor("05", "PONTOS1"), QColor(Qt::black)) << "15.0 is the pass mark";
+    EXPECT_EQ(Cor("01", "PONTOS3"), QColor(Qt::black)) << "15 of a bimester not delivered";
+    EXPECT_EQ(Cor("03", "PONTOST"), QColor(Qt::red)) << "12 of the 50 delivered";
+
+    EXPECT_EQ(Busca(kArtes), 1u);
+    EXPECT_EQ(form->Chamada->model()->columnCount(), 18) << "three terms with recoveries";
+    for (TComboBox* b : form->ComboB)
+        EXPECT_EQ(b->currentText(), "NÃO")
+            << "nothing delivered in this subject: no flag of the last one stays";
+    EXPECT_EQ(form->LabelConceito[0]->text(), "");
+    EXPECT_EQ(dialogs.unscripted(), 0);
+}
+
+TEST_F(StubScreen, F5DeletesOneBimesterWithItsSemesterAndAnnualRecordsAsOneAction) {
+    Busca(kHistoria);
+    EXPECT_EQ(ExcluiBimestre(-1), 0u) << "the chooser cancelled: nothing read, nothing deleted";
+    EXPECT_EQ(dialogs.shown().size(), 0);
+
+    dialogs.answer({true});
+    EXPECT_EQ(ExcluiBimestre(1), 2u) << "the check's read, then the deletion with the stub's reads";
+    EXPECT_TRUE(Ultima().startsWith("Confirma a Exclusão da nota do [[ 2º Bimestre ]] ? \n"));
+    EXPECT_TRUE(Ultima().contains("1º Semestre")) << Ultima().toStdString();
+    EXPECT_EQ(Codigos(kHistoria), "13414") << "2, R and O gone; 1, 3, 4 of 01 and 1, 4 of 02 stay";
+    EXPECT_EQ(Entregue(kHistoria, 2), 0);
+    EXPECT_EQ(Entregue(kHistoria, 1), 1);
+    EXPECT_EQ(form->ComboB[1]->currentText(), "NÃO") << "shown from what the action read back";
+    EXPECT_FALSE(dm.Cds_DigitacaoNota.isEmpty());
+}
+
+TEST_F(StubScreen, F5RefusesLockedBimestersAndThoseWithEvaluationsAndNamesTerms) {
+    Busca(kFilosofia);
+    ExcluiBimestre(3);
+    EXPECT_EQ(Ultima(), "Atenção, Bimestre já Travado e não pode ser Excluido !!!...");
+    EXPECT_EQ(Codigos(kFilosofia), "124FR");
+
+    Busca(kArtes);
+    ExcluiBimestre(0);
+    EXPECT_EQ(Ultima(), "Atenção, Matéria somente pode ser excluida no Lançamento de Avaliação !!!...");
+    dialogs.answer({false});
+    ExcluiBimestre(1);
+    EXPECT_TRUE(Ultima().startsWith("Confirma a Exclusão da nota do [[ 2º Trimestre ]] ? "))
+        << Ultima().toStdString();
+    EXPECT_EQ(dialogs.unscripted(), 0);
+}
+
+TEST_F(StubScreen, F6DeletesEveryOpenBimesterOnlyAndF3RefusesASubjectGradedByEvaluations) {
+    Busca(kFilosofia);
+    dialogs.answer({false});
+    EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F6); }), 0u);
+    EXPECT_EQ(Ultima(), "Confirma a Exclusão de Toda a Matéria digitada ? ");
+    EXPECT_EQ(Codigos(kFilosofia), "124FR");
+    dialogs.answer({true});
+    EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F6); }), 2u);
+    EXPECT_EQ(Codigos(kFilosofia), "4FR") << "the locked 4th and the semesters stay";
+
+    Busca(kArtes);
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_EQ(Ultima(), "Atenção, Lançamento somente pode ser feito pela Avaliação !!!...");
+}
+
+} // namespace
+} // namespace cadernal::testing
