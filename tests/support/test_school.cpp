@@ -75,7 +75,11 @@ TestSchool::TestSchool(bool withFixture, SchoolOptions options)
 }
 
 std::unique_ptr<SessionService> TestSchool::session(int teacher, const std::string& password) {
-    auto session = school_->newSession();
+    return LoggedIn(*school_, teacher, password);
+}
+
+std::unique_ptr<SessionService> LoggedIn(School& school, int teacher, const std::string& password) {
+    auto session = school.newSession();
     const std::string typed = password.empty() ? FixturePassword(teacher) : password;
     const ResultSet r = session->open("Dsp_SenhaProfConsulta",
                                       P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(typed)}}));

@@ -11,6 +11,10 @@ namespace cadernal::testing {
 // The fixture's teachers' passwords (101 "abc123", 102 "xyz789", 103 "qwe456").
 std::string FixturePassword(int teacher);
 
+// A session of that school logged in as the teacher (the fixture's password unless one is given);
+// fails the test when the login is refused.
+std::unique_ptr<SessionService> LoggedIn(School& school, int teacher = 101, const std::string& password = {});
+
 // The PostgreSQL cluster the tests run on instead of SQLite when the environment names one
 // (CADERNAL_TEST_PG, a "postgresql://" URI of a throwaway cluster); empty otherwise.
 std::string TestPostgres();
