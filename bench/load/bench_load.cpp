@@ -382,8 +382,10 @@ ActionRecord Saves(const std::string& db, const std::string& log, const Login& l
             for (int k = 0; resumed && k < each; ++k) {
                 const DateTime day = DateTime::fromDate(2030, 1, 1).addDays(t * each + k);
                 const auto start = Timer::now();
-                const Reply reply = client.ask(
-                    LessonSave(login, "carga-" + std::to_string(t) + "-" + std::to_string(k), day));
+                const Reply reply = client.ask(LessonSave(login,
+                                                          "carga-" + std::to_string(getpid()) + "-" +
+                                                              std::to_string(t) + "-" + std::to_string(k),
+                                                          day));
                 latencies[static_cast<size_t>(t)].push_back(msSince(start));
                 failed += reply.kind != ReplyKind::ActionDone;
             }
