@@ -2,6 +2,7 @@
 
 #include "pg_dialect.h"
 #include "storage_message.h"
+#include "transaction.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -181,17 +182,12 @@ void PgStorage::installFunctions(const std::string& conninfo) {
     std::lock_guard lock(mutex);
     if (installed.count(conninfo))
         return;
-    begin(TransactionKind::Write);
-    try {
-        if (query("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                  "WHERE n.nspname = current_schema() AND p.proname = 'date'")
-                .rows.empty())
-            command(pg_dialect::kFunctions);
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    Transaction tx(*this);
+    if (query("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+              "WHERE n.nspname = current_schema() AND p.proname = 'date'")
+            .rows.empty())
+        command(pg_dialect::kFunctions);
+    tx.commit();
     installed.insert(conninfo);
 }
 
