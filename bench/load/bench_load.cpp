@@ -1,14 +1,17 @@
 // The school server under load and under attack: its memory with 500 idle sessions and per
 // logged-in session, an honest client's latency while 2,000 silent connections and 24 large
 // frames arrive (from strangers, then from sessions), and its memory while 60 wrong logins
-// arrive at once. The server runs in a
+// arrive at once; and 200 teachers' connections saving lessons of 45 presences at once (latency
+// and saves per second). The server runs in a
 // child process (its memory is its own) over the demo school, with the real password cost and
 // its default options; clients come from many loopback addresses (127.x.y.z), as strangers
-// from many places would.
+// from many places would. The school is a SQLite file in a temporary folder, or the PostgreSQL
+// database given with --db (its schema's content is replaced by the demo school).
 //
-//   bench_load [--json]
+//   bench_load [--json] [--db postgresql://...] [--only saves] [--teachers 200] [--saves 20]
 #include "common/date_time.h"
 #include "schoolserver/core/school.h"
+#include "schoolserver/core/storage_location.h"
 #include "schoolserver/net/connection_credentials.h"
 #include "schoolserver/net/tcp_server.h"
 #include "tests/wire/loopback_client.h"
@@ -317,6 +320,129 @@ ActionRecord HonestUnderHostileSessions(const std::string& db, const std::string
              {"rss_peak_kb", double(peak.stop())}}};
 }
 
+// Teacher 101's login, resumed by each saving connection (one password check, not 200).
+struct Login {
+    std::string token;
+    int32_t year = 0, turma = 0, materia = 0; // the year and a class and subject of the teacher
+};
+
+// A new lesson of 45 presences, as the attendance screen's save sends it: one action, the rows
+// under placeholders.
+Request LessonSave(const Login& login, const std::string& id, DateTime day) {
+    Request apply;
+    apply.kind = RequestKind::ApplyDelta;
+    apply.name = "TSM.Dsp_Presenca";
+    for (int student = 1; student <= 45; ++student) {
+        char call[4];
+        std::snprintf(call, sizeof call, "%02d", student);
+        apply.delta.rows.push_back({DeltaRow::Kind::Insert,
+                                    {{"ID", Value(-student)},
+                                     {"ID_EMPRESA", Value(1)},
+                                     {"ID_EXERCICIO", Value(login.year)},
+                                     {"ID_TURMA", Value(login.turma)},
+                                     {"ID_MATERIA", Value(login.materia)},
+                                     {"ID_ALUNO", Value(student)},
+                                     {"CHAMADA", Value(std::string(call))},
+                                     {"BIMESTRE", Value("1")},
+                                     {"DATAAULA", Value(day)},
+                                     {"PRESENTE", Value(student % 7 == 0 ? 0 : 1)},
+                                     {"FECHADO", Value(0)},
+                                     {"LANCADO", Value(0)},
+                                     {"GERMINADA", Value(1)},
+                                     {"STATUS", Value(0)}},
+                                    {}});
+    }
+    Request action;
+    action.kind = RequestKind::Action;
+    action.actionId = id;
+    action.steps.push_back(std::move(apply));
+    return action;
+}
+
+// `teachers` connections, each resuming the login, save `each` new lessons one after another, all
+// at once: the latency of a save (p50, p99) and the saves per second the server keeps up.
+ActionRecord Saves(const std::string& db, const std::string& log, const Login& login, int teachers,
+                   int each) {
+    ServerProcess server(db, log);
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(teachers));
+    std::atomic<int> failed{0}, ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < teachers; ++t)
+        threads.emplace_back([&, t] {
+            Client client(Address(4000 + t), server.port());
+            Request open = Request::openSession(ConnectionCredentials::kDefaultUser,
+                                                ConnectionCredentials::kDefaultPassword);
+            open.resumeToken = login.token;
+            const bool resumed = client.ask(open).resumed;
+            failed += !resumed;
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            for (int k = 0; resumed && k < each; ++k) {
+                const DateTime day = DateTime::fromDate(2030, 1, 1).addDays(t * each + k);
+                const auto start = Timer::now();
+                const Reply reply = client.ask(LessonSave(login,
+                                                          "carga-" + std::to_string(getpid()) + "-" +
+                                                              std::to_string(t) + "-" + std::to_string(k),
+                                                          day));
+                latencies[static_cast<size_t>(t)].push_back(msSince(start));
+                failed += reply.kind != ReplyKind::ActionDone;
+            }
+        });
+    while (ready < teachers)
+        std::this_thread::yield();
+    const auto start = Timer::now();
+    go = true;
+    for (auto& thread : threads)
+        thread.join();
+    const double wallMs = msSince(start);
+    std::vector<double> all;
+    for (const auto& l : latencies)
+        all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    const auto at = [&](double q) {
+        return all.empty() ? 0.0 : all[static_cast<size_t>(q * (all.size() - 1))];
+    };
+    return {"load.presence_saves",
+            1,
+            at(0.5),
+            0,
+            {{"teachers", double(teachers)},
+             {"saves", double(all.size())},
+             {"failed", double(failed)},
+             {"p99_ms", at(0.99)},
+             {"saves_per_s", all.size() / (wallMs / 1000)}}};
+}
+
+// Logs teacher 101 in once and takes a resume token for the saving connections.
+Login TakeLogin(const std::string& db, const std::string& log) {
+    Login login;
+    {
+        const auto storage = StorageLocation(db).open();
+        const Row row =
+            storage
+                ->query("SELECT c.ID_EXERCICIO, t.ID_TURMA, t.ID_MATERIA FROM turma_materia t "
+                        "JOIN turma c ON c.ID = t.ID_TURMA WHERE t.ID_PROFESSOR = 101 ORDER BY t.ID")
+                .rows.at(0);
+        login.year = row[0].asInteger();
+        login.turma = row[1].asInteger();
+        login.materia = row[2].asInteger();
+    }
+    ServerProcess server(db, log);
+    Client client(Address(3999), server.port());
+    if (!client.openSession() || !client.logIn(kPassword))
+        return login;
+    Request token;
+    token.kind = RequestKind::CallMethod;
+    token.name = "TSM.Abre_Retomada";
+    token.args = {Value(1), Value(login.year)};
+    const Reply reply = client.ask(token);
+    if (reply.kind == ReplyKind::Results && !reply.values.empty())
+        login.token = reply.values.front().asString();
+    return login;
+}
+
 // Wrong logins arriving at once from as many addresses (none is locked yet).
 ActionRecord ParallelWrongLogins(const std::string& db, const std::string& log) {
     ServerProcess server(db, log);
@@ -353,19 +479,35 @@ int main(int argc, char** argv) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("cadernal_bench_load_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string db = (dir / "escola.db").string(), log = (dir / "schoolserver.log").string();
+    std::string db = (dir / "escola.db").string(), only;
+    int teachers = 200, saves = 20;
+    const std::string log = (dir / "schoolserver.log").string();
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--db")
+            db = argv[++i];
+        else if (std::string_view(argv[i]) == "--only")
+            only = argv[++i];
+        else if (std::string_view(argv[i]) == "--teachers")
+            teachers = std::max(1, std::atoi(argv[++i]));
+        else if (std::string_view(argv[i]) == "--saves")
+            saves = std::max(1, std::atoi(argv[++i]));
+    }
     {
         const auto school = School::open(db);
         school->initDemo();
         school->setPassword(101, kPassword);
     }
-    const std::function<ActionRecord()> actions[] = {
-        [&] { return Sessions(db, log, 500, false); }, [&] { return Sessions(db, log, 100, true); },
-        [&] { return HonestUnderFlood(db, log); },     [&] { return HonestUnderHostileSessions(db, log); },
-        [&] { return ParallelWrongLogins(db, log); },
+    const std::pair<const char*, std::function<ActionRecord()>> actions[] = {
+        {"idle", [&] { return Sessions(db, log, 500, false); }},
+        {"logged_in", [&] { return Sessions(db, log, 100, true); }},
+        {"flood", [&] { return HonestUnderFlood(db, log); }},
+        {"hostile", [&] { return HonestUnderHostileSessions(db, log); }},
+        {"wrong_logins", [&] { return ParallelWrongLogins(db, log); }},
+        {"saves", [&] { return Saves(db, log, TakeLogin(db, log), teachers, saves); }},
     };
-    for (const auto& action : actions)
-        report.add(action());
+    for (const auto& [name, action] : actions)
+        if (only.empty() || only == name)
+            report.add(action());
     if (!report.json())
         std::printf("server log: %s\n", log.c_str());
     else

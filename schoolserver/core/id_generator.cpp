@@ -26,9 +26,10 @@ void CheckName(const std::string& name) {
 int32_t IdGenerator::next(const std::string& name) {
     CheckName(name);
     Transaction tx(storage_);
-    const QueryResult r = storage_.query("INSERT INTO gerador (NOME, VALOR) VALUES (:name, 1) "
-                                         "ON CONFLICT (NOME) DO UPDATE SET VALOR = VALOR + 1 RETURNING VALOR",
-                                         {{"name", Value(name)}});
+    const QueryResult r =
+        storage_.query("INSERT INTO gerador (NOME, VALOR) VALUES (:name, 1) "
+                       "ON CONFLICT (NOME) DO UPDATE SET VALOR = gerador.VALOR + 1 RETURNING VALOR",
+                       {{"name", Value(name)}});
     const Value value = r.rows.at(0).at(0);
     // A value past 32 bits arrives as a float: the generator is exhausted.
     if (value.type() != ValueType::Integer)
@@ -40,7 +41,8 @@ int32_t IdGenerator::next(const std::string& name) {
 void IdGenerator::raiseTo(const std::string& name, int32_t floor) {
     CheckName(name);
     storage_.execute("INSERT INTO gerador (NOME, VALOR) VALUES (:name, :floor) "
-                     "ON CONFLICT (NOME) DO UPDATE SET VALOR = MAX(VALOR, :floor)",
+                     "ON CONFLICT (NOME) DO UPDATE SET VALOR = CASE WHEN gerador.VALOR > :floor THEN "
+                     "gerador.VALOR ELSE :floor END",
                      {{"name", Value(name)}, {"floor", Value(floor)}});
 }
 

@@ -39,7 +39,9 @@ void Replace(Storage& storage, int32_t person, const std::string& hashed) {
     Transaction tx(storage);
     if (storage.query("SELECT 1 FROM pessoa WHERE ID = :p", {{"p", Value(person)}}).rows.empty())
         throw ServerError("ENotFound", "Pessoa " + std::to_string(person) + " não encontrada.");
-    storage.execute("INSERT INTO senha (ID_PESSOA, SENHA) VALUES (:p, :h) "
+    // The row's id is written out, not left to the database: one statement for every backend.
+    storage.execute("INSERT INTO senha (ID, ID_PESSOA, SENHA) "
+                    "SELECT COALESCE(MAX(ID), 0) + 1, :p, :h FROM senha WHERE 1 = 1 "
                     "ON CONFLICT (ID_PESSOA) DO UPDATE SET SENHA = excluded.SENHA",
                     {{"p", Value(person)}, {"h", Value(hashed)}});
     // A login resumed with a token taken under the old password would outlive it.

@@ -16,7 +16,8 @@ constexpr std::array<ProviderName, 2> kClosedByLock = {"Dsp_Notas", "Dsp_NotasAv
 // Bits 1..4: the bimesters of the class and subject locked by any of its delivery records.
 unsigned LockedBimesters(Storage& storage, int32_t turma, int32_t materia) {
     const QueryResult r = storage.query(
-        "SELECT MAX(TRAVADO1 = 1), MAX(TRAVADO2 = 1), MAX(TRAVADO3 = 1), MAX(TRAVADO4 = 1) FROM entregue "
+        "SELECT MAX(CASE WHEN TRAVADO1 = 1 THEN 1 END), MAX(CASE WHEN TRAVADO2 = 1 THEN 1 END), "
+        "MAX(CASE WHEN TRAVADO3 = 1 THEN 1 END), MAX(CASE WHEN TRAVADO4 = 1 THEN 1 END) FROM entregue "
         "WHERE ID_TURMA = :t AND ID_MATERIA = :m",
         {{"t", Value(turma)}, {"m", Value(materia)}});
     unsigned locked = 0;

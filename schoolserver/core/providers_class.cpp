@@ -102,11 +102,15 @@ ProviderDecl AvaliacaoDistribuidaTurma() {
                               " AND t.BIMESTRE = :pBIMESTRE ORDER BY t.ID_MATERIA");
 }
 
+// Every selected column is grouped (school, year, class and subject are one value under the filter):
+// a column outside the GROUP BY is not SQL every backend takes.
+const char* const kGroupedClassSubject = " GROUP BY t.ID_EMPRESA, t.ID_EXERCICIO, t.ID_TURMA, t.ID_MATERIA, ";
+
 // The distinct lessons (date and lesson number) of the period that have stored presences.
 ProviderDecl AgrupaPresenca() {
-    return Declare("Dsp_AgrupaPresenca",
-                   std::string("FROM presenca t WHERE ") + kClassSubjectTerm +
-                       " GROUP BY t.DATAAULA, t.GERMINADA ORDER BY t.DATAAULA, t.GERMINADA");
+    return Declare("Dsp_AgrupaPresenca", std::string("FROM presenca t WHERE ") + kClassSubjectTerm +
+                                             kGroupedClassSubject +
+                                             "t.DATAAULA, t.GERMINADA ORDER BY t.DATAAULA, t.GERMINADA");
 }
 
 // The distinct lesson dates of the period that have stored presences; ID is the date's content row
@@ -114,8 +118,8 @@ ProviderDecl AgrupaPresenca() {
 // screen marks such a date.
 ProviderDecl AgrupaPresenca1() {
     return Declare("Dsp_AgrupaPresenca1",
-                   std::string("FROM presenca t WHERE ") + kClassSubjectTerm +
-                       " GROUP BY t.DATAAULA ORDER BY t.DATAAULA",
+                   std::string("FROM presenca t WHERE ") + kClassSubjectTerm + kGroupedClassSubject +
+                       "t.DATAAULA ORDER BY t.DATAAULA",
                    [](const std::string& f) {
                        return f == "ID"
                                   ? "(SELECT MIN(c.ID) FROM conteudo c WHERE c.ID_EMPRESA = t.ID_EMPRESA "

@@ -13,7 +13,8 @@ namespace {
 std::string Filled(std::initializer_list<const char*> columns) {
     std::string sum;
     for (const char* c : columns)
-        sum += std::string(sum.empty() ? "(" : " + ") + "(" + c + " IS NOT NULL AND " + c + " <> '')";
+        sum += std::string(sum.empty() ? "(" : " + ") + "CASE WHEN CAST(" + c +
+               " AS TEXT) <> '' THEN 1 ELSE 0 END";
     return sum + ")";
 }
 

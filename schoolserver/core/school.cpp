@@ -7,12 +7,13 @@
 #include "schema.h"
 #include "school_session.h"
 #include "sqlite_storage.h"
+#include "storage_location.h"
 #include "transaction.h"
 
 namespace cadernal {
 
-School::School(std::string dbPath, SchoolOptions options)
-    : dbPath_(std::move(dbPath)),
+School::School(std::string location, SchoolOptions options)
+    : location_(std::move(location)),
       hasher_(std::make_shared<const PasswordHasher>(options.passwordCost, options.parallelHashes,
                                                      std::move(options.beforeHashing))),
       throttle_(std::make_shared<LoginThrottle>(std::move(options.throttle))),
@@ -20,39 +21,39 @@ School::School(std::string dbPath, SchoolOptions options)
       resumeValidity_(options.resumeValidity) {}
 School::~School() = default;
 
-std::unique_ptr<School> School::open(const std::string& dbPath, SchoolOptions options) {
-    if (dbPath.empty() || dbPath == ":memory:")
+std::unique_ptr<School> School::open(const std::string& location, SchoolOptions options) {
+    if (location.empty() || location == ":memory:")
         throw StorageError(0, "Informe um arquivo para o banco de dados da escola: um banco em memória não é "
                               "compartilhado entre as conexões.");
     {
-        auto storage = SqliteStorage::open(dbPath);
+        auto storage = StorageLocation(location).open();
         MigrateSchema(*storage, options.log);
         Transaction tx(*storage);
         ForgetExpired(*storage);
         tx.commit();
     }
-    std::unique_ptr<School> school(new School(dbPath, std::move(options)));
+    std::unique_ptr<School> school(new School(location, std::move(options)));
     school->hashClearPasswords();
     return school;
 }
 
 void School::initDemo() {
-    auto storage = SqliteStorage::open(dbPath_);
+    auto storage = location_.open();
     DemoSchool(*storage, DataAtual(), *hasher_).build();
 }
 
 std::unique_ptr<SessionService> School::newSession(const std::string& address, const std::string& label) {
-    return std::make_unique<SchoolSession>(SqliteStorage::open(dbPath_), hasher_, throttle_, forgetting_,
-                                           log_, resumeValidity_, address,
+    return std::make_unique<SchoolSession>(location_.open(), hasher_, throttle_, forgetting_, log_,
+                                           resumeValidity_, address,
                                            label.empty() && !address.empty() ? "cliente=" + address : label);
 }
 
 void School::setPassword(int32_t person, const std::string& password) {
-    password_store::Store(*SqliteStorage::open(dbPath_), *hasher_, person, password);
+    password_store::Store(*location_.open(), *hasher_, person, password);
 }
 
 int64_t School::clearStamp(int32_t teacher) {
-    auto storage = SqliteStorage::open(dbPath_);
+    auto storage = location_.open();
     Transaction tx(*storage);
     if (storage->execute(
             "UPDATE professor SET LOGADO = 0, DATALOGADO = NULL, HORALOGADO = NULL, SERIALHD = NULL "
@@ -65,11 +66,17 @@ int64_t School::clearStamp(int32_t teacher) {
 }
 
 void School::backup(const std::string& path) {
-    SqliteStorage::open(dbPath_)->backupTo(path);
+    if (location_.isPostgres())
+        throw ServerError(
+            "ENotSupported",
+            "A cópia de segurança de um banco PostgreSQL é feita pelo próprio PostgreSQL: use pg_dump "
+            "(por exemplo, pg_dump -Fc -f copia.dump \"" +
+                location_.shown() + "\").");
+    SqliteStorage::open(location_.text())->backupTo(path);
 }
 
 int School::hashClearPasswords() {
-    return password_store::HashClearPasswords(*SqliteStorage::open(dbPath_), *hasher_);
+    return password_store::HashClearPasswords(*location_.open(), *hasher_);
 }
 
 } // namespace cadernal

@@ -5,6 +5,7 @@
 #include "password_hasher.h"
 #include "school_log.h"
 #include "schoolserver/session_service.h"
+#include "storage_location.h"
 
 #include <chrono>
 #include <memory>
@@ -26,11 +27,12 @@ struct SchoolOptions {
 // Thread-safe: each session and each maintenance task works on its own database connection.
 class School {
 public:
-    // Opens (creating when missing) the database file and brings its schema to the current
-    // version, then hashes any password still stored in clear. Raises ServerError
-    // ("EDatabaseError") when the file cannot be used; every session opens the same file, so an
-    // in-memory or temporary database (":memory:", "") is refused.
-    static std::unique_ptr<School> open(const std::string& dbPath, SchoolOptions options = {});
+    // Opens the database (a SQLite file, created when missing, or a PostgreSQL URI, see
+    // StorageLocation) and brings its schema to the current version, then hashes any password
+    // still stored in clear. Raises ServerError ("EDatabaseError") when the database cannot be
+    // used; every session opens the same one, so an in-memory or temporary SQLite database
+    // (":memory:", "") is refused.
+    static std::unique_ptr<School> open(const std::string& location, SchoolOptions options = {});
     ~School();
     School(const School&) = delete;
     School& operator=(const School&) = delete;
@@ -51,15 +53,16 @@ public:
     // logged in elsewhere: clears the stamp and revokes the teacher's resume tokens; answers how
     // many were revoked. ServerError "ENotFound" for a person who is no teacher.
     int64_t clearStamp(int32_t teacher);
-    // Copies the database, online and as one committed state, to `path` (see SqliteStorage::backupTo).
+    // Copies the database, online and as one committed state, to `path` (see SqliteStorage::backupTo);
+    // a PostgreSQL database is refused ("ENotSupported", the message names pg_dump).
     void backup(const std::string& path);
     // Hashes every password still stored in clear; answers how many.
     int hashClearPasswords();
 
 private:
-    School(std::string dbPath, SchoolOptions options);
+    School(std::string location, SchoolOptions options);
 
-    std::string dbPath_;                           // the database every connection of this school opens
+    StorageLocation location_;                     // the database every connection of this school opens
     std::shared_ptr<const PasswordHasher> hasher_; // makes the stored hashes
     std::shared_ptr<LoginThrottle> throttle_;      // wrong passwords, shared by every session
     std::shared_ptr<ForgetSchedule> forgetting_;   // when sessions forget expired rows next

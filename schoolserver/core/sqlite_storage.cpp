@@ -1,5 +1,7 @@
 #include "sqlite_storage.h"
 
+#include "storage_message.h"
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -14,50 +16,6 @@ const int kBusyTimeoutMs = 5000;
 // Statements kept prepared per connection; past this the cache starts over, so deltas with
 // ever new field lists cannot make a session grow without end.
 const size_t kMaxCachedStatements = 128;
-
-// What a client is told of a failure: never SQLite's own text, which names tables and columns.
-std::string Describe(int rc) {
-    std::string text;
-    switch (rc) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        text = "Já existe um registro com esses dados";
-        break;
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        text = "O registro se refere a um registro que não existe, ou outro registro depende dele";
-        break;
-    case SQLITE_CONSTRAINT_NOTNULL:
-        text = "Um campo obrigatório do registro ficou sem valor";
-        break;
-    default:
-        switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            text = "Banco de dados ocupado por outra gravação; tente novamente";
-            break;
-        case SQLITE_CONSTRAINT:
-            text = "O registro viola uma regra do banco de dados";
-            break;
-        case SQLITE_FULL:
-            text = "Disco cheio: o banco de dados não pode crescer";
-            break;
-        case SQLITE_CANTOPEN:
-            text = "Não foi possível abrir o arquivo do banco de dados";
-            break;
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-            text = "O arquivo não é um banco de dados válido";
-            break;
-        case SQLITE_READONLY:
-            text = "O banco de dados está aberto somente para leitura";
-            break;
-        default:
-            text = "Erro no banco de dados";
-            break;
-        }
-    }
-    return text + " (código " + std::to_string(rc) + ").";
-}
 
 // Resets a statement taken from the cache when its use ends, however it ends.
 class StatementUse {
@@ -105,7 +63,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
     if (rc != SQLITE_OK) {
         const std::string detail = db ? sqlite3_errmsg(db) : "sem memória";
         sqlite3_close(db);
-        throw StorageError(rc, Describe(rc), detail);
+        throw StorageError(rc, StorageMessage(rc), detail);
     }
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db));
     // Extended codes tell a duplicate key from a missing reference in the client's message.
@@ -144,7 +102,7 @@ void SqliteStorage::backupTo(const std::string& path) {
         detail = renamed.message();
     }
     std::filesystem::remove(partial, ignored);
-    throw StorageError(rc, Describe(rc), detail);
+    throw StorageError(rc, StorageMessage(rc), detail);
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -161,7 +119,7 @@ void SqliteStorage::finalizeAll() noexcept {
 void SqliteStorage::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
-    throw StorageError(rc, Describe(rc), sqlite3_errmsg(db_));
+    throw StorageError(rc, StorageMessage(rc), sqlite3_errmsg(db_));
 }
 
 sqlite3_stmt* SqliteStorage::prepared(std::string_view sql) {
@@ -225,7 +183,7 @@ void SqliteStorage::bind(sqlite3_stmt* stmt, const NamedValues& params) {
 
 void SqliteStorage::requireOpenTransaction() const {
     if (depth_ > 0 && sqlite3_get_autocommit(db_))
-        throw StorageError(SQLITE_ABORT, Describe(SQLITE_ABORT),
+        throw StorageError(SQLITE_ABORT, StorageMessage(SQLITE_ABORT),
                            "a transação em curso foi desfeita pelo banco de dados");
 }
 
@@ -269,7 +227,7 @@ void SqliteStorage::executeScript(std::string_view sql) {
     if (rc != SQLITE_OK) {
         const std::string detail = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw StorageError(rc, Describe(rc), detail);
+        throw StorageError(rc, StorageMessage(rc), detail);
     }
 }
 

@@ -14,7 +14,7 @@ Merged MergeDuplicates(Storage& storage, const UniqueKey& key) {
     Merged merged;
     merged.keys = storage
                       .query("SELECT COUNT(*) FROM (SELECT 1 FROM " + key.table + " GROUP BY " + key.columns +
-                             " HAVING COUNT(*) > 1)")
+                             " HAVING COUNT(*) > 1) AS repeated")
                       .rows.front()
                       .front()
                       .asInteger();
@@ -22,7 +22,7 @@ Merged MergeDuplicates(Storage& storage, const UniqueKey& key) {
         merged.removed =
             storage.execute("DELETE FROM " + key.table + " WHERE ID IN (SELECT ID FROM (SELECT ID, " +
                             "ROW_NUMBER() OVER (PARTITION BY " + key.columns + " ORDER BY " + key.keptFirst +
-                            ") AS n FROM " + key.table + ") WHERE n > 1)");
+                            ") AS n FROM " + key.table + ") AS numbered WHERE n > 1)");
     return merged;
 }
 

@@ -5,6 +5,7 @@
 #include "connection_credentials.h"
 #include "schoolserver/core/school.h"
 #include "schoolserver/core/storage_error.h"
+#include "schoolserver/core/storage_location.h"
 #include "server_log.h"
 #include "tcp_server.h"
 
@@ -33,17 +34,20 @@ int usage(const std::string& problem) {
     std::FILE* out = problem.empty() ? stdout : stderr;
     if (!problem.empty())
         std::fprintf(out, "%s\n", problem.c_str());
-    std::fprintf(out,
-                 "Uso: schoolserver --db ARQUIVO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
-                 "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO] [--idle-minutes N]\n"
-                 "                    [--resume-hours N] [--tls-cert ARQUIVO --tls-key ARQUIVO | --plain]\n"
-                 "     schoolserver --db ARQUIVO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
-                 "     schoolserver --db ARQUIVO --clear-stamp PROFESSOR\n"
-                 "     schoolserver --db ARQUIVO --backup CÓPIA   (cópia consistente, com o servidor no ar)\n"
-                 "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
-                 "senão é a padrão. Sem --tls-cert e --tls-key o servidor fala TCP sem criptografia, o que\n"
-                 "só aceita em 127.0.0.1 ou ::1, ou com --plain.\n",
-                 kAuthPasswordVariable);
+    std::fprintf(
+        out,
+        "Uso: schoolserver --db BANCO [--listen ENDEREÇO] [--port PORTA] [--init-demo]\n"
+        "                    [--auth-user USUÁRIO] [--auth-file ARQUIVO] [--idle-minutes N]\n"
+        "                    [--resume-hours N] [--tls-cert ARQUIVO --tls-key ARQUIVO | --plain]\n"
+        "     schoolserver --db BANCO --set-password PROFESSOR   (a senha vem da entrada padrão)\n"
+        "     schoolserver --db BANCO --clear-stamp PROFESSOR\n"
+        "     schoolserver --db ARQUIVO --backup CÓPIA   (cópia consistente, com o servidor no ar)\n"
+        "BANCO é o arquivo SQLite da escola ou um endereço PostgreSQL (postgresql://usuário@máquina/banco);\n"
+        "a cópia de um banco PostgreSQL é feita com pg_dump.\n"
+        "A senha de conexão vem da primeira linha de --auth-file, senão da variável %s,\n"
+        "senão é a padrão. Sem --tls-cert e --tls-key o servidor fala TCP sem criptografia, o que\n"
+        "só aceita em 127.0.0.1 ou ::1, ou com --plain.\n",
+        kAuthPasswordVariable);
     return problem.empty() ? 0 : 2;
 }
 
@@ -91,7 +95,8 @@ int setPassword(const std::string& db, long teacher) {
         auto school = School::open(db);
         school->setPassword(static_cast<int32_t>(teacher),
                             ReadSecretLine("Nova senha do professor " + std::to_string(teacher) + ": "));
-        logLine("senha do professor " + std::to_string(teacher) + " alterada em " + db);
+        logLine("senha do professor " + std::to_string(teacher) + " alterada em " +
+                StorageLocation(db).shown());
         return 0;
     } catch (const std::exception& e) {
         logLine("senha não alterada: " + Described(e));
@@ -104,7 +109,8 @@ int clearStamp(const std::string& db, long teacher) {
         const int64_t revoked = School::open(db)->clearStamp(static_cast<int32_t>(teacher));
         std::printf("Marca de login do professor %ld apagada; %lld retomada(s) de sessão revogada(s).\n",
                     teacher, static_cast<long long>(revoked));
-        logLine("marca de login do professor " + std::to_string(teacher) + " apagada em " + db);
+        logLine("marca de login do professor " + std::to_string(teacher) + " apagada em " +
+                StorageLocation(db).shown());
         return 0;
     } catch (const std::exception& e) {
         logLine("marca de login não apagada: " + Described(e));
@@ -114,7 +120,7 @@ int clearStamp(const std::string& db, long teacher) {
 
 int backup(const std::string& db, const std::string& copy) {
     try {
-        if (!std::filesystem::exists(db))
+        if (!StorageLocation(db).isPostgres() && !std::filesystem::exists(db))
             throw std::runtime_error("o banco " + db + " não existe");
         School::open(db)->backup(copy);
         std::printf("Cópia de segurança de %s gravada em %s.\n", db.c_str(), copy.c_str());
@@ -139,14 +145,15 @@ int serve(const std::string& db, ServerOptions options, SchoolOptions schoolOpti
         auto school = School::open(db, std::move(schoolOptions));
         if (initDemo) {
             school->initDemo();
-            logLine("escola de demonstração criada em " + db);
+            logLine("escola de demonstração criada em " + StorageLocation(db).shown());
         }
         TcpServer server(options, [&school](const std::string& address, const std::string& label) {
             return school->newSession(address, label);
         });
         server.start();
         logLine("servidor escutando em " + options.listenAddress + ":" + std::to_string(server.port()) +
-                (options.tls ? " com TLS" : " sem criptografia") + " (banco " + db + ")");
+                (options.tls ? " com TLS" : " sem criptografia") + " (banco " + StorageLocation(db).shown() +
+                ")");
         int received = 0;
         sigwait(&signals, &received);
         logLine(std::string("sinal ") + (received == SIGINT ? "SIGINT" : "SIGTERM") +

@@ -1,5 +1,4 @@
 #include "app/login_rules.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "server/remote/transport_error.h"
 #include "tests/support/data_module_fixture.h"
 #include "ui/scripted_dialogs.h"
@@ -36,7 +35,8 @@ struct LoginRenewal : DataModuleTest {
     }
 
     int64_t presente() {
-        return SqliteStorage::open(live.school().path())
+        return live.school()
+            .storage()
             ->query("SELECT PRESENTE FROM presenca WHERE ID = 9")
             .rows.at(0)
             .at(0)

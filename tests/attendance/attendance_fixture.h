@@ -1,7 +1,6 @@
 #pragma once
 
 #include "classroom/class_context.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/data_module_fixture.h"
 
 #include <string>
@@ -30,7 +29,7 @@ struct AttendanceTest : DataModuleTest {
 
     // One number read straight from the database.
     int64_t Conta(const std::string& sql) {
-        const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
+        const QueryResult r = live.school().storage()->query(sql);
         return r.rows.at(0).at(0).isNull() ? 0 : r.rows.at(0).at(0).asInteger();
     }
 };

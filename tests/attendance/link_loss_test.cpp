@@ -95,9 +95,7 @@ struct LinkLoss : AttendanceTest, ::testing::WithParamInterface<LinkLossCase> {
         }
     }
 
-    QueryResult Query(const std::string& sql) {
-        return SqliteStorage::open(live.school().path())->query(sql);
-    }
+    QueryResult Query(const std::string& sql) { return live.school().storage()->query(sql); }
 
     std::set<int64_t> StoredIds(const std::string& table, const std::string& where) {
         std::set<int64_t> ids;

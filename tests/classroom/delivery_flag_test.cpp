@@ -1,6 +1,5 @@
 #include "classroom/delivery_flag.h"
 
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/data_module_fixture.h"
 
 #include <stdexcept>
@@ -11,11 +10,10 @@ namespace {
 struct DeliveryFlagTest : DataModuleTest {
     // BIMESTRE1..4 of the class and subject's stored delivery records, one text a record.
     std::vector<std::string> Entregas(int32_t turma, int32_t materia) {
-        const QueryResult r =
-            SqliteStorage::open(live.school().path())
-                ->query("SELECT BIMESTRE1 || BIMESTRE2 || BIMESTRE3 || BIMESTRE4 FROM entregue "
-                        "WHERE ID_TURMA = :t AND ID_MATERIA = :m",
-                        {{"t", Value(turma)}, {"m", Value(materia)}});
+        const QueryResult r = live.school().storage()->query(
+            "SELECT BIMESTRE1 || BIMESTRE2 || BIMESTRE3 || BIMESTRE4 FROM entregue "
+            "WHERE ID_TURMA = :t AND ID_MATERIA = :m",
+            {{"t", Value(turma)}, {"m", Value(materia)}});
         std::vector<std::string> flags;
         for (const Row& row : r.rows)
             flags.push_back(row.at(0).asString());

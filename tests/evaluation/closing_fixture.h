@@ -1,6 +1,5 @@
 #pragma once
 
-#include "schoolserver/core/sqlite_storage.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "tests/support/live_school.h"
@@ -36,7 +35,7 @@ struct ClosingTest : ::testing::Test {
     // One value read straight from the database (0 for none).
     int64_t Conta(const std::string& sql) { return Valor(sql).isNull() ? 0 : Valor(sql).asInteger(); }
     Value Valor(const std::string& sql) {
-        const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
+        const QueryResult r = live.school().storage()->query(sql);
         return r.rows.empty() ? Value() : r.rows.at(0).at(0);
     }
     // Everything the closing writes, as text: comparing two of them tells whether anything changed.
@@ -53,7 +52,7 @@ struct ClosingTest : ::testing::Test {
               "SELECT ID_MATERIA, LANCADO FROM avaliacao_distribuida WHERE ID_TURMA IN (40, 41) ORDER BY 1",
               "SELECT ID, LANCADO FROM notas_avaliacao WHERE ID_TURMA IN (40, 41) ORDER BY 1",
               "SELECT ID, LANCADO FROM presenca WHERE ID_TURMA IN (40, 41) ORDER BY 1"}) {
-            const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
+            const QueryResult r = live.school().storage()->query(sql);
             for (const auto& row : r.rows) {
                 for (const Value& v : row)
                     out += (v.isNull() ? std::string("-") : v.asString()) + " ";

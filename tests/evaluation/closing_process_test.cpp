@@ -3,7 +3,6 @@
 // (the login resumed by its token) completes the rest without doubling anything.
 #include "evaluation/closing_list.h"
 #include "evaluation/closing_run.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "schoolserver/net/connection_credentials.h"
 #include "server/login_context.h"
 #include "server/server_action.h"
@@ -19,8 +18,8 @@
 namespace cadernal::testing {
 namespace {
 
-int64_t Conta(const std::string& db, const std::string& sql) {
-    return SqliteStorage::open(db)->query(sql).rows.at(0).at(0).asInteger();
+int64_t Conta(const TestSchool& db, const std::string& sql) {
+    return db.storage()->query(sql).rows.at(0).at(0).asInteger();
 }
 
 TEST(ClosingServerKilled, InTheMiddleOfTheRunEachSubjectIsWholeOrUntouchedAndTheRerunCompletes) {
@@ -62,24 +61,21 @@ TEST(ClosingServerKilled, InTheMiddleOfTheRunEachSubjectIsWholeOrUntouchedAndThe
     EXPECT_NE(cortado.falha.find("a conexão caiu"), std::string::npos) << cortado.falha;
     const std::string lancadas =
         "SELECT COUNT(*) FROM avaliacao_distribuida WHERE LANCADO = 1 AND ID_TURMA IN (40, 41)";
-    EXPECT_EQ(Conta(db.path(), lancadas), 2);
-    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM notas WHERE ID_MATERIA = 9"), 0)
-        << "the third untouched";
-    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM entregue WHERE ID_MATERIA = 9"), 0);
+    EXPECT_EQ(Conta(db, lancadas), 2);
+    EXPECT_EQ(Conta(db, "SELECT COUNT(*) FROM notas WHERE ID_MATERIA = 9"), 0) << "the third untouched";
+    EXPECT_EQ(Conta(db, "SELECT COUNT(*) FROM entregue WHERE ID_MATERIA = 9"), 0);
 
     server = std::make_unique<ServerChild>(CADERNAL_SCHOOLSERVER, db.path());
     aponta();
     const ResultadoDoFechamento rerun = fecha([](const auto&) {});
     EXPECT_EQ(rerun.falha, "");
     EXPECT_EQ(rerun.fechadas, 2);
-    EXPECT_EQ(Conta(db.path(), lancadas), 4);
-    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 7"), 4);
-    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 9"), 3)
+    EXPECT_EQ(Conta(db, lancadas), 4);
+    EXPECT_EQ(Conta(db, "SELECT COUNT(*) FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 7"), 4);
+    EXPECT_EQ(Conta(db, "SELECT COUNT(*) FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 9"), 3)
         << "FABIO is adapted with science only";
-    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM nota_faltas WHERE ID_TURMA = 40"), 4)
-        << "nothing doubled";
-    EXPECT_EQ(Conta(db.path(), "SELECT COUNT(*) FROM entregue WHERE ID_TURMA IN (40, 41) AND BIMESTRE1 = 1"),
-              4);
+    EXPECT_EQ(Conta(db, "SELECT COUNT(*) FROM nota_faltas WHERE ID_TURMA = 40"), 4) << "nothing doubled";
+    EXPECT_EQ(Conta(db, "SELECT COUNT(*) FROM entregue WHERE ID_TURMA IN (40, 41) AND BIMESTRE1 = 1"), 4);
     Login().reset();
 }
 

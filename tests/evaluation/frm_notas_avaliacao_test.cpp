@@ -4,7 +4,6 @@
 #include "evaluation/frm_digitacao_avaliacao.h"
 #include "evaluation/frm_notas_avaliacao.h"
 #include "evaluation/frm_notas_avalicao_exclusao.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/link_cutter.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/grid_cell.h"

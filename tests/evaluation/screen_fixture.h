@@ -2,7 +2,6 @@
 
 #include "evaluation_fixture.h"
 
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/link_cutter.h"
 #include "tests/ui/modal_steps.h"
 #include "ui/scripted_dialogs.h"
@@ -38,12 +37,12 @@ struct EvaluationScreenTest : EvaluationTest {
 
     // One number read straight from the database.
     int64_t Conta(const std::string& sql) {
-        const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
+        const QueryResult r = live.school().storage()->query(sql);
         return r.rows.at(0).at(0).isNull() ? 0 : r.rows.at(0).at(0).asInteger();
     }
     // One value read straight from the database, as text ("" for null).
     std::string Valor(const std::string& sql) {
-        const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
+        const QueryResult r = live.school().storage()->query(sql);
         return r.rows.empty() || r.rows.at(0).at(0).isNull() ? std::string() : r.rows.at(0).at(0).asString();
     }
 };

@@ -2,7 +2,6 @@
 
 #include "grades/frm_notas_digitacao_rec.h"
 #include "grades/grade_sheet_builder.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
 
@@ -54,11 +53,11 @@ struct RecoveryScreen : GradesTest {
     }
 
     std::string Campo(const char* campo, int32_t aluno, const char* bimestre) {
-        const QueryResult r = SqliteStorage::open(live.school().path())
-                                  ->query(std::string("SELECT ") + campo +
-                                          " FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 7 AND "
-                                          "ID_ALUNO = " +
-                                          std::to_string(aluno) + " AND BIMESTRE = '" + bimestre + "'");
+        const QueryResult r =
+            live.school().storage()->query(std::string("SELECT ") + campo +
+                                           " FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = 7 AND "
+                                           "ID_ALUNO = " +
+                                           std::to_string(aluno) + " AND BIMESTRE = '" + bimestre + "'");
         return r.rows.at(0).at(0).isNull() ? std::string() : r.rows.at(0).at(0).asString();
     }
     QString Ultima() const { return dialogs.shown().isEmpty() ? QString() : dialogs.shown().back().text; }

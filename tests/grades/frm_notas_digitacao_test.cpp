@@ -2,7 +2,6 @@
 
 #include "grades/frm_notas_digitacao.h"
 #include "grades/grade_sheet_builder.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/ui/modal_steps.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -62,7 +61,7 @@ struct GradeEntryScreen : GradesTest {
     }
 
     std::string Valor(const std::string& sql) {
-        const QueryResult r = SqliteStorage::open(live.school().path())->query(sql);
+        const QueryResult r = live.school().storage()->query(sql);
         return r.rows.empty() || r.rows.at(0).at(0).isNull() ? std::string() : r.rows.at(0).at(0).asString();
     }
     std::string Pontos(int32_t turma, int32_t aluno, const char* bimestre) {

@@ -2,7 +2,6 @@
 
 #include "grades/frm_bimestre.h"
 #include "grades/frm_notas.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/ui/modal_steps.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/grid_cell.h"
@@ -66,21 +65,19 @@ struct StubScreen : GradesTest {
 
     // The period codes of the stored grade records of a subject in 8A, in order.
     std::string Codigos(int32_t materia) {
-        const QueryResult r = SqliteStorage::open(live.school().path())
-                                  ->query("SELECT BIMESTRE FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = " +
-                                          std::to_string(materia) +
-                                          " AND ID_ALUNO IN (501, 502) ORDER BY "
-                                          "ID_ALUNO, BIMESTRE");
+        const QueryResult r = live.school().storage()->query(
+            "SELECT BIMESTRE FROM notas WHERE ID_TURMA = 40 AND ID_MATERIA = " + std::to_string(materia) +
+            " AND ID_ALUNO IN (501, 502) ORDER BY "
+            "ID_ALUNO, BIMESTRE");
         std::string codigos;
         for (const auto& row : r.rows)
             codigos += row.at(0).asString();
         return codigos;
     }
     int64_t Entregue(int32_t materia, int n) {
-        const QueryResult r =
-            SqliteStorage::open(live.school().path())
-                ->query("SELECT BIMESTRE" + std::to_string(n) +
-                        " FROM entregue WHERE ID_TURMA = 40 AND ID_MATERIA = " + std::to_string(materia));
+        const QueryResult r = live.school().storage()->query(
+            "SELECT BIMESTRE" + std::to_string(n) +
+            " FROM entregue WHERE ID_TURMA = 40 AND ID_MATERIA = " + std::to_string(materia));
         return r.rows.at(0).at(0).asInteger();
     }
 

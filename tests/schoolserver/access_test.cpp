@@ -1,6 +1,5 @@
 // What a session may reach before and after its teacher's password check, and how the
 // school keeps and checks passwords.
-#include "schoolserver/core/sqlite_storage.h"
 #include "server/catalogue/catalogue.h"
 #include "tests/schoolserver/log_lines.h"
 #include "tests/support/test_school.h"
@@ -188,7 +187,7 @@ TEST(Access, ALoggedTeacherReachesOnlyTheirSchoolClassesAndSubjects) {
         auto s = db.session(101);
         EXPECT_EQ(Refused(*s, c.action), !c.allowed) << c.name;
     }
-    const QueryResult stored = SqliteStorage::open(db.path())->query(
+    const QueryResult stored = db.storage()->query(
         "SELECT (SELECT COUNT(*) FROM presenca WHERE ID_TURMA = 10 AND ID_MATERIA = 2), (SELECT AULASDADAS1 "
         "FROM aulas WHERE ID = 2), "
         "(SELECT LOGADO FROM professor WHERE ID = 2)");
@@ -218,7 +217,7 @@ std::string FileBytes(const std::string& path) {
 TEST(Passwords, StoredAsSaltedHashesNeverInClear) {
     TestSchool db;
     db.school().setPassword(102, "abc123");
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     const QueryResult r =
         storage->query("SELECT SENHA FROM senha WHERE ID_PESSOA IN (101, 102) ORDER BY ID_PESSOA");
     ASSERT_EQ(r.rows.size(), 2u);
@@ -227,6 +226,9 @@ TEST(Passwords, StoredAsSaltedHashesNeverInClear) {
     EXPECT_NE(r.rows[0][0], r.rows[1][0]) << "the same password must not give the same hash";
     storage.reset();
     db.reopen();
+    // The SQLite file is read byte by byte; PostgreSQL keeps its files away from the tests.
+    if (db.onPostgres())
+        return;
     for (const char* suffix : {"", "-wal"})
         for (const char* password : {"abc123", "xyz789", "qwe456"})
             EXPECT_EQ(FileBytes(db.path() + suffix).find(password), std::string::npos)

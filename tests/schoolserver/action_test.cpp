@@ -1,6 +1,5 @@
 // Actions over a live server: their steps stored all together or not at all, applied once per
 // teacher and id, and the keys given to rows sent with placeholders.
-#include "schoolserver/core/sqlite_storage.h"
 #include "schoolserver/core/transaction.h"
 #include "tests/schoolserver/protocol_client.h"
 #include "tests/schoolserver/school_rows.h"
@@ -46,7 +45,7 @@ struct LiveTeacher : ::testing::Test {
         return client;
     }
     int64_t count(const std::string& sql) {
-        return SqliteStorage::open(live.school().path())->query(sql).rows.at(0).at(0).asInteger();
+        return live.school().storage()->query(sql).rows.at(0).at(0).asInteger();
     }
     // Presences stored in March 2026 after the fixture's lessons.
     int64_t newPresences() {
@@ -124,7 +123,7 @@ TEST_F(Actions, StepsRunInOrderAndAnswerEachItsOwnReply) {
 
 // Reads alone take a snapshot, not the write lock: another writer holding it does not stop them.
 TEST_F(Actions, ReadsAloneRunWhileAnotherConnectionHoldsTheWriteLock) {
-    auto writer = SqliteStorage::open(live.school().path());
+    auto writer = live.school().storage();
     Transaction holding(*writer);
     writer->execute("UPDATE presenca SET PRESENTE = 3 WHERE ID = 1");
     const Reply r = teacher.ask(ActionRequest(
@@ -207,10 +206,13 @@ TEST_F(ExactlyOnce, TheSameActionOnTwoConnectionsAtOnceIsAppliedOnce) {
 TEST(ExactlyOnceRecords, ThoseOlderThanAWeekAreForgottenWhenTheSchoolOpens) {
     TestSchool db;
     const DateTime now = Clock::now();
-    db.execute("INSERT INTO acao_aplicada VALUES (101, 'velha', x'00', '" + now.addDays(-8).isoText() +
-               "'), (101, 'recente', x'00', '" + now.addDays(-6).isoText() + "')");
+    auto storage = db.storage();
+    for (const auto& [id, age] : {std::pair{"velha", -8}, std::pair{"recente", -6}})
+        storage->execute("INSERT INTO acao_aplicada VALUES (101, :id, :reply, :at)",
+                         {{"id", Value(id)}, {"reply", Value::blob("x")}, {"at", Value(now.addDays(age))}});
+    storage.reset();
     db.reopen();
-    const QueryResult kept = SqliteStorage::open(db.path())->query("SELECT ID_ACAO FROM acao_aplicada");
+    const QueryResult kept = db.storage()->query("SELECT ID_ACAO FROM acao_aplicada");
     ASSERT_EQ(kept.rows.size(), 1u);
     EXPECT_EQ(kept.rows[0][0], Value("recente"));
 }

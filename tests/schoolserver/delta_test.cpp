@@ -1,5 +1,4 @@
 #include "schoolserver/core/delta_applier.h"
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +74,7 @@ TEST(Delta, KeyAndReadOnlyFieldsAreNeverRewritten) {
 // a provider declared here over the people table, whose EMAIL comes "from another table".
 TEST(Delta, ANotWrittenFieldSentByMistakeIsIgnored) {
     TestSchool db;
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     const auto field = [](const char* name, ValueType type, bool key, bool notWritten) {
         CatalogueField f;
         f.def.name = name;
@@ -194,10 +193,10 @@ TEST(Delta, ARowNamingAFieldTwiceIsRefusedWithoutWritingAnything) {
             << c.name << ": " << errors[0].message;
     }
     const QueryResult stored =
-        SqliteStorage::open(db.path())->query("SELECT (SELECT COUNT(*) FROM presenca WHERE ID_MATERIA = 2), "
-                                              "(SELECT ID_MATERIA FROM presenca WHERE ID = "
-                                              "1), (SELECT ID_PROFESSOR FROM mensagem WHERE ID = 2), (SELECT "
-                                              "COUNT(*) FROM presenca WHERE ID IN (1, 2))");
+        db.storage()->query("SELECT (SELECT COUNT(*) FROM presenca WHERE ID_MATERIA = 2), "
+                            "(SELECT ID_MATERIA FROM presenca WHERE ID = "
+                            "1), (SELECT ID_PROFESSOR FROM mensagem WHERE ID = 2), (SELECT "
+                            "COUNT(*) FROM presenca WHERE ID IN (1, 2))");
     EXPECT_EQ(stored.rows.at(0), (Row{Value(0), Value(1), Value(101), Value(2)}));
 }
 
@@ -217,8 +216,10 @@ TEST(Delta, ADatabaseRefusalReachesTheClientInPortugueseAndItsDetailTheLog) {
     for (const char* internal : {"UNIQUE", "constraint", "presenca"})
         EXPECT_EQ(errors[0].message.find(internal), std::string::npos) << errors[0].message;
     const std::lock_guard lock(mutex);
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
-        return line.find("UNIQUE constraint failed: presenca.ID") != std::string::npos;
+    const std::string detail =
+        db.onPostgres() ? "\"presenca_pkey\"" : "UNIQUE constraint failed: presenca.ID";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+        return line.find(detail) != std::string::npos;
     })) << "the detail is the administrator's";
 }
 
@@ -304,7 +305,7 @@ TEST(Delta, TheSchoolsLockFlagsAreNeverWrittenByATeacher) {
     };
     for (const LockCase& c : cases)
         ExpectApplied(*s, c);
-    const QueryResult stored = SqliteStorage::open(db.path())->query(
+    const QueryResult stored = db.storage()->query(
         "SELECT ID, ID_TURMA, TRAVADO1, BIMESTRE2, TRAVADO2 FROM entregue WHERE ID IN (1, 50) ORDER BY ID");
     ASSERT_EQ(stored.rows.size(), 2u);
     EXPECT_EQ(stored.rows[0], (Row{Value(1), Value(10), Value(1), Value(1), Value(0)}));
@@ -345,7 +346,7 @@ TEST(Delta, GradesAndMarksOfALockedBimesterAreRefused) {
     };
     for (const LockCase& c : cases)
         ExpectApplied(*s, c);
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     const QueryResult grades =
         storage->query("SELECT ID, BIMESTRE, PONTOS FROM notas WHERE ID_MATERIA = 1 ORDER BY ID");
     EXPECT_EQ(grades.rows, (std::vector<Row>{{Value(1), Value("1"), Value(7.5)},

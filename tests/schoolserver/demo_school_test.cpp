@@ -1,4 +1,3 @@
-#include "schoolserver/core/sqlite_storage.h"
 #include "server/catalogue/catalogue.h"
 #include "tests/support/test_school.h"
 
@@ -59,7 +58,7 @@ protected:
     }
     // A teacher of the class.
     int teacherOf(int classId) const {
-        return SqliteStorage::open(db_.path())
+        return db_.storage()
             ->query("SELECT MIN(ID_PROFESSOR) FROM turma_materia WHERE ID_TURMA = :c",
                     {{"c", Value(classId)}})
             .rows.at(0)
@@ -172,7 +171,7 @@ TEST_F(DemoSchoolTest, EvaluationsInEveryState) {
          "d.BIMESTRE = '1' AND EXISTS (SELECT 1 FROM entregue e WHERE "
          "e.ID_TURMA = d.ID_TURMA AND e.ID_MATERIA = d.ID_MATERIA AND e.TRAVADO1 = 1)"},
     };
-    const auto storage = SqliteStorage::open(db_.path());
+    const auto storage = db_.storage();
     for (const auto& s : states)
         EXPECT_GT(storage->query(distribuidas + s.where).rows.at(0).at(0).asInteger(), 0) << s.state;
 }
@@ -217,7 +216,7 @@ TEST_F(DemoSchoolTest, TeacherCHasSubjectsOfEveryKindReadyToCloseTheCurrentBimes
         {"attendance only", "t.PONCON = '' AND a.AULASDADAS3 = a.AULASPREVISTAS3"},
         {"lessons pending", "t.PONCON = 'P' AND a.AULASDADAS3 < a.AULASPREVISTAS3"},
     };
-    const auto storage = SqliteStorage::open(db_.path());
+    const auto storage = db_.storage();
     for (const auto& k : kinds)
         EXPECT_EQ(storage->query(prontas + k.where).rows.at(0).at(0).asInteger(), 1) << k.kind;
 }

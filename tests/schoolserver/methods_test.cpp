@@ -1,4 +1,3 @@
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/support/test_school.h"
 
 #include "server/catalogue/tsm_methods.h"
@@ -167,10 +166,10 @@ TEST(PeriodLocks, ALockedBimesterIsNeitherDeletedNorLaunchedNorReleased) {
         }
     }
     // The 1st bimester's three grades, its presences still launched, its marks still not.
-    const QueryResult stored = SqliteStorage::open(db.path())->query(
-        "SELECT (SELECT COUNT(*) FROM notas WHERE ID_TURMA = 10 AND ID_MATERIA = 1), "
-        "(SELECT MIN(LANCADO) FROM presenca WHERE BIMESTRE = '1'), "
-        "(SELECT MAX(LANCADO) FROM notas_avaliacao WHERE BIMESTRE = '1')");
+    const QueryResult stored =
+        db.storage()->query("SELECT (SELECT COUNT(*) FROM notas WHERE ID_TURMA = 10 AND ID_MATERIA = 1), "
+                            "(SELECT MIN(LANCADO) FROM presenca WHERE BIMESTRE = '1'), "
+                            "(SELECT MAX(LANCADO) FROM notas_avaliacao WHERE BIMESTRE = '1')");
     EXPECT_EQ(stored.rows.at(0), (Row{Value(3), Value(1), Value(0)}));
     // The office's lock is read when the call comes, not when the session logged in.
     db.execute("UPDATE entregue SET TRAVADO1 = 0");

@@ -1,6 +1,5 @@
 // A change of password sent inside an action, over a live server: its slow hashes run before the
 // action takes the write lock, and it answers at its own step as it would alone.
-#include "schoolserver/core/sqlite_storage.h"
 #include "schoolserver/net/connection_credentials.h"
 #include "schoolserver/net/tcp_server.h"
 #include "tests/schoolserver/log_lines.h"
@@ -55,9 +54,7 @@ protected:
     ProtocolClient& teacher() { return *teacher_; }
     ProtocolClient connection() { return ProtocolClient(server_->port()); }
     bool logsIn(const std::string& password) { return connection().logIn(101, password); }
-    int64_t count(const std::string& sql) {
-        return SqliteStorage::open(db_.path())->query(sql).rows.at(0).at(0).asInteger();
-    }
+    int64_t count(const std::string& sql) { return db_.storage()->query(sql).rows.at(0).at(0).asInteger(); }
     TestSchool& db() { return db_; }
     LogLines log;
 

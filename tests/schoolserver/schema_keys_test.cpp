@@ -152,6 +152,9 @@ std::vector<int64_t> Ids(Storage& storage, const std::string& table) {
 }
 
 TEST(SchemaKeys, MigrationMergesDuplicatesReportsThemAndHoldsTheKeys) {
+    if (!TestPostgres().empty())
+        GTEST_SKIP()
+            << "version-1 files exist only on SQLite: a PostgreSQL school starts at the latest schema";
     VersionOneFile file;
     Storage& storage = file.storage();
     for (const MergeCase& c : kMerges)
@@ -192,15 +195,11 @@ TEST(SchemaKeys, MigrationMergesDuplicatesReportsThemAndHoldsTheKeys) {
 }
 
 TEST(SchemaKeys, ANewSchoolHasNothingToMerge) {
-    const std::string path = NewTempFile("cadernal_keys_new_", ".db");
     std::vector<std::string> log;
-    {
-        auto storage = SqliteStorage::open(path);
-        MigrateSchema(*storage, [&](const std::string& line) { log.push_back(line); });
-        EXPECT_EQ(SchemaVersion(*storage), SchemaLatestVersion());
-    }
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(path + suffix);
+    SchoolOptions options = TestSchool::FastHashing();
+    options.log = [&](const std::string& line) { log.push_back(line); };
+    TestSchool db(false, options);
+    EXPECT_EQ(SchemaVersion(*db.storage()), SchemaLatestVersion());
     EXPECT_TRUE(log.empty());
 }
 
@@ -280,7 +279,7 @@ TEST(SchemaKeys, AnOlderSchoolOpenedMergesItsGradeRecordsAndReportsThemInItsLog)
                   "valores preenchidos, depois o de maior ID.",
                   "esquema 4: nota_faltas: 1 registro(s) repetido(s) removido(s) em 1 chave(s); ficou o "
                   "com FALTAS, depois o de maior ID."}));
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     EXPECT_EQ(SchemaVersion(*storage), SchemaLatestVersion());
     EXPECT_EQ(Ids(*storage, "notas"), (std::vector<int64_t>{1, 2, 3, 4, 5})) << "the grade typed stays";
     EXPECT_EQ(Ids(*storage, "nota_faltas"), (std::vector<int64_t>{2, 91})) << "the latest absences stay";

@@ -1,6 +1,5 @@
 // The schoolserver executable as a process: killed while it applies a large action, and the
 // administrator's command that clears a teacher's login stamp.
-#include "schoolserver/core/sqlite_storage.h"
 #include "tests/schoolserver/protocol_client.h"
 #include "tests/schoolserver/school_rows.h"
 #include "tests/support/server_child.h"
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -60,8 +60,8 @@ private:
     std::string name_; // its file name
 };
 
-int64_t Count(const std::string& db, const std::string& sql) {
-    return SqliteStorage::open(db)->query(sql).rows.at(0).at(0).asInteger();
+int64_t Count(const TestSchool& db, const std::string& sql) {
+    return db.storage()->query(sql).rows.at(0).at(0).asInteger();
 }
 
 // Killed as soon as the action is sent, and again once it has written a good part of its rows to
@@ -73,6 +73,8 @@ TEST_P(SchoolServerKilled, DuringALargeActionKeepsAllOfItOrNone) {
     const bool atItsFirstWrite = GetParam();
     constexpr int kRows = 3000;
     TestSchool db;
+    if (atItsFirstWrite && db.onPostgres())
+        GTEST_SKIP() << "the moment is found in the SQLite file's journal";
     std::vector<NamedValues> rows;
     for (int i = 0; i < kRows; ++i)
         rows.push_back(Presence(-(i + 1), DateTime::fromDate(2026, 6, 1).addDays(i)));
@@ -83,15 +85,17 @@ TEST_P(SchoolServerKilled, DuringALargeActionKeepsAllOfItOrNone) {
         ServerChild server(CADERNAL_SCHOOLSERVER, db.path());
         ProtocolClient teacher(server.port());
         ASSERT_TRUE(teacher.logIn(101, FixturePassword(101)));
-        JournalWatch journal(db.path());
-        teacher.send(action);
+        std::optional<JournalWatch> journal;
         if (atItsFirstWrite)
-            journal.waitFor(256 * 1024); // about a third of the action's pages
+            journal.emplace(db.path());
+        teacher.send(action);
+        if (journal)
+            journal->waitFor(256 * 1024); // about a third of the action's pages
         server.kill();
     }
 
     ServerChild restarted(CADERNAL_SCHOOLSERVER, db.path());
-    const int64_t kept = Count(db.path(), stored);
+    const int64_t kept = Count(db, stored);
     EXPECT_TRUE(kept == 0 || kept == kRows) << kept << " rows of the action were stored";
     // Sent again, as the client does when its reply never came: applied now, or answered as done.
     ProtocolClient teacher(restarted.port());
@@ -99,9 +103,8 @@ TEST_P(SchoolServerKilled, DuringALargeActionKeepsAllOfItOrNone) {
     const Reply again = teacher.ask(action);
     ASSERT_EQ(again.kind, ReplyKind::ActionDone) << again.message;
     EXPECT_EQ(again.replayed, kept == kRows);
-    EXPECT_EQ(Count(db.path(), stored), kRows);
-    EXPECT_EQ(Count(db.path(), "SELECT COUNT(DISTINCT ID) FROM presenca WHERE DATAAULA >= '2026-06-01'"),
-              kRows);
+    EXPECT_EQ(Count(db, stored), kRows);
+    EXPECT_EQ(Count(db, "SELECT COUNT(DISTINCT ID) FROM presenca WHERE DATAAULA >= '2026-06-01'"), kRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SchoolServerKilled, ::testing::Bool(), [](const auto& info) {
@@ -123,19 +126,18 @@ TEST(SchoolServerCommand, ClearStampLogsTheTeacherOutEverywhereAndRefusesAnUnkno
     TestSchool db;
     const std::string token = db.session()->call("Abre_Retomada", {Value(1), Value(1)}).at(0).asString();
 
-    const auto [out, status] = RunCommand("--db " + db.path() + " --clear-stamp 101");
+    const auto [out, status] = RunCommand("--db '" + db.path() + "' --clear-stamp 101");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "Marca de login do professor 101 apagada; 1 retomada(s) de sessão revogada(s).\n");
-    EXPECT_EQ(Count(db.path(), "SELECT COUNT(*) FROM professor WHERE ID_PESSOA = 101 AND LOGADO = 0 AND "
-                               "DATALOGADO IS NULL AND HORALOGADO IS NULL AND SERIALHD IS NULL"),
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM professor WHERE ID_PESSOA = 101 AND LOGADO = 0 AND "
+                        "DATALOGADO IS NULL AND HORALOGADO IS NULL AND SERIALHD IS NULL"),
               1);
     EXPECT_FALSE(db.school().newSession()->resume(token));
 
-    const auto [unknownOut, unknownStatus] = RunCommand("--db " + db.path() + " --clear-stamp 999");
+    const auto [unknownOut, unknownStatus] = RunCommand("--db '" + db.path() + "' --clear-stamp 999");
     EXPECT_NE(unknownStatus, 0);
     EXPECT_EQ(unknownOut, "");
-    EXPECT_EQ(Count(db.path(), "SELECT COUNT(*) FROM professor WHERE LOGADO = 1"), 1)
-        << "102 is still stamped";
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM professor WHERE LOGADO = 1"), 1) << "102 is still stamped";
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 TEST(Schema, MigrationsRunOnceAndReopeningChangesNothing) {
     TestSchool db(false);
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     EXPECT_EQ(SchemaVersion(*storage), SchemaLatestVersion());
     storage->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
     db.reopen();
@@ -27,7 +27,7 @@ TEST(Schema, MigrationsRunOnceAndReopeningChangesNothing) {
 
 TEST(Schema, ADatabaseFromANewerServerIsRefused) {
     TestSchool db(false);
-    SqliteStorage::open(db.path())->execute("UPDATE schema_version SET version = 99");
+    db.storage()->execute("UPDATE schema_version SET version = 99");
     EXPECT_THROW(db.reopen(), StorageError);
 }
 
@@ -37,15 +37,17 @@ TEST(Schema, ASchoolNeedsAFileEverySessionCanOpen) {
 }
 
 TEST(Storage, WritesAreDurableAndTheJournalIsWal) {
+    if (!TestPostgres().empty())
+        GTEST_SKIP() << "the SQLite file's journal";
     TestSchool db(false);
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     EXPECT_EQ(storage->query("PRAGMA journal_mode").rows[0][0], Value("wal"));
     EXPECT_EQ(storage->query("PRAGMA synchronous").rows[0][0], Value(2)); // FULL
 }
 
 TEST(Storage, TransactionRollsBackUnlessCommitted) {
     TestSchool db(false);
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     {
         Transaction tx(*storage);
         storage->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
@@ -63,7 +65,7 @@ TEST(Storage, TransactionRollsBackUnlessCommitted) {
 // commit hands them to the outer transaction, its rollback undoes only its own.
 TEST(Storage, ATransactionOpenedInsideAnotherNests) {
     TestSchool db(false);
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     const auto subjects = [&] { return storage->query("SELECT ID FROM materia ORDER BY ID").rows.size(); };
     const auto insert = [&](int id) {
         storage->execute("INSERT INTO materia VALUES (:id, 'ARTE', 'ART')", {{"id", Value(id)}});
@@ -102,8 +104,8 @@ TEST(Storage, ATransactionOpenedInsideAnotherNests) {
 // A read transaction neither waits for a writer nor makes it wait, and may not turn into a write.
 TEST(Storage, AReadTransactionSeesOneSnapshotWithoutTheWriteLock) {
     TestSchool db(false);
-    auto reader = SqliteStorage::open(db.path());
-    auto writer = SqliteStorage::open(db.path());
+    auto reader = db.storage();
+    auto writer = db.storage();
     Transaction writing(*writer);
     writer->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
     Transaction reading(*reader, TransactionKind::Read);
@@ -121,6 +123,17 @@ TEST(Storage, AReadTransactionSeesOneSnapshotWithoutTheWriteLock) {
 // transaction still running, replaces an older copy only when whole, and a failure leaves no file.
 TEST(Storage, ABackupCopiesOneCommittedStateWhileOthersWrite) {
     TestSchool db(false);
+    if (db.onPostgres()) {
+        // PostgreSQL has its own tool for that; the administrator is told which.
+        try {
+            db.school().backup("copia.db");
+            FAIL() << "a backup of a PostgreSQL database was made";
+        } catch (const ServerError& e) {
+            EXPECT_EQ(e.errorClass(), "ENotSupported");
+            EXPECT_NE(std::string(e.what()).find("pg_dump"), std::string::npos) << e.what();
+        }
+        return;
+    }
     const std::string copy = db.path() + ".copia";
     auto writer = SqliteStorage::open(db.path());
     writer->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
@@ -147,7 +160,7 @@ TEST(Storage, ABackupCopiesOneCommittedStateWhileOthersWrite) {
 
 TEST(Storage, ErrorsKeepTheNativeCodeAndValuesStayData) {
     TestSchool db(false);
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     const std::string hostile = "x'); DROP TABLE materia; --";
     storage->execute("INSERT INTO materia VALUES (:id, :name, 'X')",
                      {{"id", Value(1)}, {"name", Value(hostile)}});
@@ -165,7 +178,7 @@ TEST(Storage, ErrorsKeepTheNativeCodeAndValuesStayData) {
 
 TEST(Storage, DatesTravelAsIsoTexts) {
     TestSchool db(false);
-    auto storage = SqliteStorage::open(db.path());
+    auto storage = db.storage();
     const DateTime moment(DateTime::fromDate(2026, 3, 2).days(), DateTime::fromTime(7, 30, 5).msecs());
     storage->execute("CREATE TEMP TABLE t (d TEXT)");
     storage->execute("INSERT INTO t VALUES (:d)", {{"d", Value(moment)}});

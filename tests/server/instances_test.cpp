@@ -1,7 +1,6 @@
 // Two instances of the school's server over one database, the client's "HostName" naming both:
 // a teacher whose instance dies goes on at the other without logging in again, and an action
 // whose answer was lost with its instance is applied once.
-#include "schoolserver/core/sqlite_storage.h"
 #include "server/remote/server_addresses.h"
 #include "server/remote/transport_error.h"
 #include "tests/support/data_module_fixture.h"
@@ -58,7 +57,8 @@ struct TwoInstances : DataModuleTest {
         return action.result<TSM::GeradordeID>(step);
     }
     int64_t storedKey() {
-        return SqliteStorage::open(live.school().path())
+        return live.school()
+            .storage()
             ->query("SELECT VALOR FROM gerador WHERE NOME = 'CE_PRESENCA'")
             .rows.at(0)
             .at(0)

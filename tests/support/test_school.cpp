@@ -1,13 +1,17 @@
 #include "test_school.h"
 
-#include "schoolserver/core/sqlite_storage.h"
+#include "schoolserver/core/pg_storage.h"
+#include "schoolserver/core/storage_location.h"
 #include "tests/support/temp_path.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace cadernal::testing {
 
@@ -22,7 +26,25 @@ std::string ReadFixture(const std::string& fileName) {
     return text.str();
 }
 
+// A schema of its own for each test school: processes and schools never share one.
+std::string NewSchema() {
+    static std::atomic<int> count{0};
+    const std::string name = "escola_" + std::to_string(getpid()) + "_" + std::to_string(++count);
+    PgStorage::open(TestPostgres())
+        ->executeScript("DROP SCHEMA IF EXISTS " + name + " CASCADE; CREATE SCHEMA " + name);
+    return name;
+}
+
+std::string InSchema(const std::string& uri, const std::string& schema) {
+    return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+}
+
 } // namespace
+
+std::string TestPostgres() {
+    const char* uri = std::getenv("CADERNAL_TEST_PG");
+    return uri ? uri : "";
+}
 
 std::string FixturePassword(int teacher) {
     switch (teacher) {
@@ -44,14 +66,20 @@ SchoolOptions TestSchool::FastHashing() {
 }
 
 TestSchool::TestSchool(bool withFixture, SchoolOptions options)
-    : path_(NewTempFile("cadernal_school_", ".db")), options_(options) {
+    : schema_(TestPostgres().empty() ? std::string() : NewSchema()),
+      path_(schema_.empty() ? NewTempFile("cadernal_school_", ".db") : InSchema(TestPostgres(), schema_)),
+      options_(options) {
     school_ = School::open(path_, options_);
     if (withFixture)
         loadFixture("small_school.sql");
 }
 
 std::unique_ptr<SessionService> TestSchool::session(int teacher, const std::string& password) {
-    auto session = school_->newSession();
+    return LoggedIn(*school_, teacher, password);
+}
+
+std::unique_ptr<SessionService> LoggedIn(School& school, int teacher, const std::string& password) {
+    auto session = school.newSession();
     const std::string typed = password.empty() ? FixturePassword(teacher) : password;
     const ResultSet r = session->open("Dsp_SenhaProfConsulta",
                                       P({{"pIDPROFESSOR", Value(teacher)}, {"pSENHA", Value(typed)}}));
@@ -61,8 +89,20 @@ std::unique_ptr<SessionService> TestSchool::session(int teacher, const std::stri
 
 TestSchool::~TestSchool() {
     school_.reset();
+    if (onPostgres()) {
+        try {
+            PgStorage::open(TestPostgres())->executeScript("DROP SCHEMA " + schema_ + " CASCADE");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "schema " << schema_ << " not dropped: " << e.what();
+        }
+        return;
+    }
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(path_ + suffix);
+}
+
+std::unique_ptr<Storage> TestSchool::storage() const {
+    return StorageLocation(path_).open();
 }
 
 void TestSchool::reopen() {
@@ -77,7 +117,7 @@ void TestSchool::loadFixture(const std::string& fileName) {
 }
 
 void TestSchool::execute(const std::string& sql) {
-    SqliteStorage::open(path_)->executeScript(sql);
+    storage()->executeScript(sql);
 }
 
 ParamList P(std::initializer_list<std::pair<const char*, Value>> values) {

@@ -11,9 +11,18 @@ namespace cadernal::testing {
 // The fixture's teachers' passwords (101 "abc123", 102 "xyz789", 103 "qwe456").
 std::string FixturePassword(int teacher);
 
-// A school database in a fresh temporary file, removed with its journal files afterwards;
-// optionally filled with tests/fixtures/small_school.sql (its passwords hashed as a server's
-// first open does). Hashes at the minimum cost unless the options say otherwise.
+// A session of that school logged in as the teacher (the fixture's password unless one is given);
+// fails the test when the login is refused.
+std::unique_ptr<SessionService> LoggedIn(School& school, int teacher = 101, const std::string& password = {});
+
+// The PostgreSQL cluster the tests run on instead of SQLite when the environment names one
+// (CADERNAL_TEST_PG, a "postgresql://" URI of a throwaway cluster); empty otherwise.
+std::string TestPostgres();
+
+// A school database: a fresh temporary SQLite file, removed with its journal files afterwards, or,
+// under TestPostgres(), a fresh schema of that cluster, dropped afterwards; optionally filled with
+// tests/fixtures/small_school.sql (its passwords hashed as a server's first open does). Hashes at
+// the minimum cost unless the options say otherwise.
 class TestSchool {
 public:
     explicit TestSchool(bool withFixture = true, SchoolOptions options = FastHashing());
@@ -23,7 +32,12 @@ public:
     TestSchool& operator=(const TestSchool&) = delete;
 
     School& school() { return *school_; }
+    // Where the database is: the SQLite file's path or the PostgreSQL URI (its schema's), what a
+    // server's --db takes.
     const std::string& path() const { return path_; }
+    // A new connection to the database, as another program's.
+    std::unique_ptr<Storage> storage() const;
+    bool onPostgres() const { return !schema_.empty(); }
     // A session logged in as the teacher (the fixture's password unless one is given);
     // fails the test when the login is refused.
     std::unique_ptr<SessionService> session(int teacher = 101, const std::string& password = {});
@@ -37,7 +51,8 @@ public:
     void execute(const std::string& sql);
 
 private:
-    std::string path_;               // the database file
+    std::string schema_;             // the PostgreSQL schema (empty: a SQLite file)
+    std::string path_;               // the database file or URI
     SchoolOptions options_;          // how the school hashes and throttles
     std::unique_ptr<School> school_; // the school over it
 };

@@ -163,7 +163,7 @@ TEST(SchoolServerUsage, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails) {
     for (const char* help : {"--help", "-h"}) {
         const auto [out, status] = RunSchoolServer(help);
         EXPECT_EQ(status, 0) << help;
-        EXPECT_NE(out.find("Uso: schoolserver --db ARQUIVO"), std::string::npos) << help << ": " << out;
+        EXPECT_NE(out.find("Uso: schoolserver --db BANCO"), std::string::npos) << help << ": " << out;
     }
     const auto [out, status] = RunSchoolServer("--nada");
     EXPECT_EQ(status, 2);

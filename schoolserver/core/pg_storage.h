@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace cadernal {
+
+// The PostgreSQL backend (libpq): one connection to the school's database, for several server
+// processes on one database. A write transaction takes the database's write lock at once (a
+// transaction-level advisory lock, per schema), so writers run one at a time and never fail half way
+// for a lock, as on SQLite; a read transaction is one snapshot (REPEATABLE READ, READ ONLY); nested
+// ones are savepoints. ":name" placeholders are sent as $n parameters, never as SQL text, in text
+// form and typed by the statement (blobs as bytes); results come back typed as SQLite's would:
+// integers (a float past 32 bits), floats, texts, blobs (bytea) or null, column names in upper
+// case. Failures raise StorageError with the SQLite result code and message of the same failure.
+class PgStorage final : public Storage {
+public:
+    // Connects with a libpq connection string ("postgresql://user@host/school", key=value pairs
+    // too); creates the SQLite functions the shared SQL uses in the connection's schema when it
+    // lacks them. Raises StorageError when the database cannot be reached.
+    static std::unique_ptr<PgStorage> open(const std::string& conninfo);
+    ~PgStorage() override;
+    PgStorage(const PgStorage&) = delete;
+    PgStorage& operator=(const PgStorage&) = delete;
+
+    int64_t execute(std::string_view sql, const NamedValues& params = {}) override;
+    QueryResult query(std::string_view sql, const NamedValues& params = {}) override;
+    // Runs a schema script written for SQLite (see pg_dialect::SchemaScript) or plain statements.
+    void executeScript(std::string_view sql) override;
+    void begin(TransactionKind kind) override;
+    void commit() override;
+    void rollback() noexcept override;
+
+private:
+    // A statement prepared on this connection: its name and its parameters' names by number.
+    struct Prepared {
+        std::string name;
+        std::vector<std::string> params;
+    };
+    // Owns a result of libpq.
+    struct ResultDeleter {
+        void operator()(pg_result* result) const;
+    };
+    using Result = std::unique_ptr<pg_result, ResultDeleter>;
+
+    explicit PgStorage(pg_conn* conn) : conn_(conn) {}
+    // Raises StorageError unless the result is a success; answers it.
+    Result check(Result result) const;
+    // Runs commands without parameters (several may be given, separated by ';').
+    void command(const std::string& sql);
+    const Prepared& prepared(std::string_view sql, const NamedValues& params);
+    Result run(std::string_view sql, const NamedValues& params);
+    void installFunctions(const std::string& conninfo);
+    static std::string savepoint(int level);
+
+    pg_conn* conn_;                                        // the connection
+    std::unordered_map<std::string, Prepared> statements_; // prepared once, by SQL text
+    int prepareCount_ = 0;                                 // names the next prepared statement
+    int depth_ = 0;                                        // transactions open, the outer one included
+    TransactionKind outer_ = TransactionKind::Write;       // the outer transaction's kind
+};
+
+} // namespace cadernal
