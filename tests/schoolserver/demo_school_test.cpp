@@ -121,7 +121,7 @@ TEST_F(DemoSchoolTest, ClassesOf30To45AndABigOneWithGapsTransfersDropOutsAndRelo
 }
 
 TEST_F(DemoSchoolTest, TheBigClassFillsThePrintedDiaries) {
-    const auto storage = SqliteStorage::open(db_.path());
+    const auto storage = db_.storage();
     auto number = [&](const std::string& sql) { return storage->query(sql).rows.at(0).at(0).asInteger(); };
     // More than 40 lessons in a closed bimester: a second block of lesson columns.
     EXPECT_GT(number("SELECT COUNT(*) FROM presenca_data WHERE ID_TURMA = 7 AND BIMESTRE = '2'"), 40);
@@ -193,7 +193,7 @@ TEST_F(DemoSchoolTest, GradeStubsInEveryState) {
         {"of a student who moved to another class", "EXISTS (SELECT 1 FROM remanejamento r WHERE r.ID_ALUNO "
                                                     "= n.ID_ALUNO AND r.RESULTADO = 'REMANEJADO')"},
     };
-    const auto storage = SqliteStorage::open(db_.path());
+    const auto storage = db_.storage();
     for (const auto& s : states)
         EXPECT_GT(storage->query(notas + s.where).rows.at(0).at(0).asInteger(), 0) << s.state;
 }
