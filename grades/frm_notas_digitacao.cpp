@@ -7,26 +7,16 @@
 #include "grades/grade_entry_writer.h"
 #include "grades/grade_sheet_builder.h"
 #include "grades/stub_summary.h"
+#include "server/tdm.h"
 #include "ui/dialogs.h"
-#include "ui/form_routines.h"
-#include "ui/input_controls.h"
+#include "ui/named_controls.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-#include "server/login_context.h"
-#include "server/tdm.h"
 
 namespace cadernal {
 
 namespace {
-
-const QString kTitulo = "Digitação de Notas";
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -36,38 +26,11 @@ std::string S(const QString& text) {
     return text.trimmed().toStdString();
 }
 
-TEdit* Caixa(const char* name, QWidget* parent, bool somenteLeitura = false) {
-    auto* edit = new TEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(somenteLeitura);
-    return edit;
-}
-
-QLabel* Rotulo(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
-bool Enter(QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-// Enter in the control runs `f` instead of moving on.
-template <class Control> void NoEnter(Control* control, std::function<void()> f) {
-    control->setKeyHandler([f = std::move(f)](QKeyEvent* key) {
-        if (Enter(key)) {
-            key->accept();
-            f();
-        }
-    });
-}
-
 } // namespace
 
-TFrmNotasDigitacao::TFrmNotasDigitacao(TDM& dm, QWidget* owner) : GuardedDialog(owner), dm_(dm) {
+TFrmNotasDigitacao::TFrmNotasDigitacao(TDM& dm, QWidget* owner)
+    : GradeEntryForm(dm, "Digitação de Notas", owner) {
     setObjectName("TFrmNotasDigitacao");
-    setWindowTitle(kTitulo);
     auto acao = [this](const char* name, const QString& caption, Qt::Key key,
                        void (TFrmNotasDigitacao::*f)()) {
         return MakeAction(this, name, caption, key, [this, f] { (this->*f)(); });
@@ -79,98 +42,22 @@ TFrmNotasDigitacao::TFrmNotasDigitacao(TDM& dm, QWidget* owner) : GuardedDialog(
     ActExcluir = acao("ActExcluir", "F5 - &Excluir", Qt::Key_F5, &T::ActExcluirExecute);
     ActSair = acao("ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
     criaControles();
-    ColoreFormulario(this);
 }
 
 void TFrmNotasDigitacao::criaControles() {
-    DBText1 = Rotulo("DBText1", this);
-    DBText2 = Rotulo("DBText2", this);
-    DBText3 = Rotulo("DBText3", this);
-    DBText4 = Rotulo("DBText4", this);
-    DBText5 = Rotulo("DBText5", this);
-    ComboBIMESTRE = new TComboBox(this);
-    ComboBIMESTRE->setObjectName("ComboBIMESTRE");
+    GradeEntryForm::criaControles(ActBuscar);
     connect(ComboBIMESTRE, &QComboBox::currentIndexChanged, this, [this] { Mostra_AulasDadas(); });
-    NoEnter(ComboBIMESTRE, [this] { EditAULASDADAS->setFocus(); });
-    LblPontos = Rotulo("LblPontos", this);
-    LblPontos->setText("Pontos:");
-    EditNOTA = Caixa("EditNOTA", this, true);
-    EditAULASPREVISTAS = Caixa("EditAULASPREVISTAS", this, true);
-    EditAULASDADAS = Caixa("EditAULASDADAS", this);
-    NoEnter(EditAULASDADAS, [this] { ActBuscar->trigger(); });
-    BotaoAcessar = MakeButton(ActBuscar, "BotaoAcessar", this);
-
-    PainelDigitacao = new QWidget(this);
-    PainelDigitacao->setObjectName("PainelDigitacao");
-    EditCHAMADA = Caixa("EditCHAMADA", PainelDigitacao);
-    EditCHAMADA->setMaxLength(2);
-    NoEnter(EditCHAMADA, [this] { RunGuarded(kTitulo, [this] { abreAluno(); }); });
-    EditNOMEALUNO = Caixa("EditNOMEALUNO", PainelDigitacao, true);
-    LabelObs = Rotulo("LabelObs", PainelDigitacao);
-    EditPONTOS = Caixa("EditPONTOS", PainelDigitacao);
-    ComboCONCEITO = new TComboBox(PainelDigitacao);
-    ComboCONCEITO->setObjectName("ComboCONCEITO");
-    DbEditFALTAS = Caixa("DbEditFALTAS", PainelDigitacao);
-    DBEditFALTAS1 = Caixa("DBEditFALTAS1", PainelDigitacao);
-    NoEnter(EditPONTOS, [this] { ActConfirmar->trigger(); });
-    NoEnter(ComboCONCEITO, [this] { ActConfirmar->trigger(); });
-    NoEnter(DbEditFALTAS, [this] { ActConfirmar->trigger(); });
-    NoEnter(DBEditFALTAS1, [this] { ActConfirmar->trigger(); });
-    auto* p = new QGridLayout(PainelDigitacao);
-    p->addWidget(new QLabel("Chamada:", PainelDigitacao), 0, 0);
-    p->addWidget(EditCHAMADA, 0, 1);
-    p->addWidget(new QLabel("Nome do Aluno(a):", PainelDigitacao), 0, 2);
-    p->addWidget(EditNOMEALUNO, 0, 3);
-    p->addWidget(new QLabel("Obs.:", PainelDigitacao), 1, 2);
-    p->addWidget(LabelObs, 1, 3);
-    p->addWidget(new QLabel("Ponto:", PainelDigitacao), 2, 0);
-    p->addWidget(EditPONTOS, 2, 1);
-    p->addWidget(ComboCONCEITO, 2, 1);
-    p->addWidget(new QLabel("Faltas:", PainelDigitacao), 2, 2);
-    p->addWidget(DbEditFALTAS, 2, 3);
-    p->addWidget(DBEditFALTAS1, 2, 3);
-
+    OnEnter(ComboBIMESTRE, [this] { EditAULASDADAS->setFocus(); });
+    OnEnter(EditAULASDADAS, [this] { ActBuscar->trigger(); });
+    OnEnter(EditCHAMADA, [this] { RunGuarded(titulo_, [this] { abreAluno(); }); });
+    for (TEdit* e : {EditPONTOS, DbEditFALTAS, DBEditFALTAS1})
+        OnEnter(e, [this] { ActConfirmar->trigger(); });
+    OnEnter(ComboCONCEITO, [this] { ActConfirmar->trigger(); });
     BotaoConfirmar = MakeButton(ActConfirmar, "BotaoConfirmar", this);
     BotaoCancelar = MakeButton(ActCancelar, "BotaoCancelar", this);
     BotaoExcluir = MakeButton(ActExcluir, "BotaoExcluir", this);
     BotaoConteudo = MakeButton(ActSair, "BotaoConteudo", this);
-    LblSituacao = Rotulo("LblSituacao", this);
-
-    auto* cabecalho = new QGridLayout;
-    cabecalho->addWidget(new QLabel("Turma:", this), 0, 0);
-    cabecalho->addWidget(DBText1, 0, 1);
-    cabecalho->addWidget(DBText2, 0, 2);
-    cabecalho->addWidget(new QLabel("Série:", this), 0, 3);
-    cabecalho->addWidget(DBText3, 0, 4);
-    cabecalho->addWidget(new QLabel("Curso:", this), 1, 0);
-    cabecalho->addWidget(DBText4, 1, 1, 1, 2);
-    cabecalho->addWidget(new QLabel("Matéria:", this), 1, 3);
-    cabecalho->addWidget(DBText5, 1, 4);
-    cabecalho->addWidget(new QLabel("Bimestre:", this), 2, 0);
-    cabecalho->addWidget(ComboBIMESTRE, 2, 1, 1, 2);
-    cabecalho->addWidget(LblPontos, 2, 3);
-    cabecalho->addWidget(EditNOTA, 2, 4);
-    cabecalho->addWidget(new QLabel("Aulas Prev.:", this), 3, 0);
-    cabecalho->addWidget(EditAULASPREVISTAS, 3, 1);
-    cabecalho->addWidget(new QLabel("Aulas Dadas:", this), 3, 2);
-    cabecalho->addWidget(EditAULASDADAS, 3, 3);
-    cabecalho->addWidget(BotaoAcessar, 3, 4);
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {BotaoConfirmar, BotaoCancelar, BotaoExcluir, BotaoConteudo})
-        botoes->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(cabecalho);
-    layout->addWidget(PainelDigitacao);
-    layout->addWidget(LblSituacao);
-    layout->addLayout(botoes);
-}
-
-ClassContext TFrmNotasDigitacao::contexto() const {
-    return ClassContext{Login(), Selecao()};
-}
-
-void TFrmNotasDigitacao::avisa(const std::string& text) {
-    Dialogs::instance().warning(kTitulo, Q(text));
+    montaTela({BotaoConfirmar, BotaoCancelar, BotaoExcluir, BotaoConteudo});
 }
 
 TEdit* TFrmNotasDigitacao::caixaDeFaltas() const {
@@ -187,43 +74,15 @@ QWidget* TFrmNotasDigitacao::caixaDoValor() const {
 
 void TFrmNotasDigitacao::FormShow() {
     const ClassContext ctx = contexto();
-    DataSet& m = dm_.Cds_MateriaProfessor;
-    if (LocalizaMateriaDoCanhoto(dm_, ctx)) {
-        poncon_ = m.FieldByName("PONCON").asString();
-        digitaFalta_ = m.FieldByName("DIGFALTAGRA").asInteger() == 1;
-        DBText1->setText(QString::number(ctx.selection.idTurma));
-        DBText2->setText(Q(m.FieldByName("SALA").asString()));
-        DBText3->setText(Q(m.FieldByName("SERIE").asString()));
-        DBText4->setText(Q(m.FieldByName("CURSO").asString()));
-        DBText5->setText(Q(m.FieldByName("MATERIA").asString()));
-    }
+    mostraMateria(ctx);
     const DataSet& config = dm_.Cds_Configuracao;
     digitoAvaliacao_ =
         config.active() && !config.isEmpty() ? config.FieldByName("DIGITOAVALIACAO").asInteger() : 1;
     PainelDigitacao->setEnabled(false);
-    ComboBIMESTRE->blockSignals(true);
-    ComboBIMESTRE->clear();
-    for (const std::string& item : ListaBimestresDaDigitacao(ctx.selection.quantBim))
-        ComboBIMESTRE->addItem(Q(item));
-    ComboBIMESTRE->setCurrentIndex(-1);
-    ComboBIMESTRE->blockSignals(false);
-    EditPONTOS->setVisible(poncon_ == "P");
-    ComboCONCEITO->setVisible(poncon_ == "C");
-    DbEditFALTAS->setVisible(digitaFalta_);
-    DBEditFALTAS1->setVisible(!digitaFalta_);
-    ComboCONCEITO->clear();
-    DataSet& c = dm_.Cds_Conceitos;
-    if (c.active())
-        for (c.first(); !c.eof(); c.next())
-            ComboCONCEITO->addItem(
-                Q(c.FieldByName("LETCON").asString() + " - " + c.FieldByName("DESCON").asString()),
-                Q(c.FieldByName("LETCON").asString()));
+    preencheBimestres(ListaBimestresDaDigitacao(ctx.selection.quantBim));
+    preencheConceitos({ComboCONCEITO});
     limpaAluno();
     ComboBIMESTRE->setFocus();
-}
-
-bool TFrmNotasDigitacao::isEditing() const {
-    return pendente_;
 }
 
 void TFrmNotasDigitacao::Mostra_AulasDadas() {
@@ -415,17 +274,8 @@ std::set<int32_t> TFrmNotasDigitacao::ativos() const {
     return ativos;
 }
 
-bool TFrmNotasDigitacao::grava(bool entrega) {
-    try {
-        BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
-        GravaNotaDoAluno(dm_, contexto(), _Bimestre, entrega);
-    } catch (const std::exception& e) {
-        pendente_ = true;
-        Dialogs::instance().error(kTitulo, QString::fromUtf8(e.what()));
-        return false;
-    }
-    pendente_ = false;
-    return true;
+bool TFrmNotasDigitacao::gravaNota(bool entrega) {
+    return grava([&] { GravaNotaDoAluno(dm_, contexto(), _Bimestre, entrega); });
 }
 
 void TFrmNotasDigitacao::ActConfirmarExecute() {
@@ -433,7 +283,7 @@ void TFrmNotasDigitacao::ActConfirmarExecute() {
         return;
     if (pendente_) {
         // A save that failed: what was typed is sent again.
-        if (grava(ultimo() && TodosComNota(ativos(), dm_.Cds_Notas, _Bimestre)))
+        if (gravaNota(ultimo() && TodosComNota(ativos(), dm_.Cds_Notas, _Bimestre)))
             proximo();
         return;
     }
@@ -456,7 +306,7 @@ void TFrmNotasDigitacao::ActConfirmarExecute() {
         caixaDeFaltas()->setFocus();
         return;
     }
-    if (!Dialogs::instance().question(kTitulo, AvisoNotas::Confirma)) {
+    if (!Dialogs::instance().question(titulo_, AvisoNotas::Confirma)) {
         caixaDoValor()->setFocus();
         return;
     }
@@ -474,11 +324,11 @@ void TFrmNotasDigitacao::ActConfirmarExecute() {
         dm_.Cds_NotaFaltas.post();
     aberto_ = false;
     const bool entrega = ultimo() && TodosComNota(ativos(), notas, _Bimestre);
-    if (!grava(entrega)) {
+    if (!gravaNota(entrega)) {
         caixaDoValor()->setFocus(); // the value stays in its box and in the record, for F3 again
         return;
     }
-    LblSituacao->setText(Q("Nota gravada: " + S(EditCHAMADA->text()) + " " + S(EditNOMEALUNO->text())));
+    LblSituacao->setText(Q("Nota gravada: " + alunoNoPainel()));
     proximo();
 }
 
@@ -502,15 +352,7 @@ void TFrmNotasDigitacao::ActCancelarExecute() {
     DataSet& notas = dm_.Cds_Notas;
     DataSet& faltas = dm_.Cds_NotaFaltas;
     if (pendente_) {
-        // A save that failed is dropped: the records again as the server holds them.
-        const ClassContext ctx = contexto();
-        const LoginContext& l = ctx.login;
-        const ClassSelection& s = ctx.selection;
-        dm_.fetchTogether([&] {
-            dm_.Cds_Dados_Notas(l.idEmpresa, l.idExercicio, s.idTurma, s.idMateria);
-            dm_.Cds_Dados_NotaFaltas(l.idEmpresa, l.idExercicio, s.idTurma);
-        });
-        pendente_ = false;
+        descartaPendente(true);
     } else {
         if (notas.state() == DataSetState::Edit || notas.state() == DataSetState::Insert)
             notas.cancel();
@@ -528,19 +370,12 @@ void TFrmNotasDigitacao::ActExcluirExecute() {
         avisa(AvisoNotas::SemAluno);
         return;
     }
-    if (!Dialogs::instance().question(kTitulo, AvisoNotas::ExcluiNota))
+    if (!Dialogs::instance().question(titulo_, AvisoNotas::ExcluiNota))
         return;
-    try {
-        BusyIndicator espera(LblSituacao, "Excluindo no servidor, aguarde...");
-        ExcluiNotaDoAluno(dm_, !digitaFalta_);
-    } catch (const std::exception& e) {
-        pendente_ = true;
-        aberto_ = false;
-        Dialogs::instance().error(kTitulo, QString::fromUtf8(e.what()));
-        return;
-    }
     aberto_ = false;
-    LblSituacao->setText(Q("Nota excluída: " + S(EditCHAMADA->text()) + " " + S(EditNOMEALUNO->text())));
+    if (!grava([&] { ExcluiNotaDoAluno(dm_, !digitaFalta_); }, "Excluindo no servidor, aguarde..."))
+        return;
+    LblSituacao->setText(Q("Nota excluída: " + alunoNoPainel()));
     EditCHAMADA->setFocus();
 }
 

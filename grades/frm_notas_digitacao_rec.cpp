@@ -1,7 +1,6 @@
 #include "grades/frm_notas_digitacao_rec.h"
 
 #include "classroom/action_helpers.h"
-#include "classroom/busy_indicator.h"
 #include "common/numbers.h"
 #include "grades/grade_entry_rules.h"
 #include "grades/grade_entry_writer.h"
@@ -9,27 +8,18 @@
 #include "grades/recovery_rules.h"
 #include "grades/stub_summary.h"
 #include "grading/pass_mark_rules.h"
+#include "server/tdm.h"
 #include "ui/dialogs.h"
-#include "ui/form_routines.h"
-#include "ui/input_controls.h"
+#include "ui/named_controls.h"
 
 #include <QAction>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <cctype>
-
-#include "server/login_context.h"
-#include "server/tdm.h"
 
 namespace cadernal {
 
 namespace {
-
-const QString kTitulo = "Digitação de Recuperação";
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -37,35 +27,6 @@ QString Q(const std::string& text) {
 
 std::string S(const QString& text) {
     return text.trimmed().toStdString();
-}
-
-TEdit* Caixa(const char* name, QWidget* parent, bool somenteLeitura = false) {
-    auto* edit = new TEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(somenteLeitura);
-    return edit;
-}
-
-QLabel* Rotulo(const char* name, QWidget* parent, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-TComboBox* Combo(const char* name, QWidget* parent) {
-    auto* combo = new TComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
-// Enter in the control runs `f` instead of moving on.
-template <class Control> void NoEnter(Control* control, std::function<void()> f) {
-    control->setKeyHandler([f = std::move(f)](QKeyEvent* key) {
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            key->accept();
-            f();
-        }
-    });
 }
 
 std::optional<Currency> Nota(const DataSet& notas, const char* campo) {
@@ -79,9 +40,9 @@ QString TextoDaNota(const std::optional<Currency>& nota) {
 
 } // namespace
 
-TFrmNotasDigitacaoRec::TFrmNotasDigitacaoRec(TDM& dm, QWidget* owner) : GuardedDialog(owner), dm_(dm) {
+TFrmNotasDigitacaoRec::TFrmNotasDigitacaoRec(TDM& dm, QWidget* owner)
+    : GradeEntryForm(dm, "Digitação de Recuperação", owner) {
     setObjectName("TFrmNotasDigitacaoRec");
-    setWindowTitle(kTitulo);
     auto acao = [this](const char* name, const QString& caption, Qt::Key key,
                        void (TFrmNotasDigitacaoRec::*f)()) {
         return MakeAction(this, name, caption, key, [this, f] { (this->*f)(); });
@@ -93,33 +54,18 @@ TFrmNotasDigitacaoRec::TFrmNotasDigitacaoRec(TDM& dm, QWidget* owner) : GuardedD
     ActCancelar = acao("ActCancelar", "F6-C&ancelar", Qt::Key_F6, &T::ActCancelarExecute);
     ActSair = acao("ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
     criaControles();
-    ColoreFormulario(this);
 }
 
 void TFrmNotasDigitacaoRec::criaControles() {
-    DBText1 = Rotulo("DBText1", this);
-    DBText2 = Rotulo("DBText2", this);
-    DBText3 = Rotulo("DBText3", this);
-    DBText4 = Rotulo("DBText4", this);
-    DBText5 = Rotulo("DBText5", this);
-    ComboBIMESTRE = Combo("ComboBIMESTRE", this);
+    GradeEntryForm::criaControles(ActBuscar);
     connect(ComboBIMESTRE, &QComboBox::currentIndexChanged, this, [this] { Mostra_AulasDadasRecuperacao(); });
-    NoEnter(ComboBIMESTRE, [this] { ActBuscar->trigger(); });
-    LblPercentual = Rotulo("LblPercentual", this);
+    OnEnter(ComboBIMESTRE, [this] { ActBuscar->trigger(); });
+    EditAULASDADAS->setReadOnly(true);
+    LblPercentual = NamedLabel("LblPercentual", this);
     LblPercentual->setStyleSheet("color: red;");
-    LblPontos = Rotulo("LblPontos", this, "Pontos:");
-    EditNOTA = Caixa("EditNOTA", this, true);
-    EditAULASPREVISTAS = Caixa("EditAULASPREVISTAS", this, true);
-    EditAULASDADAS = Caixa("EditAULASDADAS", this, true);
-    BotaoAcessar = MakeButton(ActBuscar, "BotaoAcessar", this);
-
-    PainelDigitacao = new QWidget(this);
-    PainelDigitacao->setObjectName("PainelDigitacao");
-    QWidget* p = PainelDigitacao;
-    EditCHAMADA = Caixa("EditCHAMADA", p);
-    EditCHAMADA->setMaxLength(2);
-    NoEnter(EditCHAMADA, [this] {
-        RunGuarded(kTitulo, [this] {
+    cabecalho_->addWidget(LblPercentual, 2, 5);
+    OnEnter(EditCHAMADA, [this] {
+        RunGuarded(titulo_, [this] {
             DataSet& folha = dm_.Cds_DigitacaoNota;
             const std::string chamada = S(EditCHAMADA->text());
             if (chamada.empty() || !folha.locate("CHAMADA", {Value(chamada)})) {
@@ -129,89 +75,37 @@ void TFrmNotasDigitacaoRec::criaControles() {
             abreDesde(folha.recNo());
         });
     });
-    EditNOMEALUNO = Caixa("EditNOMEALUNO", p, true);
-    LabelObs = Rotulo("LabelObs", p);
-    EditPONTOS = Caixa("EditPONTOS", p, true);
-    ComboCONCEITO = Combo("ComboCONCEITO", p);
-    DbEditFALTAS = Caixa("DbEditFALTAS", p, true);
-    DBEditFALTAS1 = Caixa("DBEditFALTAS1", p, true);
+    // The grade and absences are shown, not typed here.
+    for (TEdit* e : {EditPONTOS, DbEditFALTAS, DBEditFALTAS1})
+        e->setReadOnly(true);
     for (QWidget* w : std::initializer_list<QWidget*>{EditPONTOS, ComboCONCEITO, DbEditFALTAS, DBEditFALTAS1})
         w->setEnabled(false);
-    Label11 = Rotulo("Label11", p, "Nota:");
-    DBEditNOTAREGRA = Caixa("DBEditNOTAREGRA", p);
-    LblPontos1OP = Rotulo("LblPontos1OP", p, "1ª Op.:");
-    EditPONTOS1 = Caixa("EditPONTOS1", p);
-    ComboCONCEITO1 = Combo("ComboCONCEITO1", p);
-    LblPontos2OP = Rotulo("LblPontos2OP", p, "2ª Op.:");
-    EditPONTOS2 = Caixa("EditPONTOS2", p);
-    ComboCONCEITO2 = Combo("ComboCONCEITO2", p);
+    QWidget* p = PainelDigitacao;
+    Label11 = NamedLabel("Label11", p, "Nota:");
+    DBEditNOTAREGRA = NamedEdit("DBEditNOTAREGRA", p);
+    LblPontos1OP = NamedLabel("LblPontos1OP", p, "1ª Op.:");
+    EditPONTOS1 = NamedEdit("EditPONTOS1", p);
+    ComboCONCEITO1 = NamedCombo("ComboCONCEITO1", p);
+    LblPontos2OP = NamedLabel("LblPontos2OP", p, "2ª Op.:");
+    EditPONTOS2 = NamedEdit("EditPONTOS2", p);
+    ComboCONCEITO2 = NamedCombo("ComboCONCEITO2", p);
     for (TEdit* e : {DBEditNOTAREGRA, EditPONTOS1, EditPONTOS2})
-        NoEnter(e, [this] { ActConfirmar->trigger(); });
+        OnEnter(e, [this] { ActConfirmar->trigger(); });
     for (TComboBox* c : {ComboCONCEITO1, ComboCONCEITO2})
-        NoEnter(c, [this] { ActConfirmar->trigger(); });
-    auto* g = new QGridLayout(p);
-    g->addWidget(new QLabel("Chamada:", p), 0, 0);
-    g->addWidget(EditCHAMADA, 0, 1);
-    g->addWidget(new QLabel("Nome do Aluno(a):", p), 0, 2);
-    g->addWidget(EditNOMEALUNO, 0, 3, 1, 3);
-    g->addWidget(new QLabel("Obs.:", p), 1, 2);
-    g->addWidget(LabelObs, 1, 3);
-    g->addWidget(new QLabel("Ponto:", p), 2, 0);
-    g->addWidget(EditPONTOS, 2, 1);
-    g->addWidget(ComboCONCEITO, 2, 1);
-    g->addWidget(new QLabel("Faltas:", p), 2, 2);
-    g->addWidget(DbEditFALTAS, 2, 3);
-    g->addWidget(DBEditFALTAS1, 2, 3);
-    g->addWidget(Label11, 3, 0);
-    g->addWidget(DBEditNOTAREGRA, 3, 1);
-    g->addWidget(LblPontos1OP, 3, 2);
-    g->addWidget(EditPONTOS1, 3, 3);
-    g->addWidget(ComboCONCEITO1, 3, 3);
-    g->addWidget(LblPontos2OP, 3, 4);
-    g->addWidget(EditPONTOS2, 3, 5);
-    g->addWidget(ComboCONCEITO2, 3, 5);
-
+        OnEnter(c, [this] { ActConfirmar->trigger(); });
+    painel_->addWidget(Label11, 3, 0);
+    painel_->addWidget(DBEditNOTAREGRA, 3, 1);
+    painel_->addWidget(LblPontos1OP, 3, 2);
+    painel_->addWidget(EditPONTOS1, 3, 3);
+    painel_->addWidget(ComboCONCEITO1, 3, 3);
+    painel_->addWidget(LblPontos2OP, 3, 4);
+    painel_->addWidget(EditPONTOS2, 3, 5);
+    painel_->addWidget(ComboCONCEITO2, 3, 5);
     BotaoConfirmar = MakeButton(ActConfirmar, "BotaoConfirmar", this);
     BotaoExcluir = MakeButton(ActExcluir, "BotaoExcluir", this);
     BotaoCancelar = MakeButton(ActCancelar, "BotaoCancelar", this);
     BotaoConteudo = MakeButton(ActSair, "BotaoConteudo", this);
-    LblSituacao = Rotulo("LblSituacao", this);
-    auto* cabecalho = new QGridLayout;
-    cabecalho->addWidget(new QLabel("Turma:", this), 0, 0);
-    cabecalho->addWidget(DBText1, 0, 1);
-    cabecalho->addWidget(DBText2, 0, 2);
-    cabecalho->addWidget(new QLabel("Série:", this), 0, 3);
-    cabecalho->addWidget(DBText3, 0, 4);
-    cabecalho->addWidget(new QLabel("Curso:", this), 1, 0);
-    cabecalho->addWidget(DBText4, 1, 1, 1, 2);
-    cabecalho->addWidget(new QLabel("Matéria:", this), 1, 3);
-    cabecalho->addWidget(DBText5, 1, 4);
-    cabecalho->addWidget(new QLabel("Bimestre:", this), 2, 0);
-    cabecalho->addWidget(ComboBIMESTRE, 2, 1, 1, 2);
-    cabecalho->addWidget(LblPercentual, 2, 3);
-    cabecalho->addWidget(LblPontos, 3, 0);
-    cabecalho->addWidget(EditNOTA, 3, 1);
-    cabecalho->addWidget(new QLabel("Aulas Prev.:", this), 3, 2);
-    cabecalho->addWidget(EditAULASPREVISTAS, 3, 3);
-    cabecalho->addWidget(new QLabel("Aulas Dadas:", this), 3, 4);
-    cabecalho->addWidget(EditAULASDADAS, 3, 5);
-    cabecalho->addWidget(BotaoAcessar, 3, 6);
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {BotaoConfirmar, BotaoExcluir, BotaoCancelar, BotaoConteudo})
-        botoes->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(cabecalho);
-    layout->addWidget(PainelDigitacao);
-    layout->addWidget(LblSituacao);
-    layout->addLayout(botoes);
-}
-
-ClassContext TFrmNotasDigitacaoRec::contexto() const {
-    return ClassContext{Login(), Selecao()};
-}
-
-void TFrmNotasDigitacaoRec::avisa(const std::string& text) {
-    Dialogs::instance().warning(kTitulo, Q(text));
+    montaTela({BotaoConfirmar, BotaoExcluir, BotaoCancelar, BotaoConteudo});
 }
 
 Oportunidade TFrmNotasDigitacaoRec::oportunidade() const {
@@ -254,44 +148,18 @@ void TFrmNotasDigitacaoRec::FormShow() {
         regras_.limitaNaNotaMinima = config.FieldByName("ARREDONDAR").asInteger() == 1;
     }
     FechamentosDaMateria f;
-    if (LocalizaMateriaDoCanhoto(dm_, ctx)) {
+    if (mostraMateria(ctx)) {
         const DataSet& m = dm_.Cds_MateriaProfessor;
-        poncon_ = m.FieldByName("PONCON").asString();
-        digitaFalta_ = m.FieldByName("DIGFALTAGRA").asInteger() == 1;
         f = {m.FieldByName("QUANTBIM").asInteger(), m.FieldByName("FECHAMENTO_BIMESTRAL").asInteger() == 1,
              m.FieldByName("FECHAMENTO_SEMESTRAL").asInteger() == 1,
              m.FieldByName("FECHAMENTO_FINAL1").asInteger() == 1,
              m.FieldByName("FECHAMENTO_FINAL2").asInteger() == 1};
         final2_ = f.final2;
-        DBText1->setText(QString::number(ctx.selection.idTurma));
-        DBText2->setText(Q(m.FieldByName("SALA").asString()));
-        DBText3->setText(Q(m.FieldByName("SERIE").asString()));
-        DBText4->setText(Q(m.FieldByName("CURSO").asString()));
-        DBText5->setText(Q(m.FieldByName("MATERIA").asString()));
     }
-    ComboBIMESTRE->blockSignals(true);
-    ComboBIMESTRE->clear();
-    for (const std::string& item : ListaRecuperacoes(f))
-        ComboBIMESTRE->addItem(Q(item));
-    ComboBIMESTRE->setCurrentIndex(-1);
-    ComboBIMESTRE->blockSignals(false);
-    EditPONTOS->setVisible(poncon_ == "P");
-    ComboCONCEITO->setVisible(poncon_ == "C");
-    DbEditFALTAS->setVisible(digitaFalta_);
-    DBEditFALTAS1->setVisible(!digitaFalta_);
-    DataSet& c = dm_.Cds_Conceitos;
-    for (TComboBox* combo : {ComboCONCEITO, ComboCONCEITO1, ComboCONCEITO2}) {
-        combo->clear();
-        for (c.first(); !c.eof(); c.next())
-            combo->addItem(Q(c.FieldByName("LETCON").asString() + " - " + c.FieldByName("DESCON").asString()),
-                           Q(c.FieldByName("LETCON").asString()));
-    }
+    preencheBimestres(ListaRecuperacoes(f));
+    preencheConceitos({ComboCONCEITO, ComboCONCEITO1, ComboCONCEITO2});
     limpaAluno();
     ComboBIMESTRE->setFocus();
-}
-
-bool TFrmNotasDigitacaoRec::isEditing() const {
-    return pendente_;
 }
 
 void TFrmNotasDigitacaoRec::Mostra_AulasDadasRecuperacao() {
@@ -500,30 +368,21 @@ bool TFrmNotasDigitacaoRec::valorDigitado() {
     return true;
 }
 
-bool TFrmNotasDigitacaoRec::grava() {
-    try {
-        BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
-        GravaNotaDoAluno(dm_, contexto(), _Bimestre, false);
-    } catch (const std::exception& e) {
-        pendente_ = true;
-        Dialogs::instance().error(kTitulo, QString::fromUtf8(e.what()));
-        return false;
-    }
-    pendente_ = false;
-    return true;
+bool TFrmNotasDigitacaoRec::gravaRecuperacao() {
+    return grava([&] { GravaNotaDoAluno(dm_, contexto(), _Bimestre, false); });
 }
 
 void TFrmNotasDigitacaoRec::ActConfirmarExecute() {
     if (!PainelDigitacao->isEnabled())
         return;
     if (pendente_) {
-        if (grava())
+        if (gravaRecuperacao())
             abreDesde(linha_ + 1);
         return;
     }
     if (!aberto_ || !valorDigitado())
         return;
-    if (!Dialogs::instance().question(kTitulo, "Confirma os dados ? ")) {
+    if (!Dialogs::instance().question(titulo_, "Confirma os dados ? ")) {
         caixaDoValor()->setFocus();
         return;
     }
@@ -531,19 +390,18 @@ void TFrmNotasDigitacaoRec::ActConfirmarExecute() {
     notas.FieldByName("STATUS").setAsInteger(0);
     notas.post();
     aberto_ = false;
-    if (!grava()) {
+    if (!gravaRecuperacao()) {
         caixaDoValor()->setFocus();
         return;
     }
-    LblSituacao->setText(
-        Q("Recuperação gravada: " + S(EditCHAMADA->text()) + " " + S(EditNOMEALUNO->text())));
+    LblSituacao->setText(Q("Recuperação gravada: " + alunoNoPainel()));
     abreDesde(linha_ + 1);
 }
 
 void TFrmNotasDigitacaoRec::ActExcluirExecute() {
     if (!PainelDigitacao->isEnabled() || !aberto_)
         return; // no student opened: no record to touch
-    if (!Dialogs::instance().question(kTitulo, AvisoRecuperacao::ExcluiRecuperacao))
+    if (!Dialogs::instance().question(titulo_, AvisoRecuperacao::ExcluiRecuperacao))
         return;
     // Only the opened student's recovery of the kind chosen.
     DataSet& notas = dm_.Cds_Notas;
@@ -558,24 +416,18 @@ void TFrmNotasDigitacaoRec::ActExcluirExecute() {
     }
     notas.post();
     aberto_ = false;
-    if (!grava())
+    if (!gravaRecuperacao())
         return;
-    LblSituacao->setText(
-        Q("Recuperação excluída: " + S(EditCHAMADA->text()) + " " + S(EditNOMEALUNO->text())));
+    LblSituacao->setText(Q("Recuperação excluída: " + alunoNoPainel()));
     abreDesde(linha_ + 1);
 }
 
 void TFrmNotasDigitacaoRec::ActCancelarExecute() {
-    if (!Dialogs::instance().question(kTitulo, AvisoRecuperacao::Cancelamento))
+    if (!Dialogs::instance().question(titulo_, AvisoRecuperacao::Cancelamento))
         return;
     DataSet& notas = dm_.Cds_Notas;
     if (pendente_) {
-        const ClassContext ctx = contexto();
-        const LoginContext& l = ctx.login;
-        dm_.fetchTogether([&] {
-            dm_.Cds_Dados_Notas(l.idEmpresa, l.idExercicio, ctx.selection.idTurma, ctx.selection.idMateria);
-        });
-        pendente_ = false;
+        descartaPendente(false);
     } else if (notas.state() == DataSetState::Edit) {
         notas.cancel();
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "classroom/class_context.h"
-#include "classroom/guarded_dialog.h"
 #include "common/currency.h"
+#include "grades/grade_entry_form.h"
 #include "grading/recovery_rules.h"
 
 #include <string>
@@ -22,31 +21,15 @@ class TEdit;
 // the chosen recovery, Enter on a call number opens the first student from it who may receive
 // it, the value and Enter confirm (one action each) and open the next one. Every value comes
 // from the grading rules (RecuperacaoDigitada, RecuperacaoDaProva, RecuperacaoLiberada).
-class TFrmNotasDigitacaoRec : public GuardedDialog {
+class TFrmNotasDigitacaoRec : public GradeEntryForm {
 public:
     TFrmNotasDigitacaoRec(TDM& dm, QWidget* owner);
 
-    std::string _Bimestre; // the period code being typed
-    int _Recuperacao = 1;  // 1: bimester, semester or 1st final opportunity; 2: the 2nd
-    Currency _NotaMinima;  // the chosen recovery's pass mark (points)
-    int _LiberadaRec = 0;  // 1 when the opened student may receive the recovery
+    int _Recuperacao = 1; // 1: bimester, semester or 1st final opportunity; 2: the 2nd
+    Currency _NotaMinima; // the chosen recovery's pass mark (points)
+    int _LiberadaRec = 0; // 1 when the opened student may receive the recovery
 
-    QLabel *DBText1 = nullptr, *DBText2 = nullptr, *DBText3 = nullptr, *DBText4 = nullptr, *DBText5 = nullptr;
-    TComboBox* ComboBIMESTRE = nullptr;
     QLabel* LblPercentual = nullptr;
-    QLabel* LblPontos = nullptr;
-    TEdit* EditNOTA = nullptr;
-    TEdit* EditAULASPREVISTAS = nullptr;
-    TEdit* EditAULASDADAS = nullptr;
-    QPushButton* BotaoAcessar = nullptr;
-    QWidget* PainelDigitacao = nullptr;
-    TEdit* EditCHAMADA = nullptr;
-    TEdit* EditNOMEALUNO = nullptr;
-    QLabel* LabelObs = nullptr;
-    TEdit* EditPONTOS = nullptr;
-    TComboBox* ComboCONCEITO = nullptr;
-    TEdit* DbEditFALTAS = nullptr;
-    TEdit* DBEditFALTAS1 = nullptr;
     QLabel* Label11 = nullptr;
     TEdit* DBEditNOTAREGRA = nullptr;
     QLabel* LblPontos1OP = nullptr;
@@ -59,7 +42,6 @@ public:
     QPushButton* BotaoExcluir = nullptr;
     QPushButton* BotaoCancelar = nullptr;
     QPushButton* BotaoConteudo = nullptr;
-    QLabel* LblSituacao = nullptr;
 
     QAction* ActBuscar = nullptr;
     QAction* ActConfirmar = nullptr;
@@ -69,12 +51,9 @@ public:
 
 protected:
     void FormShow() override;
-    bool isEditing() const override;
 
 private:
     void criaControles();
-    ClassContext contexto() const;
-    void avisa(const std::string& text);
     Oportunidade oportunidade() const;
     bool pelaProva() const;
     QWidget* caixaDoValor() const;
@@ -85,7 +64,7 @@ private:
     bool abreAluno(int recNo);
     void fimDaPassagem();
     bool valorDigitado();
-    bool grava();
+    bool gravaRecuperacao();
 
     void ActBuscarExecute();
     void ActConfirmarExecute();
@@ -93,17 +72,11 @@ private:
     void ActCancelarExecute();
     void ActSairExecute();
 
-    TDM& dm_;
-    std::string poncon_;             // the subject's grade type
-    bool digitaFalta_ = false;       // DIGFALTAGRA
     bool final2_ = false;            // FECHAMENTO_FINAL2
     RegrasDeRecuperacao regras_;     // ARREDONDAR15, ARREDONDAR
     bool regraRecuperacao_ = false;  // REGRARECUPERACAO: the recovery comes from an exam
     Currency percapr_;               // PERCAPR
     std::optional<Currency> maximo_; // the chosen recovery's maximum
-    int linha_ = 0;                  // the sheet row opened
-    bool aberto_ = false;            // the opened student's grade record is in edit
-    bool pendente_ = false;          // a save that failed waits to be sent again
 };
 
 } // namespace cadernal

@@ -116,5 +116,23 @@ TEST_F(RecoveryScreen, F5ClearsOnlyTheOpenedStudentsChosenOpportunity) {
     EXPECT_EQ(Campo("PONTREC1", 502, "O"), "80") << "another student's stays";
 }
 
+TEST_F(RecoveryScreen, ARecoverySavedOverACutLinkIsStoredOnceAndTheTypedValueStays) {
+    LinkCutter cutter{live.port()};
+    AtravesDe(cutter);
+    Abre("ARREDONDAR = 0, ARREDONDAR15 = 0, REGRARECUPERACAO = 0");
+    Busca(0);
+    Chamada("01");
+    cutter.cutNextWrites(CutPoint::AfterReply, 2); // the connection's own retry is cut too
+    Digita(form->EditPONTOS1, "14");
+    EXPECT_TRUE(Ultima().contains("conexão com o servidor caiu")) << Ultima().toStdString();
+    EXPECT_EQ(form->EditPONTOS1->text(), "14.0") << "the typed value stays";
+    EXPECT_EQ(form->EditCHAMADA->text(), "02") << "the student stays opened";
+    QTest::keyClick(form->EditPONTOS1, Qt::Key_Return);
+    EXPECT_EQ(cutter.cuts(), 2);
+    EXPECT_EQ(Campo("PONTREC", 502, "1"), "14");
+    EXPECT_EQ(dm.Cds_Notas.changeCount(), 0);
+    EXPECT_FALSE(form->PainelDigitacao->isEnabled()) << "the only other student below 15 was 02";
+}
+
 } // namespace
 } // namespace cadernal::testing

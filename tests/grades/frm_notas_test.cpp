@@ -174,5 +174,30 @@ TEST_F(StubScreen, F6DeletesEveryOpenBimesterOnlyAndF3RefusesASubjectGradedByEva
     EXPECT_EQ(Ultima(), "Atenção, Lançamento somente pode ser feito pela Avaliação !!!...");
 }
 
+TEST_F(StubScreen, DeletionsCutOffMidwayAreWholeOrNothingAndGoThroughWhenRepeated) {
+    LinkCutter cutter{live.port()};
+    AtravesDe(cutter);
+    Busca(kFilosofia);
+    cutter.cutNextWrites(CutPoint::AfterRequest, 2); // the connection's own retry is cut too
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_TRUE(Ultima().contains("a conexão caiu antes da confirmação")) << Ultima().toStdString();
+    const std::string depoisDoCorte = Codigos(kFilosofia);
+    EXPECT_TRUE(depoisDoCorte == "124FR" || depoisDoCorte == "4FR") << depoisDoCorte;
+    Busca(kFilosofia); // as the message asks: F2 shows what is stored
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    EXPECT_EQ(Codigos(kFilosofia), "4FR");
+
+    Busca(kHistoria);
+    cutter.cutNextWrites(CutPoint::AfterReply);
+    dialogs.answer({true});
+    ExcluiBimestre(1);
+    EXPECT_EQ(cutter.cuts(), 3);
+    EXPECT_TRUE(Ultima().startsWith("Confirma a Exclusão")) << "a lost answer is fetched again, unseen";
+    EXPECT_EQ(Codigos(kHistoria), "13414");
+    EXPECT_EQ(form->ComboB[1]->currentText(), "NÃO");
+}
+
 } // namespace
 } // namespace cadernal::testing
