@@ -1,7 +1,7 @@
 #include "attendance/presence_sheet.h"
 #include "classroom/period_rules.h"
 
-#include "classroom/roll_walker.h"
+#include "classroom/roll_sheet.h"
 #include "classroom/situation_text.h"
 #include "classroom/subject_registrations.h"
 #include "server/text_events.h"
@@ -92,42 +92,19 @@ Currency LimiteDoSemestre(TDM& dm, const std::string& bimestre) {
 }
 
 // The walk over the enrolment list, with what every row needs.
-class Montagem {
+class Montagem : public RollSheet {
 public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime dataAula, int32_t germinada)
-        : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)), dataAula_(dataAula), germinada_(germinada),
-          limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
+        : RollSheet(dm, ctx, dm.Cds_DigitacaoPresenca), bimestre_(std::move(bimestre)), dataAula_(dataAula),
+          germinada_(germinada), limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
           limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()),
           semMateria_(SemAMateria(dm)) {}
 
-    ChamadasIgnoradas percorre() {
-        return PercorreChamada(
-            dm_.Cds_EnturmacaoAluno,
-            [this](const std::string& chamada) {
-                if (incluido())
-                    linhaDoAluno(chamada);
-            },
-            [this](const std::string& chamada) { linhaDaVaga(chamada); });
-    }
-
 private:
-    void novaLinha() {
-        DataSet& f = dm_.Cds_DigitacaoPresenca;
-        f.append();
-        f.FieldByName("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
-        f.FieldByName("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
-        f.FieldByName("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
-    }
-
-    bool remanejamento(const std::string& chamada) {
-        return LocalizaRemanejamento(dm_.Cds_Remanejamento, ctx_.selection.idTurma, chamada);
-    }
-
-    void linhaDaVaga(const std::string& chamada) {
+    void linhaDaVaga(const std::string& chamada) override {
         DataSet& f = dm_.Cds_DigitacaoPresenca;
         DataSet& r = dm_.Cds_Remanejamento;
-        novaLinha();
-        f.FieldByName("CHAMADA").setAsString(chamada);
+        novaLinha(chamada);
         if (remanejamento(chamada) && !r.FieldByName("NOMEALUNO").asString().empty()) {
             f.FieldByName("ID_ALUNO").setValue(r.FieldByName("ID_ALUNO").value());
             f.FieldByName("ID_MATERIA").setAsInteger(ctx_.selection.idMateria);
@@ -142,7 +119,7 @@ private:
         f.post();
     }
 
-    bool incluido() {
+    bool incluido() override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
         if (semMateria_.contains(aluno))
@@ -164,11 +141,11 @@ private:
         return Pontos(notas.FieldByName("PONTOS")) < limiteSemestre_;
     }
 
-    void linhaDoAluno(const std::string& chamada) {
+    void linhaDoAluno(const std::string& chamada) override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         DataSet& f = dm_.Cds_DigitacaoPresenca;
         DataSet& r = dm_.Cds_Remanejamento;
-        novaLinha();
+        novaLinha(chamada);
         const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
         f.FieldByName("ID_ALUNO").setAsInteger(aluno);
         f.FieldByName("ID_MATERIA").setAsInteger(ctx_.selection.idMateria);
@@ -189,7 +166,6 @@ private:
             f.FieldByName("DATAMOVIMENTO").setValue(e.FieldByName("DATAMATRICULA").value());
         }
         f.FieldByName("SITUACAO").setAsString(transferido ? s : std::string());
-        f.FieldByName("CHAMADA").setAsString(chamada);
         f.FieldByName("DATAAULA").setAsDateTime(dataAula_);
         const std::string resultado = e.FieldByName("RESULTADO").asString();
         f.FieldByName("RESULTADO").setAsString(resultado);
@@ -201,26 +177,12 @@ private:
         f.post();
     }
 
-    TDM& dm_;
-    const ClassContext& ctx_;        // the class the sheet is built for
     std::string bimestre_;           // period code of the sheet
     DateTime dataAula_;              // lesson date
     int32_t germinada_;              // lesson number of the day
     std::optional<DateTime> limite_; // last enrolment date listed; none: nobody is left out
     Currency limiteSemestre_;        // "R"/"F": points a listed student stays below
     std::set<int32_t> semMateria_;   // adapted or dependent students without the subject
-};
-
-// Holds the grid's notifications while the sheet is rebuilt, whatever happens.
-class ControlesSuspensos {
-public:
-    explicit ControlesSuspensos(DataSet& ds) : ds_(ds) { ds_.disableControls(); }
-    ~ControlesSuspensos() { ds_.enableControls(); }
-    ControlesSuspensos(const ControlesSuspensos&) = delete;
-    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-
-private:
-    DataSet& ds_; // the sheet
 };
 
 } // namespace
@@ -245,7 +207,6 @@ void Leituras_PresencadaTurma(TDM& dm, const ClassContext& ctx, const std::strin
 ChamadasIgnoradas Monta_PresencaLida(TDM& dm, const ClassContext& ctx, const std::string& fBIMESTRE,
                                      DateTime fDATAAULA, int32_t fGERMINADA) {
     AbreFolha(dm.Cds_DigitacaoPresenca);
-    ControlesSuspensos suspensos(dm.Cds_DigitacaoPresenca);
     return Montagem(dm, ctx, fBIMESTRE, fDATAAULA, fGERMINADA).percorre();
 }
 

@@ -1,6 +1,7 @@
 #include "evaluation/sheet_builder.h"
 
 #include "classroom/period_rules.h"
+#include "classroom/roll_sheet.h"
 #include "classroom/situation_text.h"
 #include "classroom/subject_registrations.h"
 #include "evaluation/concept_table.h"
@@ -16,10 +17,10 @@ namespace cadernal {
 namespace {
 
 // The walk over the enrolment list, with what every row needs.
-class Montagem {
+class Montagem : public RollSheet {
 public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre)
-        : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)),
+        : RollSheet(dm, ctx, dm.Cds_DigitacaoNotaAvaliacao), bimestre_(std::move(bimestre)),
           limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
           conceitos_(LeTabelaDeConceitos(dm.Cds_Conceitos)), semMateria_(SemAMateria(dm)) {
         const bool materia = LocalizaMateria(dm, ctx);
@@ -32,31 +33,7 @@ public:
         comFaltas_ = digitadas || previstas;
     }
 
-    ChamadasIgnoradas percorre() {
-        return PercorreChamada(
-            dm_.Cds_EnturmacaoAluno,
-            [this](const std::string& chamada) {
-                if (incluido())
-                    linhaDoAluno(chamada);
-            },
-            [this](const std::string& chamada) { linhaDaVaga(chamada); });
-    }
-
 private:
-    Field& campo(const char* name) { return dm_.Cds_DigitacaoNotaAvaliacao.FieldByName(name); }
-
-    void novaLinha(const std::string& chamada) {
-        dm_.Cds_DigitacaoNotaAvaliacao.append();
-        campo("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
-        campo("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
-        campo("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
-        campo("CHAMADA").setAsString(chamada);
-    }
-
-    bool remanejamento(const std::string& chamada) {
-        return LocalizaRemanejamento(dm_.Cds_Remanejamento, ctx_.selection.idTurma, chamada);
-    }
-
     // The bimester's absences of the student, 0 without a count, when the subject keeps them.
     void faltas(std::optional<int32_t> aluno) {
         if (!comFaltas_)
@@ -66,7 +43,7 @@ private:
         campo("FALTAST").setAsInteger(contadas ? fb.FieldByName("TF").asInteger() : 0);
     }
 
-    void linhaDaVaga(const std::string& chamada) {
+    void linhaDaVaga(const std::string& chamada) override {
         DataSet& r = dm_.Cds_Remanejamento;
         novaLinha(chamada);
         if (remanejamento(chamada)) {
@@ -88,7 +65,7 @@ private:
     }
 
     // Enrolled by the bimester's end, and in adaptation or dependency only with the subject.
-    bool incluido() {
+    bool incluido() override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         if (limite_ && e.FieldByName("DATAMATRICULA").asDateTime().date() > *limite_)
             return false;
@@ -97,7 +74,7 @@ private:
         return semMateria_.count(e.FieldByName("ID_ALUNOS").asInteger()) == 0;
     }
 
-    void linhaDoAluno(const std::string& chamada) {
+    void linhaDoAluno(const std::string& chamada) override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         DataSet& r = dm_.Cds_Remanejamento;
         novaLinha(chamada);
@@ -132,8 +109,6 @@ private:
         dm_.Cds_DigitacaoNotaAvaliacao.post();
     }
 
-    TDM& dm_;
-    const ClassContext& ctx_;        // the class the sheet is built for
     std::string bimestre_;           // bimester code "1" to "4"
     std::optional<DateTime> limite_; // last enrolment date listed; none: everyone
     TabelaDeConceitos conceitos_;    // the year's concept table
@@ -167,18 +142,7 @@ ChamadasIgnoradas Monta_NotasAvaliacaoLida(TDM& dm, const ClassContext& ctx, con
     DataSet& folha = dm.Cds_DigitacaoNotaAvaliacao;
     Limpa_NotasAvaliacaodaTurma(dm);
     AbreNotasAvaliacaodaTurma(folha, Arredondar15(dm.Cds_Configuracao));
-    // The grid hears the sheet once, when it is whole (or when the build stopped).
-    folha.disableControls();
-    ChamadasIgnoradas ignoradas;
-    try {
-        ignoradas = Montagem(dm, ctx, fBIMESTRE).percorre();
-    } catch (...) {
-        folha.enableControls();
-        throw;
-    }
-    folha.first();
-    folha.enableControls();
-    return ignoradas;
+    return Montagem(dm, ctx, fBIMESTRE).percorre();
 }
 
 ChamadasIgnoradas Monta_NotasAvaliacaodaTurma(TDM& dm, const ClassContext& ctx,

@@ -1,5 +1,6 @@
 #include "grades/grade_sheet_builder.h"
 
+#include "classroom/roll_sheet.h"
 #include "classroom/situation_text.h"
 #include "classroom/subject_registrations.h"
 #include "grades/grade_records.h"
@@ -21,9 +22,10 @@ std::string MovimentoDaSaida(const std::string& resultado) {
 }
 
 // The walk over the enrolment list, with what every row needs.
-class Montagem {
+class Montagem : public RollSheet {
 public:
-    Montagem(TDM& dm, const ClassContext& ctx) : dm_(dm), ctx_(ctx), semMateria_(SemAMateria(dm)) {
+    Montagem(TDM& dm, const ClassContext& ctx)
+        : RollSheet(dm, ctx, dm.Cds_DigitacaoNota), semMateria_(SemAMateria(dm)) {
         if (LocalizaMateriaDoCanhoto(dm, ctx)) {
             const DataSet& m = dm.Cds_MateriaProfessor;
             flags_.quantBim = m.FieldByName("QUANTBIM").asInteger();
@@ -39,32 +41,11 @@ public:
         registros_.dosQueSairam(dm.Cds_DigitacaoNotas, ctx.selection.idTurma);
     }
 
-    ChamadasIgnoradas percorre() {
-        return PercorreChamada(
-            dm_.Cds_EnturmacaoAluno,
-            [this](const std::string& chamada) {
-                if (listado())
-                    linhaDoAluno(chamada);
-            },
-            [this](const std::string& chamada) { linhaDaVaga(chamada); });
-    }
-
 private:
-    Field& campo(const char* name) { return dm_.Cds_DigitacaoNota.FieldByName(name); }
-
-    void novaLinha(const std::string& chamada) {
-        dm_.Cds_DigitacaoNota.append();
-        campo("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
-        campo("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
-        campo("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
-        campo("CHAMADA").setAsString(chamada);
-    }
-
-    void linhaDaVaga(const std::string& chamada) {
+    void linhaDaVaga(const std::string& chamada) override {
         DataSet& r = dm_.Cds_Remanejamento;
         novaLinha(chamada);
-        if (LocalizaRemanejamento(r, ctx_.selection.idTurma, chamada) &&
-            !r.FieldByName("NOMEALUNO").asString().empty()) {
+        if (remanejamento(chamada) && !r.FieldByName("NOMEALUNO").asString().empty()) {
             const std::string resultado = r.FieldByName("RESULTADO").asString();
             const int32_t aluno = r.FieldByName("ID_ALUNO").asInteger();
             campo("ID_ALUNO").setAsInteger(aluno);
@@ -84,14 +65,14 @@ private:
         dm_.Cds_DigitacaoNota.post();
     }
 
-    bool listado() {
+    bool incluido() override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         if (e.FieldByName("ADAPTACAO").asInteger() != 1 && e.FieldByName("DEPENDENCIA").asInteger() != 1)
             return true;
         return semMateria_.count(e.FieldByName("ID_ALUNOS").asInteger()) == 0;
     }
 
-    void linhaDoAluno(const std::string& chamada) {
+    void linhaDoAluno(const std::string& chamada) override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         DataSet& r = dm_.Cds_Remanejamento;
         novaLinha(chamada);
@@ -105,7 +86,7 @@ private:
             if (!dataMovimento.empty())
                 campo("DATAMOVIMENTO").setValue(DataDoMovimento(dataMovimento, ctx_.login.ano));
             std::string s;
-            if (LocalizaRemanejamento(r, ctx_.selection.idTurma, chamada))
+            if (remanejamento(chamada))
                 s = SituacaoDoAluno(true, r.FieldByName("RESULTADO").asString(),
                                     r.FieldByName("DATAREM").asDateTime());
             campo("SITUACAO").setAsString(s);
@@ -115,8 +96,6 @@ private:
         dm_.Cds_DigitacaoNota.post();
     }
 
-    TDM& dm_;
-    const ClassContext& ctx_;      // the class the sheet is built for
     FlagsDaMateria flags_;         // the subject's terms, grade type and closings
     bool digitaFalta_ = false;     // DIGFALTAGRA: absences on the grade record
     RegistrosDeNotas registros_;   // every grade record of the build, read once
@@ -148,17 +127,7 @@ ChamadasIgnoradas Monta_NotasdaTurmaLida(TDM& dm, const ClassContext& ctx) {
     DataSet& folha = dm.Cds_DigitacaoNota;
     Limpa_NotasdaTurma(dm);
     AbreNotasdaTurma(folha);
-    // The grid hears the sheet once, when it is whole (or when the build stopped).
-    folha.disableControls();
-    ChamadasIgnoradas ignoradas;
-    try {
-        ignoradas = Montagem(dm, ctx).percorre();
-    } catch (...) {
-        folha.enableControls();
-        throw;
-    }
-    folha.first();
-    folha.enableControls();
+    const ChamadasIgnoradas ignoradas = Montagem(dm, ctx).percorre();
     if (dm.Cds_Aulas.active())
         dm.Cds_Aulas.locate("ID_TURMA;ID_MATERIA",
                             {Value(ctx.selection.idTurma), Value(ctx.selection.idMateria)});

@@ -220,6 +220,8 @@ TEST_P(ClosingCut, LeavesEachSubjectWholeOrUntouchedAndTheRerunCompletes) {
     EXPECT_EQ(r.fechadas, 1);
     EXPECT_NE(r.falha.find("a conexão caiu ao gravar a Matéria"), std::string::npos) << r.falha;
     EXPECT_NE(r.falha.find("tecle F2 de novo"), std::string::npos) << r.falha;
+    // A request delivered before its link was cut may still be running on the server.
+    ASSERT_TRUE(live.waitUntilNoSession());
     int fechadas = 0;
     for (int32_t m : {kCiencias, kHistoria, kEdFisica, kIngles})
         fechadas += Fechada(m) ? 1 : 0;

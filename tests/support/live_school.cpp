@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace cadernal::testing {
 
 LiveSchool::LiveSchool(bool withFixture) : school_(withFixture), server_(serve(school_.school())) {}
@@ -41,6 +44,16 @@ void LiveSchool::logIn(Connection& connection, int teacher) {
 
 void LiveSchool::stop() {
     server_->stop();
+}
+
+bool LiveSchool::waitUntilNoSession() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server_->sessionCount() > 0) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 } // namespace cadernal::testing

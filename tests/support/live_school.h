@@ -27,6 +27,9 @@ public:
     static void logIn(Connection& connection, int teacher = 101);
     // Ends every session and stops listening, as a server that goes away does.
     void stop();
+    // Waits (10 s at most) until the server serves no connection: the requests of links cut
+    // while the server was at work are finished. False when sessions remain.
+    bool waitUntilNoSession();
 
 private:
     TestSchool school_;                 // the database behind the server

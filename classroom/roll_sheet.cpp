@@ -1,0 +1,55 @@
+#include "classroom/roll_sheet.h"
+
+#include "server/tdm.h"
+
+namespace cadernal {
+
+RollSheet::RollSheet(TDM& dm, const ClassContext& ctx, DataSet& folha) : dm_(dm), ctx_(ctx), folha_(folha) {}
+
+namespace {
+
+// Holds the grid's notifications while the sheet is built, whatever happens: it hears the sheet
+// once, when it is whole or when the build stopped.
+class ControlesSuspensos {
+public:
+    explicit ControlesSuspensos(DataSet& ds) : ds_(ds) { ds_.disableControls(); }
+    ~ControlesSuspensos() { ds_.enableControls(); }
+    ControlesSuspensos(const ControlesSuspensos&) = delete;
+    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
+
+private:
+    DataSet& ds_;
+};
+
+} // namespace
+
+ChamadasIgnoradas RollSheet::percorre() {
+    ControlesSuspensos suspensos(folha_);
+    ChamadasIgnoradas ignoradas = PercorreChamada(
+        dm_.Cds_EnturmacaoAluno,
+        [this](const std::string& chamada) {
+            if (incluido())
+                linhaDoAluno(chamada);
+        },
+        [this](const std::string& chamada) { linhaDaVaga(chamada); });
+    folha_.first();
+    return ignoradas;
+}
+
+void RollSheet::novaLinha(const std::string& chamada) {
+    folha_.append();
+    campo("ID_EMPRESA").setAsInteger(ctx_.login.idEmpresa);
+    campo("ID_EXERCICIO").setAsInteger(ctx_.login.idExercicio);
+    campo("ID_TURMA").setAsInteger(ctx_.selection.idTurma);
+    campo("CHAMADA").setAsString(chamada);
+}
+
+Field& RollSheet::campo(const char* name) {
+    return folha_.FieldByName(name);
+}
+
+bool RollSheet::remanejamento(const std::string& chamada) {
+    return LocalizaRemanejamento(dm_.Cds_Remanejamento, ctx_.selection.idTurma, chamada);
+}
+
+} // namespace cadernal
