@@ -7,8 +7,8 @@
 #include "attendance/lesson_opening.h"
 #include "attendance/lesson_writer.h"
 #include "attendance/presence_sheet.h"
+#include "bench/support/action_bench.h"
 #include "bench/support/bench_login.h"
-#include "bench/support/bench_school.h"
 #include "common/date_time.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
@@ -55,20 +55,17 @@ ClassContext Entra(TDM& dm) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::ActionReport report(argc, argv);
-    const auto latency = bench::LatencyOptions::parse(argc, argv);
-    bench::BenchSchool school(latency.rttMs, latency.netem);
-    school.fillClassesTo45();
-    TDM dm;
-    school.pointAt(dm.CONEXAO_CLIENT);
+    bench::ActionBench b(argc, argv);
+    TDM& dm = b.dm;
     const ClassContext turma = Entra(dm);
     const int32_t idTurma = turma.selection.idTurma;
     const int32_t alunos = dm.Cds_EnturmacaoAluno.recordCount();
     const std::string bimestre = "3";
     const DateTime hoje = DataAtual();
     const std::string poncon = dm.Cds_MateriaProfessorP.FieldByName("PONCON").asString();
-    std::fprintf(report.text(), "RTT injetado: %d ms; turma %d, %d matrículas, bimestre %s, aulas de hoje\n",
-                 latency.rttMs, idTurma, alunos, bimestre.c_str());
+    std::fprintf(b.report.text(),
+                 "RTT injetado: %d ms; turma %d, %d matrículas, bimestre %s, aulas de hoje\n",
+                 b.latency.rttMs, idTurma, alunos, bimestre.c_str());
 
     // As the screen does: F2 on a typed header, and a writer of the open lesson for each key.
     const auto abre = [&](int32_t aula) {
@@ -81,11 +78,7 @@ int main(int argc, char** argv) {
         return LessonWriter(dm, turma.login,
                             Aula{idTurma, turma.selection.idMateria, bimestre, hoje, aula, poncon});
     };
-    const auto mede = [&](const char* action, auto run) {
-        bench::ActionRecord record = school.measure(dm.CONEXAO_CLIENT, action, run);
-        record.extra = {{"students", alunos}};
-        report.add(record);
-    };
+    const auto mede = [&](const char* action, auto run) { b.measure(action, run, {{"students", alunos}}); };
     try {
         mede("attendance.f2_open_new_lesson", [&] { abre(1); });
         mede("attendance.f3_save_new_lesson", [&] { Completa(escritor(1).save()); });

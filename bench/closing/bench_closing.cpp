@@ -4,8 +4,8 @@
 // round-trip time.
 //
 //   bench_closing [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
+#include "bench/support/action_bench.h"
 #include "bench/support/bench_login.h"
-#include "bench/support/bench_school.h"
 #include "evaluation/closing_list.h"
 #include "evaluation/closing_run.h"
 #include "server/login_context.h"
@@ -19,17 +19,17 @@ using namespace cadernal;
 
 namespace {
 
-// Teacher 103 gets three more points subjects (8 in all), every class of hers 45 enrolments, and
-// every subject the 3rd bimester closed for entry: one evaluation of 10 marked for everyone
-// (concepts: a letter), the lessons given reaching the planned ones.
+// Teacher 103 gets three more points subjects (8 in all; ids clear of the demo school's), every class of hers
+// 45 enrolments, and every subject the 3rd bimester closed for entry: one evaluation of 10 marked for
+// everyone (concepts: a letter), the lessons given reaching the planned ones.
 const char* const kOitoMaterias = R"SQL(
 INSERT INTO turma_materia (ID, ID_TURMA, ID_MATERIA, ID_PROFESSOR, QUANTBIM, DIGFALTAGRA, PONCON,
   FECHAMENTO_BIMESTRAL, FECHAMENTO_SEMESTRAL, FECHAMENTO_FINAL1, FECHAMENTO_FINAL2, FATORNOTA)
-VALUES (16, 1, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0), (17, 2, 4, 103, 4, 1, 'P', 1, 0, 1, 0, 2.0),
-  (18, 5, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0);
+VALUES (901, 1, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0), (902, 2, 4, 103, 4, 1, 'P', 1, 0, 1, 0, 2.0),
+  (903, 5, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0);
 INSERT INTO aulas (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, AULASPREVISTAS3, AULASDADAS3, PONTOS3)
 SELECT 900000 + t.ID, c.ID_EMPRESA, c.ID_EXERCICIO, t.ID_TURMA, t.ID_MATERIA, 10, 10, 10
-FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA WHERE t.ID IN (16, 17, 18);
+FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA WHERE t.ID IN (901, 902, 903);
 UPDATE aulas SET AULASPREVISTAS3 = AULASDADAS3, PONTOS3 = 10 WHERE EXISTS (SELECT 1 FROM turma_materia t
   WHERE t.ID_PROFESSOR = 103 AND t.ID_TURMA = aulas.ID_TURMA AND t.ID_MATERIA = aulas.ID_MATERIA);
 )SQL";
@@ -59,14 +59,12 @@ FROM turma_materia t JOIN enturmacao e ON e.ID_TURMA = t.ID_TURMA WHERE t.ID_PRO
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::ActionReport report(argc, argv);
-    const auto latency = bench::LatencyOptions::parse(argc, argv);
-    bench::BenchSchool school(latency.rttMs, latency.netem);
-    school.execute(kOitoMaterias);
-    school.fillClassesTo45(103);
-    school.execute(kAvaliacoesDoTerceiro);
-    TDM dm;
-    school.pointAt(dm.CONEXAO_CLIENT);
+    bench::ActionBench b(argc, argv, [](bench::BenchSchool& school) {
+        school.execute(kOitoMaterias);
+        school.fillClassesTo45(103);
+        school.execute(kAvaliacoesDoTerceiro);
+    });
+    TDM& dm = b.dm;
     bench::EntraNaEscola(dm, 103, "demo03", "CIDA");
     const std::string bimestre = "3";
     const auto nada = [](const PassoDoFechamento&) {};
@@ -75,10 +73,10 @@ int main(int argc, char** argv) {
     PreviaDoFechamento previa;
     int alunos = 0;
     const auto mede = [&](const char* action, auto run) {
-        bench::ActionRecord record = school.measure(dm.CONEXAO_CLIENT, action, run);
-        const size_t materias = previa.itens.empty() ? candidatas.size() : previa.itens.size();
-        record.extra = {{"subjects", double(materias)}, {"students", double(alunos)}};
-        report.add(record);
+        b.measure(action, run, [&] {
+            const size_t materias = previa.itens.empty() ? candidatas.size() : previa.itens.size();
+            return bench::ActionBench::Extra{{"subjects", double(materias)}, {"students", double(alunos)}};
+        });
     };
     try {
         mede("closing.list", [&] {
@@ -86,9 +84,9 @@ int main(int argc, char** argv) {
             Monta_DadosTemp(leituras, lista);
             candidatas = MateriasElegiveis(lista, false);
         });
-        std::fprintf(report.text(),
+        std::fprintf(b.report.text(),
                      "RTT injetado: %d ms; professor 103, bimestre %s, %zu matérias a fechar\n",
-                     latency.rttMs, bimestre.c_str(), candidatas.size());
+                     b.latency.rttMs, bimestre.c_str(), candidatas.size());
         ClosingReads leituras(dm, Login(), bimestre);
         mede("closing.preview_8_subjects", [&] {
             previa = PreparaFechamento(leituras, candidatas, nada);
@@ -104,9 +102,9 @@ int main(int argc, char** argv) {
         });
         // One subject again, released as the overview's F6 leaves it: read, preview and store.
         const MateriaDaTurma uma = candidatas.front();
-        school.execute("UPDATE avaliacao_distribuida SET LANCADO = 0 WHERE BIMESTRE = '3' AND ID_TURMA = " +
-                       std::to_string(uma.idTurma) + " AND ID_MATERIA = " + std::to_string(uma.idMateria) +
-                       ";");
+        b.school.execute("UPDATE avaliacao_distribuida SET LANCADO = 0 WHERE BIMESTRE = '3' AND ID_TURMA = " +
+                         std::to_string(uma.idTurma) + " AND ID_MATERIA = " + std::to_string(uma.idMateria) +
+                         ";");
         alunos = 0;
         mede("closing.one_subject", [&] {
             ClosingReads uma1(dm, Login(), bimestre);

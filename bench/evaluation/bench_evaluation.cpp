@@ -4,8 +4,9 @@
 // the rules and writers its handlers call.
 //
 //   bench_evaluation [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
+#include "bench/support/action_bench.h"
 #include "bench/support/bench_login.h"
-#include "bench/support/bench_school.h"
+#include "bench/support/offscreen.h"
 #include "evaluation/frm_digitacao_avaliacao.h"
 #include "evaluation/notas_avaliacao_writer.h"
 #include "evaluation/sheet_builder.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 
 #include <cstdio>
 #include <stdexcept>
@@ -40,11 +40,6 @@ ClassContext Entra(TDM& dm) {
     return ClassContext{l, Selecao()};
 }
 
-void Enter(QWidget* w) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
-
 // The entry screen of the bimester, open on evaluation n (already defined) after F2.
 struct Entrada {
     TFrmDigitacaoAvaliacao form;
@@ -66,13 +61,13 @@ struct Entrada {
     // Enter on the student in turn, the mark and Enter, Yes to the question.
     void nota(int n, const QString& nota) {
         const int antes = dialogs.shown().size();
-        Enter(form.EditCHAMADA);
+        bench::PressEnter(form.EditCHAMADA);
         TEdit* caixa = form.EditPONTOS[n - 1];
         if (!caixa->isEnabled())
             return; // a student the entry leaves out
         caixa->setText(nota);
         dialogs.answer({true});
-        Enter(caixa);
+        bench::PressEnter(caixa);
         if (dialogs.shown().size() != antes + 1 || dialogs.shown().back().kind != DialogKind::Question)
             throw std::runtime_error("a nota não foi gravada: " + dialogs.texts().join(" | ").toStdString());
     }
@@ -82,29 +77,22 @@ struct Entrada {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    bench::ActionReport report(argc, argv);
-    const auto latency = bench::LatencyOptions::parse(argc, argv);
-    bench::BenchSchool school(latency.rttMs, latency.netem);
-    school.fillClassesTo45();
-    TDM dm;
-    school.pointAt(dm.CONEXAO_CLIENT);
+    bench::ActionBench b(argc, argv);
+    TDM& dm = b.dm;
     ScriptedDialogs dialogs;
     const ClassContext turma = Entra(dm);
     const std::string bimestre = "3";
     const Currency fator = dm.Cds_MateriaProfessorA.FieldByName("FATORNOTA").asCurrency();
     const auto mede = [&](const char* action, int alunos, auto run) {
-        bench::ActionRecord record = school.measure(dm.CONEXAO_CLIENT, action, run);
-        record.extra = {{"students", alunos}};
-        report.add(record);
+        b.measure(action, run, {{"students", alunos}});
     };
     try {
         Monta_NotasAvaliacaodaTurma(dm, turma, bimestre);
         const int alunos = dm.Cds_DigitacaoNotaAvaliacao.recordCount();
-        std::fprintf(report.text(), "RTT injetado: %d ms; turma %d, %d alunos na folha, bimestre %s\n",
-                     latency.rttMs, turma.selection.idTurma, alunos, bimestre.c_str());
+        std::fprintf(b.report.text(), "RTT injetado: %d ms; turma %d, %d alunos na folha, bimestre %s\n",
+                     b.latency.rttMs, turma.selection.idTurma, alunos, bimestre.c_str());
         mede("evaluation.overview_f2", alunos, [&] { Monta_NotasAvaliacaodaTurma(dm, turma, bimestre); });
         {
             Entrada e(dm, dialogs, bimestre, fator);

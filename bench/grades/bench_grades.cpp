@@ -4,8 +4,9 @@
 // builder and writers its handlers call.
 //
 //   bench_grades [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
+#include "bench/support/action_bench.h"
 #include "bench/support/bench_login.h"
-#include "bench/support/bench_school.h"
+#include "bench/support/offscreen.h"
 #include "grades/frm_notas_digitacao.h"
 #include "grades/grade_sheet_builder.h"
 #include "grades/stub_writer.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 
 #include <cstdio>
 #include <stdexcept>
@@ -42,49 +42,37 @@ ClassContext Entra(TDM& dm) {
     return ClassContext{l, Selecao()};
 }
 
-void Enter(QWidget* w) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    bench::ActionReport report(argc, argv);
-    const auto latency = bench::LatencyOptions::parse(argc, argv);
-    bench::BenchSchool school(latency.rttMs, latency.netem);
-    school.fillClassesTo45();
-    TDM dm;
-    school.pointAt(dm.CONEXAO_CLIENT);
+    bench::ActionBench b(argc, argv);
+    TDM& dm = b.dm;
     ScriptedDialogs dialogs;
     const auto mede = [&](const char* action, int alunos, auto run) {
-        bench::ActionRecord record = school.measure(dm.CONEXAO_CLIENT, action, run);
-        record.extra = {{"students", alunos}};
-        report.add(record);
+        b.measure(action, run, {{"students", alunos}});
     };
     try {
         const ClassContext turma = Entra(dm);
         const std::string t = std::to_string(turma.selection.idTurma);
         const std::string m = std::to_string(turma.selection.idMateria);
         // The 3rd bimester open, worth 25 points, with lessons given, graded without evaluations.
-        school.execute("DELETE FROM avaliacao_distribuida WHERE BIMESTRE = '3' AND ID_TURMA = " + t +
-                       " AND ID_MATERIA = " + m + ";");
-        school.execute("UPDATE aulas SET PONTOS3 = 25, AULASDADAS3 = 10 WHERE ID_TURMA = " + t +
-                       " AND ID_MATERIA = " + m +
-                       "; UPDATE entregue SET TRAVADO1 = 0, TRAVADO2 = 0, TRAVADO3 = 0, "
-                       "TRAVADO4 = 0 WHERE ID_TURMA = " +
-                       t + " AND ID_MATERIA = " + m + ";");
+        b.school.execute("DELETE FROM avaliacao_distribuida WHERE BIMESTRE = '3' AND ID_TURMA = " + t +
+                         " AND ID_MATERIA = " + m + ";");
+        b.school.execute("UPDATE aulas SET PONTOS3 = 25, AULASDADAS3 = 10 WHERE ID_TURMA = " + t +
+                         " AND ID_MATERIA = " + m +
+                         "; UPDATE entregue SET TRAVADO1 = 0, TRAVADO2 = 0, TRAVADO3 = 0, "
+                         "TRAVADO4 = 0 WHERE ID_TURMA = " +
+                         t + " AND ID_MATERIA = " + m + ";");
         dm.fetchTogether([&] {
             dm.Cds_Dados_ConfiguracaodoAno(turma.login.idEmpresa, turma.login.idExercicio);
             dm.Cds_Dados_Conceitos(turma.login.idEmpresa, turma.login.idExercicio);
         });
         Monta_NotasdaTurma(dm, turma);
         const int alunos = dm.Cds_DigitacaoNota.recordCount();
-        std::fprintf(report.text(), "RTT injetado: %d ms; turma %d, matéria %d, %d linhas no canhoto\n",
-                     latency.rttMs, turma.selection.idTurma, turma.selection.idMateria, alunos);
+        std::fprintf(b.report.text(), "RTT injetado: %d ms; turma %d, matéria %d, %d linhas no canhoto\n",
+                     b.latency.rttMs, turma.selection.idTurma, turma.selection.idMateria, alunos);
         mede("grades.stub_f2", alunos, [&] { Monta_NotasdaTurma(dm, turma); });
         {
             TFrmNotasDigitacao e(dm, nullptr);
@@ -94,17 +82,17 @@ int main(int argc, char** argv) {
             if (!e.PainelDigitacao->isEnabled())
                 throw std::runtime_error("a digitação não abriu: " +
                                          dialogs.texts().join(" | ").toStdString());
-            Enter(e.EditCHAMADA);
+            bench::PressEnter(e.EditCHAMADA);
             mede("grades.entry_one_grade", 1, [&] {
                 e.EditPONTOS->setText("20");
                 dialogs.answer({true});
-                Enter(e.EditPONTOS);
+                bench::PressEnter(e.EditPONTOS);
             });
             mede("grades.entry_whole_class", alunos, [&] {
                 while (e.PainelDigitacao->isEnabled()) {
                     e.EditPONTOS->setText("18");
                     dialogs.answer({true});
-                    Enter(e.EditPONTOS);
+                    bench::PressEnter(e.EditPONTOS);
                 }
             });
         }
