@@ -25,6 +25,13 @@ void RunGuarded(const QString& title, const std::function<void()>& step);
 // runs guarded under the form's title.
 QAction* MakeAction(QWidget* form, const char* name, const QString& caption, const QKeySequence& key,
                     std::function<void()> handler);
+// The same with a member of the form as the handler (&TFrmX::ActBuscarExecute).
+template <class Form>
+QAction* MakeAction(Form* form, const char* name, const QString& caption, const QKeySequence& key,
+                    void (Form::*handler)()) {
+    return MakeAction(form, name, caption, key,
+                      std::function<void()>([form, handler] { (form->*handler)(); }));
+}
 
 // Whether a button follows its action's enabled state or stays as the screen sets it.
 enum class FollowEnabled { Yes, No };

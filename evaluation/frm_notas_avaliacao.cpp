@@ -18,6 +18,7 @@
 #include "ui/dialogs.h"
 #include "ui/form_routines.h"
 #include "ui/input_controls.h"
+#include "ui/named_controls.h"
 #include "ui/screen_tip.h"
 
 #include <QAction>
@@ -60,19 +61,6 @@ void MostraEstado(QLabel* label, bool sim) {
     label->setStyleSheet(sim ? "color: red;" : "color: rgb(0, 206, 0);");
 }
 
-TEdit* Caixa(const char* name, QWidget* parent) {
-    auto* edit = new TEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QLabel* Rotulo(const QString& name, QWidget* parent, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 TFrmNotasAvaliacao::TFrmNotasAvaliacao(TDM& dm, QWidget* owner) : OpeningDialog(owner), dm_(dm) {
@@ -84,30 +72,29 @@ TFrmNotasAvaliacao::TFrmNotasAvaliacao(TDM& dm, QWidget* owner) : OpeningDialog(
     ColoreFormulario(this);
 }
 
-QAction* TFrmNotasAvaliacao::acao(const char* name, const QKeySequence& key, const QString& caption,
-                                  void (TFrmNotasAvaliacao::*execute)()) {
-    return MakeAction(this, name, caption, key, [this, execute] { (this->*execute)(); });
-}
-
 void TFrmNotasAvaliacao::criaAcoes() {
     using T = TFrmNotasAvaliacao;
-    ActEntrega = acao("ActEntrega", QKeySequence(Qt::CTRL | Qt::Key_T), "", &T::ActEntregaExecute);
-    ActBuscaNota = acao("ActBuscaNota", Qt::Key_F2, "F2-&Buscar as Notas", &T::ActBuscaNotaExecute);
-    ActLancamentoAvaliacao =
-        acao("ActLancamentoAvaliacao", Qt::Key_F3, "F3 - Lançamento", &T::ActLancamentoAvaliacaoExecute);
-    ActExclusaoAvaliacao =
-        acao("ActExclusaoAvaliacao", Qt::Key_F4, "F4-Exclusão da Avaliação", &T::ActExclusaoAvaliacaoExecute);
-    ActExclusaoMateria =
-        acao("ActExclusaoMateria", Qt::Key_F5, "F5-Excluir a Matéria", &T::ActExclusaoMateriaExecute);
-    ActLiberacaoLancamento = acao("ActLiberacaoLancamento", Qt::Key_F6, "F6-Liberação do Lançamento",
-                                  &T::ActLiberacaoLancamentoExecute);
-    ActFecharLancamento =
-        acao("ActFecharLancamento", Qt::Key_F7, "F7-Fechar Digitação", &T::ActFecharLancamentoExecute);
-    ActEntregue1 = acao("ActEntregue1", Qt::Key_F8, "Tela de Digitação de Notas", &T::ActEntregaExecute);
-    ActImpressao = acao("ActImpressao", Qt::Key_F9, "F9 - Impressão", &T::ActImpressaoExecute);
-    ActSair = acao("ActSair", Qt::Key_F10, "F10-&Sair", &T::ActSairExecute);
-    ActAvaliacaoDistribuida = acao("ActAvaliacaoDistribuida", QKeySequence(Qt::CTRL | Qt::Key_A),
-                                   "Lançamento de Avaliação", &T::ActAvaliacaoDistribuidaExecute);
+    ActEntrega =
+        MakeAction(this, "ActEntrega", "", QKeySequence(Qt::CTRL | Qt::Key_T), &T::ActEntregaExecute);
+    ActBuscaNota =
+        MakeAction(this, "ActBuscaNota", "F2-&Buscar as Notas", Qt::Key_F2, &T::ActBuscaNotaExecute);
+    ActLancamentoAvaliacao = MakeAction(this, "ActLancamentoAvaliacao", "F3 - Lançamento", Qt::Key_F3,
+                                        &T::ActLancamentoAvaliacaoExecute);
+    ActExclusaoAvaliacao = MakeAction(this, "ActExclusaoAvaliacao", "F4-Exclusão da Avaliação", Qt::Key_F4,
+                                      &T::ActExclusaoAvaliacaoExecute);
+    ActExclusaoMateria = MakeAction(this, "ActExclusaoMateria", "F5-Excluir a Matéria", Qt::Key_F5,
+                                    &T::ActExclusaoMateriaExecute);
+    ActLiberacaoLancamento = MakeAction(this, "ActLiberacaoLancamento", "F6-Liberação do Lançamento",
+                                        Qt::Key_F6, &T::ActLiberacaoLancamentoExecute);
+    ActFecharLancamento = MakeAction(this, "ActFecharLancamento", "F7-Fechar Digitação", Qt::Key_F7,
+                                     &T::ActFecharLancamentoExecute);
+    ActEntregue1 =
+        MakeAction(this, "ActEntregue1", "Tela de Digitação de Notas", Qt::Key_F8, &T::ActEntregaExecute);
+    ActImpressao = MakeAction(this, "ActImpressao", "F9 - Impressão", Qt::Key_F9, &T::ActImpressaoExecute);
+    ActSair = MakeAction(this, "ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
+    ActAvaliacaoDistribuida =
+        MakeAction(this, "ActAvaliacaoDistribuida", "Lançamento de Avaliação",
+                   QKeySequence(Qt::CTRL | Qt::Key_A), &T::ActAvaliacaoDistribuidaExecute);
 }
 
 QWidget* TFrmNotasAvaliacao::criaCabecalho() {
@@ -128,8 +115,8 @@ QWidget* TFrmNotasAvaliacao::criaCabecalho() {
         LimpaFolha();
     });
     connect(Cabecalho, &ClassHeader::periodEntered, this, [this] { LimpaFolha(); });
-    Label13 = Rotulo("Label13", Cabecalho);
-    Label14 = Rotulo("Label14", Cabecalho);
+    Label13 = NamedLabel("Label13", Cabecalho);
+    Label14 = NamedLabel("Label14", Cabecalho);
     BotaoAcessar = MakeButton(ActBuscaNota, "BotaoAcessar", Cabecalho, "F2-&Busca Avaliação");
     Dica(BotaoAcessar, "BUSCAR AS NOTAS:|Mostrar a Lista da Avaliação da Matéria ...|0");
     BitSair = MakeButton(ActSair, "BitSair", Cabecalho);
@@ -147,10 +134,10 @@ QWidget* TFrmNotasAvaliacao::criaCabecalho() {
 QWidget* TFrmNotasAvaliacao::criaPainelDados() {
     PainelDados = new QWidget(this);
     PainelDados->setObjectName("PainelDados");
-    EditTP = Caixa("EditTP", PainelDados);
-    EditPD = Caixa("EditPD", PainelDados);
-    EditPF = Caixa("EditPF", PainelDados);
-    EditPERCENTUAL = Caixa("EditPERCENTUAL", PainelDados);
+    EditTP = NamedEdit("EditTP", PainelDados, true);
+    EditPD = NamedEdit("EditPD", PainelDados, true);
+    EditPF = NamedEdit("EditPF", PainelDados, true);
+    EditPERCENTUAL = NamedEdit("EditPERCENTUAL", PainelDados, true);
     ComboFECHADO = new TComboBox(PainelDados);
     ComboFECHADO->setObjectName("ComboFECHADO");
     ComboFECHADO->addItems({"NÃO", "SIM"});
@@ -173,9 +160,8 @@ QWidget* TFrmNotasAvaliacao::criaPainelAvaliacoes() {
     auto* g = new QGridLayout(PainelAvaliacoesdistribuida);
     g->addWidget(new QLabel("AVALIAÇÕES DISTRIBUIDAS", PainelAvaliacoesdistribuida), 0, 0, 1, 2);
     for (int n = 1; n <= kAvaliacoes; ++n) {
-        LblNota[n - 1] = Rotulo(QString("LblNota%1").arg(n), PainelAvaliacoesdistribuida);
-        EditNOTA[n - 1] =
-            Caixa(QString("EditNOTA%1").arg(n).toLatin1().constData(), PainelAvaliacoesdistribuida);
+        LblNota[n - 1] = NamedLabel(QString("LblNota%1").arg(n), PainelAvaliacoesdistribuida);
+        EditNOTA[n - 1] = NamedEdit(QString("EditNOTA%1").arg(n), PainelAvaliacoesdistribuida, true);
         g->addWidget(LblNota[n - 1], n, 0);
         g->addWidget(EditNOTA[n - 1], n, 1);
     }
@@ -208,7 +194,7 @@ void TFrmNotasAvaliacao::criaControles() {
     legenda->addWidget(new QLabel("LC - SE JÁ LANÇADO A AVALIAÇÃO NO CANHOTO", this));
     auto* extras = new QHBoxLayout;
     for (int n = 1; n <= kAvaliacoes; ++n) {
-        LblExtra[n - 1] = Rotulo(QString("LblExtra%1").arg(n), this, QString("Extra %1").arg(n));
+        LblExtra[n - 1] = NamedLabel(QString("LblExtra%1").arg(n), this, QString("Extra %1").arg(n));
         extras->addWidget(LblExtra[n - 1]);
     }
     extras->addStretch();
@@ -229,7 +215,7 @@ void TFrmNotasAvaliacao::criaControles() {
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BotaoConfirmar, BotaoCancelar, BotaoExcluir, BitBtn2, BitBtn3, BotaoConteudo})
         botoes->addWidget(b);
-    LblSituacao = Rotulo("LblSituacao", this);
+    LblSituacao = NamedLabel("LblSituacao", this);
 
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(Chamada, 1);

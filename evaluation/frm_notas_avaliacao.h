@@ -92,8 +92,6 @@ private:
     QWidget* criaCabecalho();
     QWidget* criaPainelDados();
     QWidget* criaPainelAvaliacoes();
-    QAction* acao(const char* name, const QKeySequence& key, const QString& caption,
-                  void (TFrmNotasAvaliacao::*execute)());
     ClassContext contexto() const;
     std::string bimestre() const;
     std::string poncon();

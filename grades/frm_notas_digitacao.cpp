@@ -31,16 +31,12 @@ std::string S(const QString& text) {
 TFrmNotasDigitacao::TFrmNotasDigitacao(TDM& dm, QWidget* owner)
     : GradeEntryForm(dm, "Digitação de Notas", owner) {
     setObjectName("TFrmNotasDigitacao");
-    auto acao = [this](const char* name, const QString& caption, Qt::Key key,
-                       void (TFrmNotasDigitacao::*f)()) {
-        return MakeAction(this, name, caption, key, [this, f] { (this->*f)(); });
-    };
     using T = TFrmNotasDigitacao;
-    ActBuscar = acao("ActBuscar", "F2-&Buscar", Qt::Key_F2, &T::ActBuscarExecute);
-    ActConfirmar = acao("ActConfirmar", "F3-&Confirmar", Qt::Key_F3, &T::ActConfirmarExecute);
-    ActCancelar = acao("ActCancelar", "F4-C&ancelar", Qt::Key_F4, &T::ActCancelarExecute);
-    ActExcluir = acao("ActExcluir", "F5 - &Excluir", Qt::Key_F5, &T::ActExcluirExecute);
-    ActSair = acao("ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
+    ActBuscar = MakeAction(this, "ActBuscar", "F2-&Buscar", Qt::Key_F2, &T::ActBuscarExecute);
+    ActConfirmar = MakeAction(this, "ActConfirmar", "F3-&Confirmar", Qt::Key_F3, &T::ActConfirmarExecute);
+    ActCancelar = MakeAction(this, "ActCancelar", "F4-C&ancelar", Qt::Key_F4, &T::ActCancelarExecute);
+    ActExcluir = MakeAction(this, "ActExcluir", "F5 - &Excluir", Qt::Key_F5, &T::ActExcluirExecute);
+    ActSair = MakeAction(this, "ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
     criaControles();
 }
 

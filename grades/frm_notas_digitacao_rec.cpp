@@ -43,16 +43,12 @@ QString TextoDaNota(const std::optional<Currency>& nota) {
 TFrmNotasDigitacaoRec::TFrmNotasDigitacaoRec(TDM& dm, QWidget* owner)
     : GradeEntryForm(dm, "Digitação de Recuperação", owner) {
     setObjectName("TFrmNotasDigitacaoRec");
-    auto acao = [this](const char* name, const QString& caption, Qt::Key key,
-                       void (TFrmNotasDigitacaoRec::*f)()) {
-        return MakeAction(this, name, caption, key, [this, f] { (this->*f)(); });
-    };
     using T = TFrmNotasDigitacaoRec;
-    ActBuscar = acao("ActBuscar", "F2-&Buscar", Qt::Key_F2, &T::ActBuscarExecute);
-    ActConfirmar = acao("ActConfirmar", "F3-&Confirmar", Qt::Key_F3, &T::ActConfirmarExecute);
-    ActExcluir = acao("ActExcluir", "F5-&Excluir", Qt::Key_F5, &T::ActExcluirExecute);
-    ActCancelar = acao("ActCancelar", "F6-C&ancelar", Qt::Key_F6, &T::ActCancelarExecute);
-    ActSair = acao("ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
+    ActBuscar = MakeAction(this, "ActBuscar", "F2-&Buscar", Qt::Key_F2, &T::ActBuscarExecute);
+    ActConfirmar = MakeAction(this, "ActConfirmar", "F3-&Confirmar", Qt::Key_F3, &T::ActConfirmarExecute);
+    ActExcluir = MakeAction(this, "ActExcluir", "F5-&Excluir", Qt::Key_F5, &T::ActExcluirExecute);
+    ActCancelar = MakeAction(this, "ActCancelar", "F6-C&ancelar", Qt::Key_F6, &T::ActCancelarExecute);
+    ActSair = MakeAction(this, "ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
     criaControles();
 }
 

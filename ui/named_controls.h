@@ -12,20 +12,20 @@ namespace cadernal {
 // Screens find their controls by object name (tests and the focus order alike); these make
 // a control with its name in one line.
 
-inline TEdit* NamedEdit(const char* name, QWidget* parent, bool readOnly = false) {
+inline TEdit* NamedEdit(const QString& name, QWidget* parent, bool readOnly = false) {
     auto* edit = new TEdit(parent);
     edit->setObjectName(name);
     edit->setReadOnly(readOnly);
     return edit;
 }
 
-inline QLabel* NamedLabel(const char* name, QWidget* parent, const QString& text = {}) {
+inline QLabel* NamedLabel(const QString& name, QWidget* parent, const QString& text = {}) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
 }
 
-inline TComboBox* NamedCombo(const char* name, QWidget* parent) {
+inline TComboBox* NamedCombo(const QString& name, QWidget* parent) {
     auto* combo = new TComboBox(parent);
     combo->setObjectName(name);
     return combo;
