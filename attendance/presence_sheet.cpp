@@ -3,10 +3,7 @@
 
 #include "classroom/roll_sheet.h"
 #include "classroom/situation_text.h"
-#include "classroom/subject_registrations.h"
 #include "server/text_events.h"
-
-#include <set>
 
 namespace cadernal {
 
@@ -97,8 +94,7 @@ public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime dataAula, int32_t germinada)
         : RollSheet(dm, ctx, dm.Cds_DigitacaoPresenca), bimestre_(std::move(bimestre)), dataAula_(dataAula),
           germinada_(germinada), limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
-          limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()),
-          semMateria_(SemAMateria(dm)) {}
+          limiteSemestre_(PeriodoSemestral(bimestre_) ? LimiteDoSemestre(dm, bimestre_) : Currency()) {}
 
 private:
     void linhaDaVaga(const std::string& chamada) override {
@@ -122,7 +118,7 @@ private:
     bool incluido() override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
-        if (semMateria_.contains(aluno))
+        if (foraDaMateria())
             return false;
         if (PeriodoSemestral(bimestre_) && !abaixoDoLimite(e.FieldByName("CHAMADA").asString(), aluno))
             return false;
@@ -145,11 +141,8 @@ private:
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         DataSet& f = dm_.Cds_DigitacaoPresenca;
         DataSet& r = dm_.Cds_Remanejamento;
-        novaLinha(chamada);
-        const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
-        f.FieldByName("ID_ALUNO").setAsInteger(aluno);
+        const int32_t aluno = novaLinhaDoAluno(chamada);
         f.FieldByName("ID_MATERIA").setAsInteger(ctx_.selection.idMateria);
-        f.FieldByName("NOME").setValue(e.FieldByName("NOMEALUNO").value());
         f.FieldByName("MOVIMENTO").setValue(e.FieldByName("MOVIMENTO").value());
         f.FieldByName("DATAMATRICULA").setValue(e.FieldByName("DATAMATRICULA").value());
         const bool transferido = e.FieldByName("TRANSFERIDO").asInteger() == 1;
@@ -182,7 +175,6 @@ private:
     int32_t germinada_;              // lesson number of the day
     std::optional<DateTime> limite_; // last enrolment date listed; none: nobody is left out
     Currency limiteSemestre_;        // "R"/"F": points a listed student stays below
-    std::set<int32_t> semMateria_;   // adapted or dependent students without the subject
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "classroom/class_context.h"
 #include "classroom/roll_walker.h"
 
+#include <cstdint>
+#include <set>
 #include <string>
 
 namespace cadernal {
@@ -31,6 +33,12 @@ protected:
 
     // Appends the sheet's row of `chamada`, its school, year and class set.
     void novaLinha(const std::string& chamada);
+    // Appends the row of the enrolled student under the walk, with the student and the name;
+    // answers the student.
+    int32_t novaLinhaDoAluno(const std::string& chamada);
+    // The student under the walk follows the class in adaptation or dependency without the
+    // subject: no sheet of the subject lists them.
+    bool foraDaMateria() const;
     Field& campo(const char* name);
     // Positions the relocation records on the student who left `chamada` of this class.
     bool remanejamento(const std::string& chamada);
@@ -38,6 +46,9 @@ protected:
     TDM& dm_;
     const ClassContext& ctx_;
     DataSet& folha_;
+
+private:
+    std::set<int32_t> semMateria_; // adapted or dependent students without the subject
 };
 
 } // namespace cadernal

@@ -3,14 +3,12 @@
 #include "classroom/period_rules.h"
 #include "classroom/roll_sheet.h"
 #include "classroom/situation_text.h"
-#include "classroom/subject_registrations.h"
 #include "evaluation/concept_table.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/student_marks.h"
 #include "evaluation/subject_rows.h"
 
 #include <optional>
-#include <set>
 
 namespace cadernal {
 
@@ -22,7 +20,7 @@ public:
     Montagem(TDM& dm, const ClassContext& ctx, std::string bimestre)
         : RollSheet(dm, ctx, dm.Cds_DigitacaoNotaAvaliacao), bimestre_(std::move(bimestre)),
           limite_(DataLimiteDeMatricula(dm.Cds_Configuracao, bimestre_)),
-          conceitos_(LeTabelaDeConceitos(dm.Cds_Conceitos)), semMateria_(SemAMateria(dm)) {
+          conceitos_(LeTabelaDeConceitos(dm.Cds_Conceitos)) {
         const bool materia = LocalizaMateria(dm, ctx);
         if (materia)
             poncon_ = dm.Cds_MateriaProfessorA.FieldByName("PONCON").asString();
@@ -69,18 +67,13 @@ private:
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         if (limite_ && e.FieldByName("DATAMATRICULA").asDateTime().date() > *limite_)
             return false;
-        if (e.FieldByName("ADAPTACAO").asInteger() != 1 && e.FieldByName("DEPENDENCIA").asInteger() != 1)
-            return true;
-        return semMateria_.count(e.FieldByName("ID_ALUNOS").asInteger()) == 0;
+        return !foraDaMateria();
     }
 
     void linhaDoAluno(const std::string& chamada) override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         DataSet& r = dm_.Cds_Remanejamento;
-        novaLinha(chamada);
-        const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
-        campo("ID_ALUNO").setAsInteger(aluno);
-        campo("NOME").setValue(e.FieldByName("NOMEALUNO").value());
+        const int32_t aluno = novaLinhaDoAluno(chamada);
         const std::string dataMovimento = e.FieldByName("DATAMOVIMENTO").asString();
         if (!dataMovimento.empty())
             campo("MOVIMENTO").setValue(e.FieldByName("MOVIMENTO").value());
@@ -114,7 +107,6 @@ private:
     TabelaDeConceitos conceitos_;    // the year's concept table
     std::string poncon_;             // the subject's note type
     bool comFaltas_ = false;         // the subject keeps the bimester's absences
-    std::set<int32_t> semMateria_;   // adapted or dependent students without the subject
 };
 
 bool Arredondar15(const DataSet& config) {

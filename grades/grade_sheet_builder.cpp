@@ -2,11 +2,8 @@
 
 #include "classroom/roll_sheet.h"
 #include "classroom/situation_text.h"
-#include "classroom/subject_registrations.h"
 #include "grades/grade_records.h"
 #include "grades/grade_sheet.h"
-
-#include <set>
 
 namespace cadernal {
 
@@ -24,8 +21,7 @@ std::string MovimentoDaSaida(const std::string& resultado) {
 // The walk over the enrolment list, with what every row needs.
 class Montagem : public RollSheet {
 public:
-    Montagem(TDM& dm, const ClassContext& ctx)
-        : RollSheet(dm, ctx, dm.Cds_DigitacaoNota), semMateria_(SemAMateria(dm)) {
+    Montagem(TDM& dm, const ClassContext& ctx) : RollSheet(dm, ctx, dm.Cds_DigitacaoNota) {
         if (LocalizaMateriaDoCanhoto(dm, ctx)) {
             const DataSet& m = dm.Cds_MateriaProfessor;
             flags_.quantBim = m.FieldByName("QUANTBIM").asInteger();
@@ -65,20 +61,12 @@ private:
         dm_.Cds_DigitacaoNota.post();
     }
 
-    bool incluido() override {
-        DataSet& e = dm_.Cds_EnturmacaoAluno;
-        if (e.FieldByName("ADAPTACAO").asInteger() != 1 && e.FieldByName("DEPENDENCIA").asInteger() != 1)
-            return true;
-        return semMateria_.count(e.FieldByName("ID_ALUNOS").asInteger()) == 0;
-    }
+    bool incluido() override { return !foraDaMateria(); }
 
     void linhaDoAluno(const std::string& chamada) override {
         DataSet& e = dm_.Cds_EnturmacaoAluno;
         DataSet& r = dm_.Cds_Remanejamento;
-        novaLinha(chamada);
-        const int32_t aluno = e.FieldByName("ID_ALUNOS").asInteger();
-        campo("ID_ALUNO").setAsInteger(aluno);
-        campo("NOME").setValue(e.FieldByName("NOMEALUNO").value());
+        const int32_t aluno = novaLinhaDoAluno(chamada);
         campo("MOVIMENTO").setAsString(e.FieldByName("MOVIMENTO").asString());
         campo("DATAMATRICULA").setValue(e.FieldByName("DATAMATRICULA").value());
         if (e.FieldByName("TRANSFERIDO").asInteger() == 1) {
@@ -96,10 +84,9 @@ private:
         dm_.Cds_DigitacaoNota.post();
     }
 
-    FlagsDaMateria flags_;         // the subject's terms, grade type and closings
-    bool digitaFalta_ = false;     // DIGFALTAGRA: absences on the grade record
-    RegistrosDeNotas registros_;   // every grade record of the build, read once
-    std::set<int32_t> semMateria_; // adapted or dependent students without the subject
+    FlagsDaMateria flags_;       // the subject's terms, grade type and closings
+    bool digitaFalta_ = false;   // DIGFALTAGRA: absences on the grade record
+    RegistrosDeNotas registros_; // every grade record of the build, read once
 };
 
 } // namespace
