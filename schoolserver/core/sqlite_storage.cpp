@@ -14,6 +14,9 @@ namespace cadernal {
 
 namespace {
 
+// The WAL's size, in pages, past which the connection that wrote copies it into the database
+// (SQLite's own default for its automatic checkpoint).
+const int kCheckpointPages = 1000;
 // How long a write waits for the writers before it, here and in other processes, before it is
 // refused as busy: as long as on PostgreSQL.
 const std::chrono::milliseconds kWriteWait(30'000);
@@ -81,6 +84,15 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
     // commits, never half of one).
     storage->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
                            "PRAGMA cache_size=-512;");
+    // The checkpoint runs after the writer's turn, not inside it (SQLite's automatic one would run
+    // in the COMMIT, with every other writer of the process waiting behind its disk syncs).
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStorage*>(self)->walPages_ = pages;
+            return SQLITE_OK;
+        },
+        storage.get());
     return storage;
 }
 
@@ -210,7 +222,19 @@ int64_t SqliteStorage::execute(std::string_view sql, const NamedValues& params) 
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     check(rc);
-    return sqlite3_changes64(db_);
+    const int64_t changed = sqlite3_changes64(db_);
+    if (depth_ == 0)
+        checkpointWhenDue(); // a write of its own, outside a transaction
+    return changed;
+}
+
+void SqliteStorage::checkpointWhenDue() noexcept {
+    if (walPages_ < kCheckpointPages)
+        return;
+    walPages_ = 0;
+    // Passive: copies what no reader still needs and waits for nobody; another connection's
+    // checkpoint running at the time makes this one a no-op.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 QueryResult SqliteStorage::query(std::string_view sql, const NamedValues& params) {
@@ -285,6 +309,7 @@ void SqliteStorage::commit() {
 void SqliteStorage::leaveWriters() noexcept {
     if (writers_)
         writers_->leave();
+    checkpointWhenDue();
 }
 
 void SqliteStorage::rollback() noexcept {

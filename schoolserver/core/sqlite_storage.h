@@ -55,16 +55,19 @@ private:
     // Raises when SQLite has undone the open transaction by itself (a full disk, an I/O error):
     // what follows must not run outside it, one statement at a time.
     void requireOpenTransaction() const;
-    // Ends the outer write transaction's turn among the file's writers.
+    // Ends the outer write transaction's turn among the file's writers, then checkpoints when due.
     void leaveWriters() noexcept;
+    // Copies the WAL into the database when the last commit left it long.
+    void checkpointWhenDue() noexcept;
     // The name of the savepoint of a nested transaction at that level (1 for the first nested).
     static std::string savepoint(int level);
 
     sqlite3* db_;                          // the connection
     std::shared_ptr<WriterQueue> writers_; // the file's writers in this process; none in memory
     std::unordered_map<std::string, Prepared> statements_; // prepared once, by SQL text
-    int depth_ = 0;                                        // transactions open, the outer one included
-    TransactionKind outer_ = TransactionKind::Write;       // the outer transaction's kind
+    int walPages_ = 0; // the WAL's length in pages after this connection's last commit
+    int depth_ = 0;    // transactions open, the outer one included
+    TransactionKind outer_ = TransactionKind::Write; // the outer transaction's kind
 };
 
 } // namespace cadernal
