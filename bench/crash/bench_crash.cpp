@@ -78,7 +78,9 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    void start(bool initDemo = false) {
+    // Whether the server listens again within the time a start may take on a loaded machine (it
+    // hashes a calibration password and waits for the write lock behind the teachers' saves).
+    bool start(bool initDemo = false) {
         pid_ = fork();
         if (pid_ == 0) {
             if (!std::freopen(log_.c_str(), "a", stderr))
@@ -91,7 +93,7 @@ public:
             execv(CADERNAL_SCHOOLSERVER, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
-        awaitListening();
+        return awaitListening();
     }
     void stop(int signal) {
         if (pid_ <= 0)
@@ -102,14 +104,15 @@ public:
     }
 
 private:
-    void awaitListening() const {
-        for (const auto until = Timer::now() + 60s; Timer::now() < until; std::this_thread::sleep_for(20ms)) {
+    bool awaitListening() const {
+        for (const auto until = Timer::now() + 300s; Timer::now() < until;
+             std::this_thread::sleep_for(20ms)) {
             std::string error;
             if (Socket::connectTo("127.0.0.1", std::to_string(port_), 1s, error).valid())
-                return;
+                return true;
         }
-        std::fprintf(stderr, "o servidor não voltou em 60 s; veja %s\n", log_.c_str());
-        std::exit(1);
+        std::fprintf(stderr, "o servidor não voltou em 300 s; veja %s\n", log_.c_str());
+        return false;
     }
 
     std::string db_, log_;
@@ -230,7 +233,8 @@ int main(int argc, char** argv) {
         ports.push_back(FreePort());
         servers.push_back(std::make_unique<ServerProcess>(
             db, (dir / ("schoolserver" + std::to_string(i) + ".log")).string(), ports.back()));
-        servers.back()->start(i == 0); // the first fills the database with the demo school
+        if (!servers.back()->start(i == 0)) // the first fills the database with the demo school
+            return 1;
     }
     std::fprintf(report.text(),
                  "%d professores gravando %d linhas por ação em %s; %s SIGKILL a cada %d ms, %d vezes\n",
@@ -254,7 +258,11 @@ int main(int argc, char** argv) {
         // With two instances they die in turn: the teachers of the dead one go on at the other.
         ServerProcess& victim = *servers[static_cast<size_t>(k % options.instances)];
         victim.stop(SIGKILL);
-        victim.start();
+        if (!victim.start()) {
+            for (auto& server : servers)
+                server->stop(SIGKILL);
+            std::_Exit(1); // the teachers' threads wait for a server that will not come back
+        }
     }
     stop = true;
     for (std::thread& t : teachers)
