@@ -182,7 +182,9 @@ void Teacher(int index, const std::vector<uint16_t>& ports, const std::string& t
     PointAtLoopback(connection, ports);
     connection.setResumeToken(token);
     for (int n = 1; !stop; ++n) {
-        const std::string tag = "queda " + std::to_string(index) + "-" + std::to_string(n);
+        // The run's own: a database used before may hold the saves of earlier runs.
+        const std::string tag =
+            "queda " + std::to_string(getpid()) + " " + std::to_string(index) + "-" + std::to_string(n);
         const Request save = Save(tag, teacher, 100'000'000 + (index * 100'000 + n) * kRowsPerSave);
         const auto start = Timer::now();
         for (;;) {
@@ -275,8 +277,9 @@ int main(int argc, char** argv) {
     std::map<std::string, int64_t> stored;
     for (const Row& row : StorageLocation(db)
                               .open()
-                              ->query("SELECT ASSUNTO, COUNT(*) FROM mensagem WHERE ASSUNTO LIKE 'queda %' "
-                                      "GROUP BY ASSUNTO")
+                              ->query("SELECT ASSUNTO, COUNT(*) FROM mensagem WHERE ASSUNTO LIKE :run "
+                                      "GROUP BY ASSUNTO",
+                                      {{"run", Value("queda " + std::to_string(getpid()) + " %")}})
                               .rows)
         stored[row.at(0).asString()] = row.at(1).asInteger();
     int lost = 0, doubled = 0, halfWritten = 0;
