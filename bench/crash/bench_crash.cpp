@@ -1,26 +1,31 @@
 // The school server killed again and again under load: teachers keep saving while the server
-// process is SIGKILLed every few seconds and started again on the same port and database. Each
-// save is one action of 45 rows with its own id; a teacher whose save failed sends the same
-// action again until it is acknowledged, as the program does. Afterwards the database must hold
-// every acknowledged save exactly once and whole: none lost, none doubled, none half-written.
+// process (or one of two instances over one database) is SIGKILLed every few seconds and started
+// again on the same port and database. Each save is one action of 45 rows with its own id; a
+// teacher whose save failed sends the same action again until it is acknowledged, as the program
+// does, at the instance that answers. Afterwards the database must hold every acknowledged save
+// exactly once and whole: none lost, none doubled, none half-written.
 //
-//   bench_crash [--json] [--teachers N] [--kills N] [--every-ms N]
-#include "schoolserver/core/sqlite_storage.h"
+//   bench_crash [--json] [--db postgresql://...] [--instances 1|2] [--teachers N] [--kills N]
+//               [--every-ms N]
+#include "schoolserver/core/storage_location.h"
 #include "schoolserver/net/connection_credentials.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
 #include "server/remote/transport_error.h"
 #include "tests/schoolserver/protocol_requests.h"
 #include "tests/schoolserver/school_rows.h"
+#include "tests/support/loopback_target.h"
 
 #include "bench/support/action_report.h"
 #include "bench/support/timing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sys/wait.h>
@@ -39,6 +44,8 @@ namespace {
 constexpr int kRowsPerSave = 45;
 
 struct Options {
+    std::string db; // a PostgreSQL database; empty: a SQLite file in a temporary folder
+    int instances = 1;
     int teachers = 200;
     int kills = 50;
     int everyMs = 2000;
@@ -47,7 +54,11 @@ struct Options {
         Options o;
         for (int i = 1; i + 1 < argc; ++i) {
             const std::string arg = argv[i];
-            if (arg == "--teachers")
+            if (arg == "--db")
+                o.db = argv[++i];
+            else if (arg == "--instances")
+                o.instances = std::clamp(std::atoi(argv[++i]), 1, 2);
+            else if (arg == "--teachers")
                 o.teachers = std::atoi(argv[++i]);
             else if (arg == "--kills")
                 o.kills = std::atoi(argv[++i]);
@@ -67,7 +78,9 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    void start(bool initDemo = false) {
+    // Whether the server listens again within the time a start may take on a loaded machine (it
+    // hashes a calibration password and waits for the write lock behind the teachers' saves).
+    bool start(bool initDemo = false) {
         pid_ = fork();
         if (pid_ == 0) {
             if (!std::freopen(log_.c_str(), "a", stderr))
@@ -80,7 +93,7 @@ public:
             execv(CADERNAL_SCHOOLSERVER, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
-        awaitListening();
+        return awaitListening();
     }
     void stop(int signal) {
         if (pid_ <= 0)
@@ -91,14 +104,15 @@ public:
     }
 
 private:
-    void awaitListening() const {
-        for (const auto until = Timer::now() + 60s; Timer::now() < until; std::this_thread::sleep_for(20ms)) {
+    bool awaitListening() const {
+        for (const auto until = Timer::now() + 300s; Timer::now() < until;
+             std::this_thread::sleep_for(20ms)) {
             std::string error;
             if (Socket::connectTo("127.0.0.1", std::to_string(port_), 1s, error).valid())
-                return;
+                return true;
         }
-        std::fprintf(stderr, "o servidor não voltou em 60 s; veja %s\n", log_.c_str());
-        std::exit(1);
+        std::fprintf(stderr, "o servidor não voltou em 300 s; veja %s\n", log_.c_str());
+        return false;
     }
 
     std::string db_, log_;
@@ -142,19 +156,12 @@ Request Save(const std::string& tag, int teacher, int firstKey) {
     return ActionRequest(tag, {ApplyRequest("Dsp_MensagemProf", Inserts(std::move(rows)))});
 }
 
-void PointAt(Connection& connection, uint16_t port) {
-    connection.setParam("HostName", "127.0.0.1");
-    connection.setParam("Port", std::to_string(port));
-    connection.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
-    connection.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
-}
-
 // The resume token of a login of the demo teacher (101 to 103), as the program takes it. The
 // teachers of the run share the three logins: 200 password checks from one address at once would
 // meet the server's guard against guessing, which real teachers, each at home, never do.
-std::string ResumeToken(uint16_t port, int teacher) {
+std::string ResumeToken(const std::vector<uint16_t>& ports, int teacher) {
     Connection connection;
-    PointAt(connection, port);
+    PointAtLoopback(connection, ports);
     const Reply login = connection.execute(
         OpenRequest("Dsp_SenhaProfConsulta",
                     {{"pIDPROFESSOR", ValueType::Integer, Value(teacher)},
@@ -168,14 +175,16 @@ std::string ResumeToken(uint16_t port, int teacher) {
 
 // One teacher: saves until told to stop, each save sent again until acknowledged. Every new link
 // resumes the login with the token, as the program does after a drop.
-void Teacher(int index, uint16_t port, const std::string& token, const std::atomic<bool>& stop,
-             Acknowledged& acknowledged) {
+void Teacher(int index, const std::vector<uint16_t>& ports, const std::string& token,
+             const std::atomic<bool>& stop, Acknowledged& acknowledged) {
     const int teacher = 101 + index % 3;
     Connection connection;
-    PointAt(connection, port);
+    PointAtLoopback(connection, ports);
     connection.setResumeToken(token);
     for (int n = 1; !stop; ++n) {
-        const std::string tag = "queda " + std::to_string(index) + "-" + std::to_string(n);
+        // The run's own: a database used before may hold the saves of earlier runs.
+        const std::string tag =
+            "queda " + std::to_string(getpid()) + " " + std::to_string(index) + "-" + std::to_string(n);
         const Request save = Save(tag, teacher, 100'000'000 + (index * 100'000 + n) * kRowsPerSave);
         const auto start = Timer::now();
         for (;;) {
@@ -218,21 +227,29 @@ int main(int argc, char** argv) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("cadernal_bench_crash_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string db = (dir / "escola.db").string();
-    // The port is kept across restarts, so the teachers' program finds the server again.
-    const uint16_t port = FreePort();
-    ServerProcess server(db, (dir / "schoolserver.log").string(), port);
-    server.start(true);
+    const std::string db = options.db.empty() ? (dir / "escola.db").string() : options.db;
+    // The ports are kept across restarts, so the teachers' program finds the servers again.
+    std::vector<uint16_t> ports;
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    for (int i = 0; i < options.instances; ++i) {
+        ports.push_back(FreePort());
+        servers.push_back(std::make_unique<ServerProcess>(
+            db, (dir / ("schoolserver" + std::to_string(i) + ".log")).string(), ports.back()));
+        if (!servers.back()->start(i == 0)) // the first fills the database with the demo school
+            return 1;
+    }
     std::fprintf(report.text(),
-                 "%d professores gravando %d linhas por ação; SIGKILL a cada %d ms, %d vezes\n",
-                 options.teachers, kRowsPerSave, options.everyMs, options.kills);
+                 "%d professores gravando %d linhas por ação em %s; %s SIGKILL a cada %d ms, %d vezes\n",
+                 options.teachers, kRowsPerSave, options.db.empty() ? "SQLite" : "PostgreSQL",
+                 options.instances > 1 ? "uma de duas instâncias," : "o servidor,", options.everyMs,
+                 options.kills);
 
     std::atomic<bool> stop{false};
     Acknowledged acknowledged;
     std::vector<std::thread> teachers;
-    const std::string tokens[] = {ResumeToken(port, 101), ResumeToken(port, 102), ResumeToken(port, 103)};
+    const std::string tokens[] = {ResumeToken(ports, 101), ResumeToken(ports, 102), ResumeToken(ports, 103)};
     for (int i = 0; i < options.teachers; ++i)
-        teachers.emplace_back(Teacher, i, port, std::cref(tokens[i % 3]), std::cref(stop),
+        teachers.emplace_back(Teacher, i, std::cref(ports), std::cref(tokens[i % 3]), std::cref(stop),
                               std::ref(acknowledged));
 
     std::mt19937 random(42);
@@ -240,20 +257,29 @@ int main(int argc, char** argv) {
     const auto start = Timer::now();
     for (int k = 0; k < options.kills; ++k) {
         std::this_thread::sleep_for(std::chrono::milliseconds(jitter(random)));
-        server.stop(SIGKILL);
-        server.start();
+        // With two instances they die in turn: the teachers of the dead one go on at the other.
+        ServerProcess& victim = *servers[static_cast<size_t>(k % options.instances)];
+        victim.stop(SIGKILL);
+        if (!victim.start()) {
+            for (auto& server : servers)
+                server->stop(SIGKILL);
+            std::_Exit(1); // the teachers' threads wait for a server that will not come back
+        }
     }
     stop = true;
     for (std::thread& t : teachers)
         t.join();
     const double runMs = msSince(start);
-    server.stop(SIGTERM);
+    for (auto& server : servers)
+        server->stop(SIGTERM);
 
     // What the database holds, save by save.
     std::map<std::string, int64_t> stored;
-    for (const Row& row : SqliteStorage::open(db)
-                              ->query("SELECT ASSUNTO, COUNT(*) FROM mensagem WHERE ASSUNTO LIKE 'queda %' "
-                                      "GROUP BY ASSUNTO")
+    for (const Row& row : StorageLocation(db)
+                              .open()
+                              ->query("SELECT ASSUNTO, COUNT(*) FROM mensagem WHERE ASSUNTO LIKE :run "
+                                      "GROUP BY ASSUNTO",
+                                      {{"run", Value("queda " + std::to_string(getpid()) + " %")}})
                               .rows)
         stored[row.at(0).asString()] = row.at(1).asInteger();
     int lost = 0, doubled = 0, halfWritten = 0;
@@ -272,6 +298,7 @@ int main(int argc, char** argv) {
                     {"acknowledged", static_cast<double>(acknowledged.tags.size())},
                     {"saves_per_s", static_cast<double>(acknowledged.tags.size()) * 1000.0 / runMs},
                     {"kills", options.kills},
+                    {"instances", options.instances},
                     {"teachers", options.teachers},
                     {"lost", lost},
                     {"doubled", doubled},

@@ -7,6 +7,7 @@
 #include "storage_error.h"
 #include "transaction.h"
 
+#include <functional>
 #include <string_view>
 #include <unordered_set>
 
@@ -54,6 +55,8 @@ void RequireSingleNames(const NamedValues& values, const std::string& provider) 
 } // namespace
 
 AppliedDelta DeltaApplier::apply(const Delta& delta, int maxErrors) {
+    if (std::optional<AppliedDelta> together = insertTogether(delta))
+        return *together;
     AppliedDelta applied;
     for (size_t i = 0; i < delta.rows.size(); ++i) {
         assigned_.reset();
@@ -76,6 +79,94 @@ AppliedDelta DeltaApplier::apply(const Delta& delta, int maxErrors) {
         }
     }
     return applied;
+}
+
+bool DeltaApplier::insertsTogether(const Delta& delta) const {
+    const std::vector<DeltaRow>& rows = delta.rows;
+    // The delivery records hold the locks that the rows' checks read.
+    const auto& fields = decl_.dataset->fields;
+    if (rows.size() < 2 || std::any_of(fields.begin(), fields.end(), [](const CatalogueField& f) {
+            return period_locks::IsOfficeField(f.def.name);
+        }))
+        return false;
+    std::unordered_set<int32_t> placeholders;
+    for (const DeltaRow& row : rows) {
+        if (row.kind != DeltaRow::Kind::Insert || row.values.size() != rows.front().values.size() ||
+            !std::equal(row.values.begin(), row.values.end(), rows.front().values.begin(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }))
+            return false;
+        // A placeholder sent twice: its second row meets the first row's key, which fails.
+        const Value* id = Find(row.values, kIdField);
+        if (id && isPlaceholder(*id) && !placeholders.insert(id->asInteger()).second)
+            return false;
+    }
+    return true;
+}
+
+std::optional<AppliedDelta> DeltaApplier::insertTogether(const Delta& delta) {
+    if (!insertsTogether(delta))
+        return std::nullopt;
+    const std::string& generator = decl_.dataset->keyGenerator;
+    int32_t fresh = 0;
+    for (const DeltaRow& row : delta.rows)
+        if (const Value* id = Find(row.values, kIdField);
+            id && isPlaceholder(*id) && !keys_.find(generator, id->asInteger()))
+            ++fresh;
+    AppliedDelta applied;
+    try {
+        Transaction tx(storage_);
+        // The keys the rows would take one by one, in their order, taken in one statement.
+        int32_t nextKey = fresh > 0 ? IdGenerator(storage_).reserve(generator, fresh) : 0;
+        const auto id = [&](const Value& sent) {
+            if (!isPlaceholder(sent))
+                return sent;
+            const std::optional<int32_t> known = keys_.find(generator, sent.asInteger());
+            applied.keys.push_back(AssignedKey{sent.asInteger(), known ? *known : nextKey++});
+            return Value(applied.keys.back().key);
+        };
+        std::vector<NamedValues> rows, admitted;
+        for (const DeltaRow& row : delta.rows) {
+            RequireSingleNames(row.values, decl_.dataset->provider);
+            RequireSingleNames(row.original, decl_.dataset->provider);
+            rows.push_back(insertValues(row, id));
+            // Rows of one owner pass or fail its check alike: it is read once.
+            NamedValues owner = ownerOf(rows.back());
+            if (std::find(admitted.begin(), admitted.end(), owner) == admitted.end()) {
+                admit(owner);
+                admitted.push_back(std::move(owner));
+            }
+        }
+        insertRows(rows);
+        tx.commit();
+    } catch (const ServerError&) {
+        return std::nullopt; // undone whole; one by one, each failing row is told apart
+    }
+    for (const AssignedKey& key : applied.keys)
+        keys_.remember(generator, key.placeholder, key.key);
+    return applied;
+}
+
+void DeltaApplier::insertRows(const std::vector<NamedValues>& rows) {
+    std::string columns;
+    for (const auto& [name, value] : rows.front())
+        columns += (columns.empty() ? "" : ", ") + name;
+    // Statements of 64, 32, ... 1 rows: a few texts a table, each prepared once and reused.
+    for (size_t done = 0, chunk = 64; done < rows.size(); chunk /= 2) {
+        for (; rows.size() - done >= chunk; done += chunk) {
+            std::string tuples;
+            NamedValues params;
+            for (size_t r = done; r < done + chunk; ++r) {
+                const std::string prefix = "r" + std::to_string(r - done) + "_";
+                std::string tuple;
+                for (const auto& [name, value] : rows[r]) {
+                    tuple += (tuple.empty() ? ":" : ", :") + prefix + name;
+                    params.emplace_back(prefix + name, value);
+                }
+                tuples += (tuples.empty() ? "(" : ", (") + tuple + ")";
+            }
+            storage_.execute("INSERT INTO " + decl_.table + " (" + columns + ") VALUES " + tuples, params);
+        }
+    }
 }
 
 void DeltaApplier::applyRow(const DeltaRow& row) {
@@ -127,24 +218,28 @@ Value DeltaApplier::checked(const CatalogueField& f, const Value& value) const {
     return value.convertedTo(def.type);
 }
 
-void DeltaApplier::insert(const DeltaRow& row) {
-    std::string columns, placeholders;
+NamedValues DeltaApplier::insertValues(const DeltaRow& row,
+                                       const std::function<Value(const Value&)>& id) const {
     NamedValues values;
     for (const auto& [name, value] : row.values) {
         const CatalogueField& f = field(name);
-        if (!stores(f))
-            continue;
-        values.emplace_back(f.def.name, checked(f, f.def.name == kIdField ? storedId(value) : value));
-        columns += (columns.empty() ? "" : ", ") + f.def.name;
-        placeholders += (placeholders.empty() ? ":" : ", :") + f.def.name;
+        if (stores(f))
+            values.emplace_back(f.def.name, checked(f, f.def.name == kIdField ? id(value) : value));
     }
-    for (const CatalogueField& f : decl_.dataset->fields) {
-        const bool given =
-            std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == f.def.name; });
-        if (f.def.required && !f.def.notWritten && !given)
+    for (const CatalogueField& f : decl_.dataset->fields)
+        if (f.def.required && !f.def.notWritten && !Find(values, f.def.name))
             throw ServerError("EUpdateError", "O campo " + f.def.name + " é obrigatório.");
+    return values;
+}
+
+void DeltaApplier::insert(const DeltaRow& row) {
+    const NamedValues values = insertValues(row, [&](const Value& sent) { return storedId(sent); });
+    admit(ownerOf(values));
+    std::string columns, placeholders;
+    for (const auto& [name, value] : values) {
+        columns += (columns.empty() ? "" : ", ") + name;
+        placeholders += (placeholders.empty() ? ":" : ", :") + name;
     }
-    admitValues(values);
     storage_.execute("INSERT INTO " + decl_.table + " (" + columns + ") VALUES (" + placeholders + ")",
                      values);
 }
@@ -277,13 +372,13 @@ NamedValues DeltaApplier::admitStored(const NamedValues& key, const char* action
     return owner;
 }
 
-void DeltaApplier::admitValues(const NamedValues& values) const {
+NamedValues DeltaApplier::ownerOf(const NamedValues& values) const {
     NamedValues owner;
     for (const std::string& c : ownerColumns()) {
         const Value* v = Find(values, c);
         owner.emplace_back(c, v ? *v : Value());
     }
-    admit(owner);
+    return owner;
 }
 
 void DeltaApplier::admit(const NamedValues& owner) const {

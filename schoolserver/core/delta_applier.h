@@ -39,8 +39,20 @@ public:
     AppliedDelta apply(const Delta& delta, int maxErrors);
 
 private:
+    // Whether the delta is new rows alike (the same fields, in order; no placeholder twice) that
+    // may be stored by one statement: what a screen's save of new rows sends.
+    bool insertsTogether(const Delta& delta) const;
+    // Stores such a delta with its keys taken at once, as the rows one by one would be stored;
+    // answers nothing, having stored nothing, when the delta is not such or any of it fails: its
+    // rows then go one by one, each failure told as it always is.
+    std::optional<AppliedDelta> insertTogether(const Delta& delta);
+    // Inserts the rows (checked values, the same columns in each) with as few statements as can be.
+    void insertRows(const std::vector<NamedValues>& rows);
     void applyRow(const DeltaRow& row);
     void insert(const DeltaRow& row);
+    // A new row's stored fields, checked, its id given by `id` from the value sent; raises for a
+    // required field missing.
+    NamedValues insertValues(const DeltaRow& row, const std::function<Value(const Value&)>& id) const;
     void modify(const DeltaRow& row);
     void remove(const DeltaRow& row);
     // The key fields' original values, bound as ":old_<FIELD>"; raises when one is missing.
@@ -67,8 +79,8 @@ private:
     // row has the key. Answers them.
     NamedValues admitStored(const NamedValues& key, const char* action,
                             const NamedValues& changes = {}) const;
-    // The owner columns among values, admitted.
-    void admitValues(const NamedValues& values) const;
+    // The owner columns among a new row's values (null where missing).
+    NamedValues ownerOf(const NamedValues& values) const;
     // Raises when the guard refuses the owner or the bimester it names is locked.
     void admit(const NamedValues& owner) const;
     // Raises when the stored row is a delivery record of a class and subject with a locked

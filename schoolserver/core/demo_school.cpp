@@ -43,7 +43,11 @@ void DemoSchool::build() {
 
 void DemoSchool::clear() {
     // Children first, so the references never point at a deleted row.
-    for (const char* table : {"gerador",
+    // The actions applied and the resume tokens belong to the school replaced: an action sent again
+    // would be answered as stored, its rows gone with that school.
+    for (const char* table : {"acao_aplicada",
+                              "retomada",
+                              "gerador",
                               "mensagem",
                               "horario",
                               "entregue",

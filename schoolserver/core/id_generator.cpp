@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
+#include <stdexcept>
 
 namespace cadernal {
 
@@ -24,18 +24,25 @@ void CheckName(const std::string& name) {
 } // namespace
 
 int32_t IdGenerator::next(const std::string& name) {
-    CheckName(name);
+    // A write transaction of its own when called alone: it waits for the writer before it.
     Transaction tx(storage_);
-    const QueryResult r =
-        storage_.query("INSERT INTO gerador (NOME, VALOR) VALUES (:name, 1) "
-                       "ON CONFLICT (NOME) DO UPDATE SET VALOR = gerador.VALOR + 1 RETURNING VALOR",
-                       {{"name", Value(name)}});
-    const Value value = r.rows.at(0).at(0);
-    // A value past 32 bits arrives as a float: the generator is exhausted.
-    if (value.type() != ValueType::Integer)
-        throw ServerError("EDatabaseError", "O gerador de código " + name + " esgotou os valores possíveis.");
+    const int32_t key = reserve(name, 1);
     tx.commit();
-    return value.asInteger();
+    return key;
+}
+
+int32_t IdGenerator::reserve(const std::string& name, int32_t count) {
+    CheckName(name);
+    if (count < 1)
+        throw std::logic_error("a generator reserves one key or more");
+    // One statement, so whole or not at all: a generator that cannot give every key stays as it was.
+    const QueryResult r = storage_.query("INSERT INTO gerador (NOME, VALOR) VALUES (:name, :count) "
+                                         "ON CONFLICT (NOME) DO UPDATE SET VALOR = gerador.VALOR + :count "
+                                         "WHERE gerador.VALOR + :count <= 2147483647 RETURNING VALOR",
+                                         {{"name", Value(name)}, {"count", Value(count)}});
+    if (r.rows.empty())
+        throw ServerError("EDatabaseError", "O gerador de código " + name + " esgotou os valores possíveis.");
+    return r.rows.front().front().asInteger() - count + 1;
 }
 
 void IdGenerator::raiseTo(const std::string& name, int32_t floor) {

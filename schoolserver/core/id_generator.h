@@ -7,14 +7,19 @@
 
 namespace cadernal {
 
-// Per-name key generators ("CE_PRESENCA", ...): each call takes the next value in its own
-// write transaction, so a key is never handed out twice, also across restarts.
+// Per-name key generators ("CE_PRESENCA", ...): each call takes its values in one statement of a
+// write transaction, so a key is never handed out twice, also across restarts, and a key whose
+// row was undone goes back with it.
 class IdGenerator {
 public:
     explicit IdGenerator(Storage& storage) : storage_(storage) {}
 
-    // Raises ServerError for a name that is empty, too long or not made of letters, digits and '_'.
+    // Takes the next value, in its own write transaction (nested in the caller's, if any). Both
+    // raise ServerError for a name that is empty, too long or not made of letters, digits and '_'.
     int32_t next(const std::string& name);
+    // Takes `count` (1 or more) consecutive values at once, in the caller's write transaction;
+    // answers the first. Raises when the generator cannot give them all, taking none.
+    int32_t reserve(const std::string& name, int32_t count);
     // Makes the generator hand out values above `floor` (the demo school's stored keys).
     void raiseTo(const std::string& name, int32_t floor);
 

@@ -1,5 +1,6 @@
 #include "pg_storage.h"
 
+#include "param_index.h"
 #include "pg_dialect.h"
 #include "storage_message.h"
 #include "transaction.h"
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -208,13 +210,62 @@ PgStorage::Result PgStorage::check(Result result) const {
 }
 
 void PgStorage::command(const std::string& sql) {
+    sendPending();
     check(Result(PQexec(conn_, sql.c_str())));
+}
+
+void PgStorage::defer(std::string sql) {
+    pending_.push_back(std::move(sql));
+}
+
+void PgStorage::sendPending() {
+    if (!pending_.empty())
+        pipelined([] { return true; }, false);
+}
+
+PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, bool hasLast) {
+    const std::vector<std::string> commands = std::move(pending_);
+    pending_.clear();
+    if (!PQenterPipelineMode(conn_))
+        throw Unreachable(PQerrorMessage(conn_));
+    bool sent = true;
+    for (const std::string& command : commands)
+        sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    sent = sent && (!hasLast || sendLast()) && PQpipelineSync(conn_);
+    // Each query answers one result and a null; after a failure the rest answer "aborted". The
+    // first failure is the one to tell; the last query's result is the caller's.
+    Result failure, last;
+    const size_t queries = commands.size() + (hasLast ? 1 : 0);
+    for (size_t query = 0; sent;) {
+        Result result(PQgetResult(conn_));
+        if (!result) {
+            if (PQstatus(conn_) != CONNECTION_OK || ++query > queries)
+                break;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_FATAL_ERROR && !failure)
+            failure = std::move(result);
+        else if (hasLast && query + 1 == queries && status != PGRES_PIPELINE_ABORTED)
+            last = std::move(result);
+    }
+    PQexitPipelineMode(conn_);
+    if (!sent && PQstatus(conn_) != CONNECTION_OK)
+        throw Unreachable(PQerrorMessage(conn_));
+    if (failure)
+        check(std::move(failure));
+    if (!sent || (hasLast && !last))
+        throw Unreachable(PQerrorMessage(conn_));
+    return last;
 }
 
 const PgStorage::Prepared& PgStorage::prepared(std::string_view sql, const NamedValues& params) {
     const std::string key(sql);
     if (auto it = statements_.find(key); it != statements_.end())
         return it->second;
+    sendPending(); // a statement is prepared outside a pipeline
     if (statements_.size() >= kMaxCachedStatements) {
         command("DEALLOCATE ALL");
         statements_.clear();
@@ -259,11 +310,9 @@ PgStorage::Result PgStorage::run(std::string_view sql, const NamedValues& params
     std::vector<std::string> texts(count);
     std::vector<const char*> values(count, nullptr);
     std::vector<int> lengths(count, 0), formats(count, 0);
+    const ParamIndex given(params);
     for (size_t i = 0; i < count; ++i) {
-        const Value* value = nullptr;
-        for (const auto& [n, v] : params)
-            if (n == statement.params[i])
-                value = &v;
+        const Value* value = given.find(statement.params[i]);
         // Every placeholder must be given: a missing value is a fault in the statement's caller.
         if (!value)
             throw StorageError(SQLITE_MISUSE,
@@ -275,8 +324,15 @@ PgStorage::Result PgStorage::run(std::string_view sql, const NamedValues& params
         lengths[i] = static_cast<int>(texts[i].size());
         formats[i] = value->type() == ValueType::Blob ? 1 : 0;
     }
-    return check(Result(PQexecPrepared(conn_, statement.name.c_str(), static_cast<int>(count), values.data(),
-                                       lengths.data(), formats.data(), 0)));
+    if (pending_.empty())
+        return check(Result(PQexecPrepared(conn_, statement.name.c_str(), static_cast<int>(count),
+                                           values.data(), lengths.data(), formats.data(), 0)));
+    return pipelined(
+        [&] {
+            return PQsendQueryPrepared(conn_, statement.name.c_str(), static_cast<int>(count), values.data(),
+                                       lengths.data(), formats.data(), 0) == 1;
+        },
+        true);
 }
 
 int64_t PgStorage::execute(std::string_view sql, const NamedValues& params) {
@@ -321,24 +377,24 @@ void PgStorage::begin(TransactionKind kind) {
         if (PQstatus(conn_) != CONNECTION_OK) {
             PQreset(conn_);
             statements_.clear();
+            pending_.clear();
             if (PQstatus(conn_) != CONNECTION_OK)
                 throw Unreachable(PQerrorMessage(conn_));
             command(std::string("SET client_encoding = 'UTF8'; ") + kLockTimeout);
         }
-        try {
-            command(kind == TransactionKind::Write
-                        ? std::string("BEGIN; ") + kWriteLock
-                        : std::string("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        } catch (...) {
-            if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-                PQclear(PQexec(conn_, "ROLLBACK"));
-            throw;
+        // Sent with the transaction's first statement: a failure (the lock not had in time) is told
+        // by it, and the owner rolls back.
+        if (kind == TransactionKind::Write) {
+            defer("BEGIN");
+            defer(kWriteLock);
+        } else {
+            defer("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         }
         outer_ = kind;
     } else {
         if (kind == TransactionKind::Write && outer_ == TransactionKind::Read)
             throw std::logic_error("a write transaction was begun inside a read transaction");
-        command("SAVEPOINT " + savepoint(depth_));
+        defer("SAVEPOINT " + savepoint(depth_));
     }
     ++depth_;
 }
@@ -351,7 +407,18 @@ void PgStorage::commit() {
         throw StorageError(SQLITE_ABORT, StorageMessage(SQLITE_ABORT),
                            "a transação em curso foi desfeita por um comando que falhou");
     // The level stays counted until it is done: a failed commit is rolled back by its owner.
-    command(depth_ == 1 ? std::string("COMMIT") : "RELEASE " + savepoint(depth_ - 1));
+    if (depth_ == 1) {
+        if (pending_.empty())
+            command("COMMIT");
+        else
+            pipelined(
+                [this] {
+                    return PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+                },
+                true);
+    } else {
+        defer("RELEASE " + savepoint(depth_ - 1));
+    }
     --depth_;
 }
 
@@ -359,6 +426,17 @@ void PgStorage::rollback() noexcept {
     if (depth_ == 0)
         return;
     --depth_;
+    if (depth_ == 0) {
+        pending_.clear(); // whatever waits to be sent belongs to the transaction undone
+    } else if (!pending_.empty() && pending_.back() == "SAVEPOINT " + savepoint(depth_)) {
+        pending_.pop_back(); // nothing ran inside it
+        return;
+    }
+    try {
+        sendPending();
+    } catch (const std::exception&) {
+        // The rollback below tells the transaction's state; a lost connection is told by the next use.
+    }
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     if (status == PQTRANS_IDLE || status == PQTRANS_UNKNOWN)
         return;

@@ -2,6 +2,7 @@
 
 #include "storage.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,10 +17,12 @@ namespace cadernal {
 // processes on one database. A write transaction takes the database's write lock at once (a
 // transaction-level advisory lock, per schema), so writers run one at a time and never fail half way
 // for a lock, as on SQLite; a read transaction is one snapshot (REPEATABLE READ, READ ONLY); nested
-// ones are savepoints. ":name" placeholders are sent as $n parameters, never as SQL text, in text
-// form and typed by the statement (blobs as bytes); results come back typed as SQLite's would:
-// integers (a float past 32 bits), floats, texts, blobs (bytea) or null, column names in upper
-// case. Failures raise StorageError with the SQLite result code and message of the same failure.
+// ones are savepoints. A transaction's start, its savepoints and their releases travel with the
+// statement that follows them (libpq's pipeline mode), not in round trips of their own. ":name" placeholders
+// are sent as $n parameters, never as SQL text, in text form and typed by the statement (blobs as bytes);
+// results come back typed as SQLite's would: integers (a float past 32 bits), floats, texts, blobs (bytea) or
+// null, column names in upper case. Failures raise StorageError with the SQLite result code and message of
+// the same failure.
 class PgStorage final : public Storage {
 public:
     // Connects with a libpq connection string ("postgresql://user@host/school", key=value pairs
@@ -53,8 +56,16 @@ private:
     explicit PgStorage(pg_conn* conn) : conn_(conn) {}
     // Raises StorageError unless the result is a success; answers it.
     Result check(Result result) const;
-    // Runs commands without parameters (several may be given, separated by ';').
+    // Runs commands without parameters (several may be given, separated by ';'), after the pending ones.
     void command(const std::string& sql);
+    // Keeps a command whose answer nobody waits for (a transaction's start, a savepoint, its
+    // release) to go with the next query, in one round trip.
+    void defer(std::string sql);
+    // Sends the pending commands now.
+    void sendPending();
+    // Sends the pending commands and, when `hasLast`, the query `sendLast` sends, in one pipeline;
+    // raises for the first that fails, else answers the last query's result.
+    Result pipelined(const std::function<bool()>& sendLast, bool hasLast);
     const Prepared& prepared(std::string_view sql, const NamedValues& params);
     Result run(std::string_view sql, const NamedValues& params);
     void installFunctions(const std::string& conninfo);
@@ -62,6 +73,7 @@ private:
 
     pg_conn* conn_;                                        // the connection
     std::unordered_map<std::string, Prepared> statements_; // prepared once, by SQL text
+    std::vector<std::string> pending_;                     // commands to go with the next query
     int prepareCount_ = 0;                                 // names the next prepared statement
     int depth_ = 0;                                        // transactions open, the outer one included
     TransactionKind outer_ = TransactionKind::Write;       // the outer transaction's kind

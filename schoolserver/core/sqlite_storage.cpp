@@ -1,9 +1,11 @@
 #include "sqlite_storage.h"
 
+#include "param_index.h"
 #include "storage_message.h"
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -12,7 +14,12 @@ namespace cadernal {
 
 namespace {
 
-const int kBusyTimeoutMs = 5000;
+// The WAL's size, in pages, past which the connection that wrote copies it into the database
+// (SQLite's own default for its automatic checkpoint).
+const int kCheckpointPages = 1000;
+// How long a write waits for the writers before it, here and in other processes, before it is
+// refused as busy: as long as on PostgreSQL.
+const std::chrono::milliseconds kWriteWait(30'000);
 // Statements kept prepared per connection; past this the cache starts over, so deltas with
 // ever new field lists cannot make a session grow without end.
 const size_t kMaxCachedStatements = 128;
@@ -65,13 +72,27 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
         sqlite3_close(db);
         throw StorageError(rc, StorageMessage(rc), detail);
     }
-    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db));
+    // A database in memory is this connection's alone: it has no other writers to wait for.
+    const bool inMemory = path.empty() || path == ":memory:";
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db, inMemory ? nullptr : WriterQueue::of(path)));
     // Extended codes tell a duplicate key from a missing reference in the client's message.
     storage->check(sqlite3_extended_result_codes(db, 1));
-    storage->check(sqlite3_busy_timeout(db, kBusyTimeoutMs));
+    storage->check(sqlite3_busy_timeout(db, static_cast<int>(kWriteWait.count())));
     // A small page cache per connection: many sessions share the operating system's file cache.
-    storage->executeScript(
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-512;");
+    // In WAL mode a commit is in the file once written, whatever becomes of this process; NORMAL
+    // syncs it to the disk at checkpoints instead of at every commit (a power cut may undo the last
+    // commits, never half of one).
+    storage->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+                           "PRAGMA cache_size=-512;");
+    // The checkpoint runs after the writer's turn, not inside it (SQLite's automatic one would run
+    // in the COMMIT, with every other writer of the process waiting behind its disk syncs).
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStorage*>(self)->walPages_ = pages;
+            return SQLITE_OK;
+        },
+        storage.get());
     return storage;
 }
 
@@ -106,13 +127,15 @@ void SqliteStorage::backupTo(const std::string& path) {
 }
 
 SqliteStorage::~SqliteStorage() {
+    if (depth_ > 0 && outer_ == TransactionKind::Write)
+        leaveWriters();
     finalizeAll();
     sqlite3_close(db_);
 }
 
 void SqliteStorage::finalizeAll() noexcept {
-    for (auto& [sql, stmt] : statements_)
-        sqlite3_finalize(stmt);
+    for (auto& [sql, statement] : statements_)
+        sqlite3_finalize(statement.stmt);
     statements_.clear();
 }
 
@@ -122,7 +145,7 @@ void SqliteStorage::check(int rc) const {
     throw StorageError(rc, StorageMessage(rc), sqlite3_errmsg(db_));
 }
 
-sqlite3_stmt* SqliteStorage::prepared(std::string_view sql) {
+const SqliteStorage::Prepared& SqliteStorage::prepared(std::string_view sql) {
     const std::string key(sql);
     if (auto it = statements_.find(key); it != statements_.end())
         return it->second;
@@ -131,19 +154,21 @@ sqlite3_stmt* SqliteStorage::prepared(std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                              nullptr));
-    statements_.emplace(key, stmt);
-    return stmt;
-}
-
-void SqliteStorage::bind(sqlite3_stmt* stmt, const NamedValues& params) {
+    Prepared statement{stmt, {}};
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
         const char* placeholder = sqlite3_bind_parameter_name(stmt, i);
-        const std::string_view name = placeholder ? std::string_view(placeholder + 1) : std::string_view();
-        const Value* value = nullptr;
-        for (const auto& [n, v] : params)
-            if (n == name)
-                value = &v;
+        statement.params.emplace_back(placeholder ? placeholder + 1 : "");
+    }
+    return statements_.emplace(key, std::move(statement)).first->second;
+}
+
+void SqliteStorage::bind(const Prepared& statement, const NamedValues& params) {
+    sqlite3_stmt* stmt = statement.stmt;
+    const ParamIndex given(params);
+    for (int i = 1; i <= static_cast<int>(statement.params.size()); ++i) {
+        const std::string& name = statement.params[static_cast<size_t>(i - 1)];
+        const Value* value = given.find(name);
         // Every placeholder must be given: a missing value is a fault in the statement's caller.
         if (!value)
             throw StorageError(SQLITE_MISUSE, "Parâmetro :" + std::string(name) + " sem valor na consulta.");
@@ -189,21 +214,35 @@ void SqliteStorage::requireOpenTransaction() const {
 
 int64_t SqliteStorage::execute(std::string_view sql, const NamedValues& params) {
     requireOpenTransaction();
-    sqlite3_stmt* stmt = prepared(sql);
+    const Prepared& statement = prepared(sql);
+    sqlite3_stmt* stmt = statement.stmt;
     StatementUse use(stmt);
-    bind(stmt, params);
+    bind(statement, params);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     check(rc);
-    return sqlite3_changes64(db_);
+    const int64_t changed = sqlite3_changes64(db_);
+    if (depth_ == 0)
+        checkpointWhenDue(); // a write of its own, outside a transaction
+    return changed;
+}
+
+void SqliteStorage::checkpointWhenDue() noexcept {
+    if (walPages_ < kCheckpointPages)
+        return;
+    walPages_ = 0;
+    // Passive: copies what no reader still needs and waits for nobody; another connection's
+    // checkpoint running at the time makes this one a no-op.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 QueryResult SqliteStorage::query(std::string_view sql, const NamedValues& params) {
     requireOpenTransaction();
-    sqlite3_stmt* stmt = prepared(sql);
+    const Prepared& statement = prepared(sql);
+    sqlite3_stmt* stmt = statement.stmt;
     StatementUse use(stmt);
-    bind(stmt, params);
+    bind(statement, params);
     QueryResult result;
     const int columns = sqlite3_column_count(stmt);
     for (int c = 0; c < columns; ++c)
@@ -237,7 +276,17 @@ std::string SqliteStorage::savepoint(int level) {
 
 void SqliteStorage::begin(TransactionKind kind) {
     if (depth_ == 0) {
-        execute(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        if (kind == TransactionKind::Write && writers_ && !writers_->enter(kWriteWait))
+            throw StorageError(SQLITE_BUSY, StorageMessage(SQLITE_BUSY),
+                               "a vez de gravar não chegou em " + std::to_string(kWriteWait.count() / 1000) +
+                                   " s");
+        try {
+            execute(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        } catch (...) {
+            if (kind == TransactionKind::Write && writers_)
+                writers_->leave();
+            throw;
+        }
         outer_ = kind;
     } else {
         // A write would take the lock half way through, where waiting for it can fail.
@@ -253,7 +302,14 @@ void SqliteStorage::commit() {
         throw std::logic_error("commit without a transaction");
     // The level stays counted until it is done: a failed commit is rolled back by its owner.
     execute(depth_ == 1 ? std::string("COMMIT") : "RELEASE " + savepoint(depth_ - 1));
-    --depth_;
+    if (--depth_ == 0 && outer_ == TransactionKind::Write)
+        leaveWriters();
+}
+
+void SqliteStorage::leaveWriters() noexcept {
+    if (writers_)
+        writers_->leave();
+    checkpointWhenDue();
 }
 
 void SqliteStorage::rollback() noexcept {
@@ -261,12 +317,14 @@ void SqliteStorage::rollback() noexcept {
         return;
     --depth_;
     // Nothing to undo when a failed statement already ended the whole transaction.
-    if (sqlite3_get_autocommit(db_))
-        return;
-    const std::string undo = depth_ == 0
-                                 ? std::string("ROLLBACK")
-                                 : "ROLLBACK TO " + savepoint(depth_) + "; RELEASE " + savepoint(depth_);
-    sqlite3_exec(db_, undo.c_str(), nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_)) {
+        const std::string undo = depth_ == 0
+                                     ? std::string("ROLLBACK")
+                                     : "ROLLBACK TO " + savepoint(depth_) + "; RELEASE " + savepoint(depth_);
+        sqlite3_exec(db_, undo.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (depth_ == 0 && outer_ == TransactionKind::Write)
+        leaveWriters();
 }
 
 } // namespace cadernal

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "storage.h"
+#include "writer_queue.h"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace cadernal {
 
-// The SQLite backend: one connection in WAL mode with full synchronous writes and a busy
-// timeout, statements prepared once per connection and reused. A write transaction is
-// BEGIN IMMEDIATE, a read one a deferred BEGIN; nested ones are savepoints.
+// The SQLite backend: one connection in WAL mode, synced at checkpoints (NORMAL), with a busy
+// timeout, statements prepared once per connection and reused. A write transaction waits for its
+// turn among this process's writers of the file (WriterQueue) and is then BEGIN IMMEDIATE, a read
+// one a deferred BEGIN that waits for nobody; nested ones are savepoints.
 class SqliteStorage : public Storage {
 public:
     // Opens (creating when missing) the file; raises StorageError when it cannot be used.
@@ -35,22 +38,36 @@ public:
     void backupTo(const std::string& path);
 
 private:
-    explicit SqliteStorage(sqlite3* db) : db_(db) {}
+    SqliteStorage(sqlite3* db, std::shared_ptr<WriterQueue> writers)
+        : db_(db), writers_(std::move(writers)) {}
     // Raises StorageError for every result code other than OK, ROW and DONE.
     void check(int rc) const;
-    sqlite3_stmt* prepared(std::string_view sql);
+    // A statement prepared on this connection and its placeholders' names (without the colon), by
+    // number less one: SQLite finds a number's name by a scan, costly for statements of many rows.
+    struct Prepared {
+        sqlite3_stmt* stmt;
+        std::vector<std::string> params;
+    };
+
+    const Prepared& prepared(std::string_view sql);
     void finalizeAll() noexcept;
-    void bind(sqlite3_stmt* stmt, const NamedValues& params);
+    void bind(const Prepared& statement, const NamedValues& params);
     // Raises when SQLite has undone the open transaction by itself (a full disk, an I/O error):
     // what follows must not run outside it, one statement at a time.
     void requireOpenTransaction() const;
+    // Ends the outer write transaction's turn among the file's writers, then checkpoints when due.
+    void leaveWriters() noexcept;
+    // Copies the WAL into the database when the last commit left it long.
+    void checkpointWhenDue() noexcept;
     // The name of the savepoint of a nested transaction at that level (1 for the first nested).
     static std::string savepoint(int level);
 
-    sqlite3* db_;                                               // the connection
-    std::unordered_map<std::string, sqlite3_stmt*> statements_; // prepared once, by SQL text
-    int depth_ = 0;                                             // transactions open, the outer one included
-    TransactionKind outer_ = TransactionKind::Write;            // the outer transaction's kind
+    sqlite3* db_;                          // the connection
+    std::shared_ptr<WriterQueue> writers_; // the file's writers in this process; none in memory
+    std::unordered_map<std::string, Prepared> statements_; // prepared once, by SQL text
+    int walPages_ = 0; // the WAL's length in pages after this connection's last commit
+    int depth_ = 0;    // transactions open, the outer one included
+    TransactionKind outer_ = TransactionKind::Write; // the outer transaction's kind
 };
 
 } // namespace cadernal

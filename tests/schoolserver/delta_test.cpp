@@ -244,6 +244,76 @@ TEST(Delta, StopsAfterMoreThanMaxErrorsAndKeepsTheRowsApplied) {
     }
 }
 
+// New rows of one lesson of 2026-03-09 under placeholders -1, -2, ..., the call numbers "01" on
+// (on the 2nd of March the fixture holds call "02").
+Delta NewLesson(int rows, DateTime day = DateTime::fromDate(2026, 3, 9)) {
+    Delta delta;
+    for (int i = 1; i <= rows; ++i) {
+        NamedValues row = NewPresence(-i);
+        for (auto& [name, value] : row) {
+            if (name == "CHAMADA")
+                value = Value((i < 10 ? "0" : "") + std::to_string(i));
+            if (name == "DATAAULA")
+                value = Value(day);
+        }
+        delta.rows.push_back({Kind::Insert, std::move(row), {}});
+    }
+    return delta;
+}
+
+// The keys and call numbers stored above the fixture's presences, by key.
+std::vector<Row> NewPresences(TestSchool& db) {
+    return db.storage()->query("SELECT ID, CHAMADA FROM presenca WHERE ID > 100 ORDER BY ID").rows;
+}
+
+// New rows sent together are stored as one by one: each with its own values under the next key
+// of the generator, in the order sent, however many (they travel in statements of 64, 32, ...
+// rows), and the generator goes on after the last.
+TEST(Delta, NewRowsSentTogetherTakeTheNextKeysInTheirOrder) {
+    for (int rows : {2, 45, 99}) {
+        SCOPED_TRACE(rows);
+        TestSchool db;
+        auto s = db.session();
+        const AppliedDelta applied = s->apply("Dsp_Presenca", NewLesson(rows), 0);
+        EXPECT_TRUE(applied.errors.empty());
+        std::vector<AssignedKey> keys;
+        std::vector<Row> stored;
+        for (int i = 1; i <= rows; ++i) {
+            keys.push_back({-i, 100 + i});
+            stored.push_back({Value(100 + i), Value((i < 10 ? "0" : "") + std::to_string(i))});
+        }
+        EXPECT_EQ(applied.keys, keys);
+        EXPECT_EQ(NewPresences(db), stored);
+        EXPECT_EQ(s->call("GeradordeID", {Value("CE_PRESENCA")}), std::vector<Value>{Value(101 + rows)});
+    }
+}
+
+// A row among new rows sent together that fails is told alone, by its place, as when rows are
+// stored one by one: the others are stored (the delta tolerates failures), and its key goes back
+// to the generator for the row after it.
+TEST(Delta, AFailingRowAmongNewRowsIsToldAloneAndItsKeyGoesBack) {
+    TestSchool db;
+    auto s = db.session();
+    Delta delta = NewLesson(45);
+    // Call "02" of the 2nd of March, a lesson the fixture already holds.
+    for (auto& [name, value] : delta.rows[29].values) {
+        if (name == "CHAMADA")
+            value = Value("02");
+        if (name == "DATAAULA")
+            value = Value(DateTime::fromDate(2026, 3, 2));
+    }
+    const AppliedDelta applied = s->apply("Dsp_Presenca", delta, -1);
+    ASSERT_EQ(applied.errors.size(), 1u);
+    EXPECT_EQ(applied.errors[0].row, 29u);
+    EXPECT_EQ(applied.errors[0].message.rfind("Já existe um registro", 0), 0u) << applied.errors[0].message;
+    ASSERT_EQ(applied.keys.size(), 44u);
+    EXPECT_EQ(applied.keys[28], (AssignedKey{-29, 129}));
+    EXPECT_EQ(applied.keys[29], (AssignedKey{-31, 130}));
+    EXPECT_EQ(applied.keys[43], (AssignedKey{-45, 144}));
+    EXPECT_EQ(NewPresences(db).size(), 44u);
+    EXPECT_EQ(s->call("GeradordeID", {Value("CE_PRESENCA")}), std::vector<Value>{Value(145)});
+}
+
 TEST(Delta, ReadOnlyProvidersRefuseUpdates) {
     TestSchool db;
     auto s = db.session();

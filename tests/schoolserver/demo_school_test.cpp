@@ -1,4 +1,6 @@
 #include "server/catalogue/catalogue.h"
+#include "tests/schoolserver/protocol_requests.h"
+#include "tests/schoolserver/school_rows.h"
 #include "tests/support/test_school.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +230,19 @@ TEST_F(DemoSchoolTest, UnreadMessagesAndFreshKeysAboveTheStoredOnes) {
     for (const Row& row : presences.rows)
         highest = std::max(highest, row[Column(presences, "ID")].asInteger());
     EXPECT_GT(session_->call("GeradordeID", {Value("CE_PRESENCA")})[0].asInteger(), highest);
+}
+
+// A school built again forgets the actions applied to the one it replaces: an action sent again
+// is stored again, not answered from the record of rows that are gone.
+TEST_F(DemoSchoolTest, BuiltAgainItForgetsTheActionsOfTheSchoolItReplaced) {
+    const Request action =
+        ActionRequest("recado-1", {ApplyRequest("Dsp_MensagemProf", Inserts({Message(900'000)}))});
+    ASSERT_EQ(session_->serve(action).kind, ReplyKind::ActionDone);
+    db_.school().initDemo();
+    const Reply again = db_.session(101, DemoPasswords.at(101))->serve(action);
+    ASSERT_EQ(again.kind, ReplyKind::ActionDone) << again.message;
+    EXPECT_FALSE(again.replayed);
+    EXPECT_EQ(db_.storage()->query("SELECT COUNT(*) FROM mensagem WHERE ID = 900000").rows[0][0], Value(1));
 }
 
 TEST_F(DemoSchoolTest, TheSameDayGivesTheSameSchool) {

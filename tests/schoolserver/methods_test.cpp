@@ -1,9 +1,11 @@
+#include "schoolserver/core/id_generator.h"
 #include "tests/support/test_school.h"
 
 #include "server/catalogue/tsm_methods.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <thread>
@@ -74,6 +76,25 @@ TEST(GeradordeID, ConcurrentSessionsNeverShareAKey) {
     for (const auto& ids : taken)
         all.insert(ids.begin(), ids.end());
     EXPECT_EQ(all.size(), static_cast<size_t>(threads * each));
+}
+
+// A generator at its last values hands them out and then refuses; a request for more keys than
+// it has left takes none of them.
+TEST(GeradordeID, AnExhaustedGeneratorRefusesAndTakesNothing) {
+    TestSchool db;
+    auto storage = db.storage();
+    IdGenerator ids(*storage);
+    constexpr int32_t kLast = std::numeric_limits<int32_t>::max();
+    ids.raiseTo("CE_TESTE", kLast - 2);
+    EXPECT_THROW(ids.reserve("CE_TESTE", 3), ServerError);
+    EXPECT_EQ(ids.next("CE_TESTE"), kLast - 1);
+    EXPECT_EQ(ids.reserve("CE_TESTE", 1), kLast);
+    try {
+        ids.next("CE_TESTE");
+        FAIL() << "a key past the last";
+    } catch (const ServerError& e) {
+        EXPECT_NE(std::string(e.what()).find("esgotou"), std::string::npos) << e.what();
+    }
 }
 
 TEST(GeradordeID, RefusesANameThatIsNotAGeneratorName) {

@@ -36,13 +36,14 @@ TEST(Schema, ASchoolNeedsAFileEverySessionCanOpen) {
         EXPECT_THROW(School::open(path), StorageError) << path;
 }
 
-TEST(Storage, WritesAreDurableAndTheJournalIsWal) {
+// A commit in the WAL outlives a killed server (bench_crash); the disk is synced at checkpoints.
+TEST(Storage, TheJournalIsWalSyncedAtCheckpoints) {
     if (!TestPostgres().empty())
         GTEST_SKIP() << "the SQLite file's journal";
     TestSchool db(false);
     auto storage = db.storage();
     EXPECT_EQ(storage->query("PRAGMA journal_mode").rows[0][0], Value("wal"));
-    EXPECT_EQ(storage->query("PRAGMA synchronous").rows[0][0], Value(2)); // FULL
+    EXPECT_EQ(storage->query("PRAGMA synchronous").rows[0][0], Value(1)); // NORMAL
 }
 
 TEST(Storage, TransactionRollsBackUnlessCommitted) {

@@ -1,5 +1,6 @@
 #include "live_school.h"
 
+#include "loopback_target.h"
 #include "schoolserver/net/connection_credentials.h"
 #include "server/remote/provider_link.h"
 
@@ -28,10 +29,7 @@ LiveSchool::~LiveSchool() {
 }
 
 void LiveSchool::pointAt(Connection& connection) const {
-    connection.setParam("HostName", "127.0.0.1");
-    connection.setParam("Port", std::to_string(server_->port()));
-    connection.setParam("DSAuthenticationUser", ConnectionCredentials::kDefaultUser);
-    connection.setParam("DSAuthenticationPassword", ConnectionCredentials::kDefaultPassword);
+    PointAtLoopback(connection, {server_->port()});
 }
 
 void LiveSchool::logIn(Connection& connection, int teacher) {
