@@ -79,10 +79,9 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
     storage->check(sqlite3_extended_result_codes(db, 1));
     storage->check(sqlite3_busy_timeout(db, static_cast<int>(kWriteWait.count())));
     // A small page cache per connection: many sessions share the operating system's file cache.
-    // In WAL mode a commit is in the file once written, whatever becomes of this process; NORMAL
-    // syncs it to the disk at checkpoints instead of at every commit (a power cut may undo the last
-    // commits, never half of one).
-    storage->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+    // Every commit is synced to the disk before the client hears of it: an acknowledged mark outlives
+    // a power cut, not only a killed server.
+    storage->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
                            "PRAGMA cache_size=-512;");
     // The checkpoint runs after the writer's turn, not inside it (SQLite's automatic one would run
     // in the COMMIT, with every other writer of the process waiting behind its disk syncs).

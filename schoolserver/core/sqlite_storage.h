@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 
 namespace cadernal {
 
-// The SQLite backend: one connection in WAL mode, synced at checkpoints (NORMAL), with a busy
+// The SQLite backend: one connection in WAL mode, synced at every commit (FULL), with a busy
 // timeout, statements prepared once per connection and reused. A write transaction waits for its
 // turn among this process's writers of the file (WriterQueue) and is then BEGIN IMMEDIATE, a read
 // one a deferred BEGIN that waits for nobody; nested ones are savepoints.

@@ -43,7 +43,7 @@ TEST(Storage, TheJournalIsWalSyncedAtCheckpoints) {
     TestSchool db(false);
     auto storage = db.storage();
     EXPECT_EQ(storage->query("PRAGMA journal_mode").rows[0][0], Value("wal"));
-    EXPECT_EQ(storage->query("PRAGMA synchronous").rows[0][0], Value(1)); // NORMAL
+    EXPECT_EQ(storage->query("PRAGMA synchronous").rows[0][0], Value(2)); // FULL
 }
 
 TEST(Storage, TransactionRollsBackUnlessCommitted) {
