@@ -38,9 +38,10 @@ struct StubPrinting : StubSchoolTest {
         StubSchoolTest::TearDown();
     }
 
-    void Ativa() {
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    void Ativa(QWidget* janela = nullptr) {
+        janela = janela ? janela : form.get();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
     }
 
     // Ctrl+T, Enter on the subject's row of the picker, then F2.
@@ -55,21 +56,19 @@ struct StubPrinting : StubSchoolTest {
         QTest::keyClick(form.get(), Qt::Key_F2);
     }
 
-    // F9 of the stub screen; on "Impressão de Canhoto", once its list has the focus, `passos`
-    // runs (choosing, printing), then F10. Answers the round trips of it all.
+    // F9 of the stub screen; on "Impressão de Canhoto" `passos` runs (choosing, printing), then
+    // F10. Answers the round trips of it all.
     uint64_t Emissao(const std::function<void(TFrmEmissaodeCanhoto&)>& passos) {
         bool aberta = false;
-        QuandoPronta(
-            [](QWidget* w) {
-                auto* e = dynamic_cast<TFrmEmissaodeCanhoto*>(w);
-                return e && e->ComboBimestre->hasFocus();
-            },
-            [&](QWidget* w) {
-                aberta = true;
-                auto& e = *static_cast<TFrmEmissaodeCanhoto*>(w);
-                passos(e);
-                QTest::keyClick(&e, Qt::Key_F10);
-            });
+        NoModal([&](QWidget* w) {
+            auto* e = dynamic_cast<TFrmEmissaodeCanhoto*>(w);
+            ASSERT_NE(e, nullptr);
+            aberta = true;
+            EXPECT_TRUE(e->ComboBimestre->hasFocus()) << "the list takes the focus";
+            passos(*e);
+            Ativa(e);
+            QTest::keyClick(e, Qt::Key_F10);
+        });
         const uint64_t rodadas = roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F9); });
         EXPECT_TRUE(aberta) << "F9 opens the stub printing screen";
         Ativa();
