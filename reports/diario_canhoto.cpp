@@ -2,7 +2,7 @@
 
 #include "classroom/period_rules.h"
 
-#include <optional>
+#include <vector>
 
 namespace cadernal {
 
