@@ -13,6 +13,7 @@
 #include "grades/stub_rules.h"
 #include "grades/stub_writer.h"
 #include "grading/pass_mark_rules.h"
+#include "reports/frm_emissaode_canhoto.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/grid_cell.h"
@@ -436,8 +437,12 @@ void TFrmNotas::ActExcluirMateriaExecute() {
 void TFrmNotas::ActImpressaoCanhotoExecute() {
     if (!comLinhas())
         return;
-    Dialogs::instance().information(kTitulo, "Atenção, a emissão do canhoto ainda não está disponível nesta "
-                                             "versão !!!...");
+    {
+        TFrmEmissaodeCanhoto emissao(dm_, contexto(), this);
+        emissao.exec();
+    }
+    // Printing changes nothing: the sheet is built again over the lists already read.
+    remonta();
 }
 
 void TFrmNotas::ActSairExecute() {

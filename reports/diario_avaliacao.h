@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/diary_list.h"
 #include "reports/diary_membership.h"
 
 #include <array>
@@ -41,10 +42,6 @@ struct DiarioAvaliacao {
     std::array<AvaliacaoDoDiario, kAvaliacoesDoDiario> avaliacoes{};
     std::vector<LinhaAvaliacao> linhas;
 };
-
-// Completes the sheet's rows as the diary lists them: empty numbered rows after the last one
-// up to call number 50, the footer under row 50 and under the last row past it.
-void CompletaListaDoDiario(std::vector<LinhaAvaliacao>& linhas);
 
 // A struck row's situation framed as the diaries print it; empty stays empty.
 std::string FaixaEmoldurada(const std::string& faixa);

@@ -29,12 +29,6 @@ struct LinhaDaFolha {
     int32_t idTurma;
 };
 
-int Numero(const std::string& chamada) {
-    if (chamada.empty() || chamada.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    return std::stoi(chamada);
-}
-
 std::vector<Aula> AulasDoPeriodo(DataSet& agrupa) {
     std::vector<Aula> aulas;
     if (!agrupa.active())
@@ -65,7 +59,7 @@ std::vector<LinhaDaFolha> LinhasDaFolha(DataSet& folha) {
     for (folha.first(); !folha.eof(); folha.next()) {
         const std::string chamada = folha.FieldByName("CHAMADA").asString();
         linhas.push_back(
-            {Numero(chamada), chamada, folha.FieldByName("NOME").asString(),
+            {NumeroDaChamada(chamada), chamada, folha.FieldByName("NOME").asString(),
              folha.FieldByName("RESULTADO").asString(), folha.FieldByName("DATAMATRICULA").value(),
              folha.FieldByName("ID_ALUNO").asInteger(), folha.FieldByName("ID_TURMA").asInteger()});
     }

@@ -5,6 +5,7 @@
 #include "report/report_preview.h"
 #include "reports/frm_quick_diario_avaliacao50.h"
 #include "reports/frm_quick_diario_legenda50.h"
+#include "reports/frm_quick_diario_nota_canhoto50.h"
 #include "reports/frm_quick_diario_presenca50.h"
 
 namespace cadernal {
@@ -60,6 +61,15 @@ void EmiteDiarioAvaliacao(TDM& dm, const LoginContext& login, const EmissaoDoDia
     form.diario = diario;
     Fechamento(form.QuickDiarioAvaliacao50(), dm.Cds_Configuracao, e);
     saida(form.QuickDiarioAvaliacao50());
+}
+
+void EmiteCanhoto(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool conferencia,
+                  const SaidaDoRelatorio& saida) {
+    TFrmQuickDiarioNotaCanhoto50 canhoto(dm, ctx);
+    canhoto.aBimestre = bimestre;
+    report::Report& r = canhoto.QuickDiarioNotaCanhoto50();
+    r.item<report::Label>(QStringLiteral("QrConferencia")).setEnabled(conferencia);
+    saida(r);
 }
 
 } // namespace cadernal

@@ -39,5 +39,9 @@ void EmiteDiarioPresenca(TDM& dm, const LoginContext& login, const EmissaoDoDiar
 void EmiteLegenda(TDM& dm, const EmissaoDoDiario& e, const SaidaDoRelatorio& saida);
 void EmiteDiarioAvaliacao(TDM& dm, const LoginContext& login, const EmissaoDoDiario& e,
                           const DiarioAvaliacao& diario, const SaidaDoRelatorio& saida);
+// The grade stub of the context's class and subject for period `bimestre` over the grade sheet
+// and the lists the caller read, with "DIÁRIO PARA CONFERÊNCIA" when `conferencia`.
+void EmiteCanhoto(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool conferencia,
+                  const SaidaDoRelatorio& saida);
 
 } // namespace cadernal

@@ -44,11 +44,6 @@ QRectF Coluna(int regra, double y, double h) {
     return QRectF(kRegras[regra], y, kRegras[regra + 1] - kRegras[regra], h);
 }
 
-// The footer under the row that closes the list, enabled only there.
-const QStringList kRodapes = {"QRLabel15",          "QRLabel16", "QRLabel21",           "QRLabel22",
-                              "QRLabel24",          "QRLabel23", "QrDataEncerramento1", "QRLabel11",
-                              "QrDataEncerramento", "QRLabel14", "QrLinhaAssinatura"};
-
 } // namespace
 
 TFrmQuickDiarioAvaliacao50::TFrmQuickDiarioAvaliacao50(TDM& dm, LoginContext login, QString pastaDoPrograma)
@@ -145,23 +140,19 @@ void TFrmQuickDiarioAvaliacao50::criaDetalhe() {
                  TextStyle{.points = 5.5, .bold = true}, Qt::AlignCenter);
     b.add<Shape>(QStringLiteral("QRShape85"), QRectF(0, kLinha, kLargura, 0), ShapeKind::HorizontalLine);
 
-    const TextStyle rodape{.points = 7};
-    const TextStyle negrito{.points = 7, .bold = true};
-    auto add = [&](int i, double x, double yy, double w, const QString& texto, const TextStyle& s,
-                   Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
-        b.add<Label>(kRodapes[i], QRectF(x, yy, w, 4), texto, s, a);
-    };
-    add(0, 120, 5, 20, QStringLiteral("Ano Letivo:"), negrito);
-    add(1, 140, 5, 49, {}, rodape);
-    add(2, 120, 9, 20, QStringLiteral("Turma:"), negrito);
-    add(3, 140, 9, 49, {}, rodape);
-    add(4, 120, 13, 20, QStringLiteral("Disc.:"), negrito);
-    add(5, 140, 13, 49, {}, rodape);
-    add(7, 0, 20, 50, QStringLiteral("Obs: PARA O CONSELHO DE CLASSE"), negrito);
-    add(8, 51, 20, 48, QStringLiteral("ENCERRADO EM: ____/ ____/ _____"), rodape);
-    b.add<Shape>(kRodapes[10], QRectF(100, 20, 48, 0), ShapeKind::HorizontalLine);
-    add(9, 100, 20.5, 48, QStringLiteral("Assinatura do Professor"), rodape, Qt::AlignCenter);
-    add(6, 150, 20, 39, QStringLiteral("Data: ____/ ____/ _____"), rodape);
+    rodape_.emplace(b,
+                    NomesDoRodape{.rotuloAno = "QRLabel15",
+                                  .ano = "QRLabel16",
+                                  .rotuloTurma = "QRLabel21",
+                                  .turma = "QRLabel22",
+                                  .rotuloDisciplina = "QRLabel24",
+                                  .disciplina = "QRLabel23",
+                                  .obs = "QRLabel11",
+                                  .encerramento = "QrDataEncerramento",
+                                  .linhaAssinatura = "QrLinhaAssinatura",
+                                  .assinatura = "QRLabel14",
+                                  .data = "QrDataEncerramento1"},
+                    DesenhoDoRodape{.detalhes = {120, 5}, .data = {150, 20, 39, 4}});
 }
 
 void TFrmQuickDiarioAvaliacao50::antesDeImprimir() {
@@ -180,16 +171,14 @@ void TFrmQuickDiarioAvaliacao50::antesDeImprimir() {
     const QString disciplina = (campo("ID_MATERIA") + QStringLiteral("-") + campo("MATERIA")).trimmed();
     texto("QRLabel43", Q(login_.nomeEscola));
     texto("QRLabel74", Q(login_.ano));
-    texto("QRLabel16", Q(login_.ano));
     texto("QRLabel71", turma);
-    texto("QRLabel22", turma);
     texto("QRLabel70", temMateria ? QString::fromStdString(m.FieldByName("TURNO").asString()) : QString());
     texto("QRLabel69", (campo("ID_SERIE") + QStringLiteral("-") + campo("SERIE")).trimmed());
     texto("QRLabel68", disciplina);
-    texto("QRLabel23", disciplina);
     texto("QRLabel75", (campo("ID_CURSO") + QStringLiteral(" - ") + campo("CURSO")).trimmed());
     texto("QRLabel83", Q(aNOMEPROFESSOR));
     texto("QRLabel84", Q(aBimestre));
+    rodape_->preenche(Q(login_.ano), turma, disciplina);
     texto("QrEmissao", QStringLiteral("Emissão: %1 (%2)")
                            .arg(QString::fromStdString(DataAtual().dateText()),
                                 QString::fromStdString(HoraAtual().timeText())));
@@ -211,8 +200,7 @@ bool TFrmQuickDiarioAvaliacao50::proximaLinha() {
     depoisDoRodape_ = linha.rodape;
 
     detalhe_->setHeight(linha.rodape ? kRodape : kLinha);
-    for (const QString& nome : kRodapes)
-        report_.find(nome)->setEnabled(linha.rodape);
+    rodape_->mostra(linha.rodape);
     report_.item<Label>(QStringLiteral("QRCHAMADA")).setCaption(Q(linha.chamada));
     report_.item<Label>(QStringLiteral("QRDESCRICAO")).setCaption(Q(linha.nome));
     report_.item<Label>(QStringLiteral("QRSITUACAO")).setCaption(QString::fromStdString(linha.faixa));

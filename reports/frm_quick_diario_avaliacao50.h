@@ -3,9 +3,12 @@
 #include "classroom/class_context.h"
 #include "report/report.h"
 #include "reports/diario_avaliacao.h"
+#include "reports/diary_footer.h"
 #include "server/tdm.h"
 
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -43,8 +46,9 @@ private:
     QString pasta_;
     report::Report report_;
     report::Band* detalhe_ = nullptr;
-    size_t linha_ = 0;            // next row of `diario`
-    bool depoisDoRodape_ = false; // the row printed last carried the footer
+    std::optional<RodapeDoDiario> rodape_; // under row 50 and the last row
+    size_t linha_ = 0;                     // next row of `diario`
+    bool depoisDoRodape_ = false;          // the row printed last carried the footer
 };
 
 } // namespace cadernal

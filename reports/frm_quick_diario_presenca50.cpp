@@ -35,11 +35,6 @@ QString Nome(const char* prefixo, int i) {
     return QString::fromLatin1(prefixo) + QString::number(i);
 }
 
-const QStringList kRodapes = {"QrRodapeAno",  "QrAnoLetivo1",       "QrRodapeTurma",
-                              "QrTurma1",     "QrRodapeDisc",       "QrDisciplina1",
-                              "QrObs",        "QrDataEncerramento", "QrAssinaturaLinha",
-                              "QrAssinatura", "QrDataEncerramento1"};
-
 } // namespace
 
 TFrmQuickDiarioPresenca50::TFrmQuickDiarioPresenca50(TDM& dm, LoginContext login, QString pastaDoPrograma)
@@ -131,23 +126,28 @@ void TFrmQuickDiarioPresenca50::criaDetalhe() {
                  TextStyle{.points = 5.5, .bold = true}, Qt::AlignCenter);
 
     // The footer under the row that closes a block.
-    const TextStyle rodape{.points = 7};
-    const TextStyle rodapeNegrito{.points = 7, .bold = true};
-    auto add = [&](int i, double x, double y, double w, const QString& texto, const TextStyle& s,
-                   Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
-        b.add<Label>(kRodapes[i], QRectF(x, y, w, 4), texto, s, a);
-    };
-    add(0, 110, 8, 20, QStringLiteral("Ano Letivo:"), rodapeNegrito);
-    add(1, 130, 8, 60, {}, rodape);
-    add(2, 110, 13, 20, QStringLiteral("Turma:"), rodapeNegrito);
-    add(3, 130, 13, 60, {}, rodape);
-    add(4, 110, 18, 20, QStringLiteral("Disc.:"), rodapeNegrito);
-    add(5, 130, 18, 60, {}, rodape);
-    add(6, 0, 36, 55, QStringLiteral("Obs: PARA O CONSELHO DE CLASSE"), rodapeNegrito);
-    add(7, 56, 36, 48, QStringLiteral("ENCERRADO EM: ____/ ____/ _____"), rodape);
-    b.add<Shape>(kRodapes[8], QRectF(105, 36, 45, 0), ShapeKind::HorizontalLine);
-    add(9, 105, 36.5, 45, QStringLiteral("Assinatura do Professor"), rodape, Qt::AlignCenter);
-    add(10, 152, 36, 38, QStringLiteral("DATA: ____/ ____/ _____"), rodape);
+    rodape_.emplace(b,
+                    NomesDoRodape{.rotuloAno = "QrRodapeAno",
+                                  .ano = "QrAnoLetivo1",
+                                  .rotuloTurma = "QrRodapeTurma",
+                                  .turma = "QrTurma1",
+                                  .rotuloDisciplina = "QrRodapeDisc",
+                                  .disciplina = "QrDisciplina1",
+                                  .obs = "QrObs",
+                                  .encerramento = "QrDataEncerramento",
+                                  .linhaAssinatura = "QrAssinaturaLinha",
+                                  .assinatura = "QrAssinatura",
+                                  .data = "QrDataEncerramento1"},
+                    DesenhoDoRodape{.detalhes = {110, 8},
+                                    .passo = 5,
+                                    .valor = 60,
+                                    .linhaY = 36,
+                                    .obsLargura = 55,
+                                    .encerramentoX = 56,
+                                    .assinaturaX = 105,
+                                    .assinaturaLargura = 45,
+                                    .data = {152, 36, 38, 4},
+                                    .textoData = "DATA: ____/ ____/ _____"});
 }
 
 void TFrmQuickDiarioPresenca50::antesDeImprimir() {
@@ -182,9 +182,7 @@ void TFrmQuickDiarioPresenca50::antesDeImprimir() {
     texto("QrEmissao", QStringLiteral("Emissão: %1 (%2)")
                            .arg(QString::fromStdString(DataAtual().dateText()),
                                 QString::fromStdString(HoraAtual().timeText())));
-    texto("QrAnoLetivo1", Q(login_.ano));
-    texto("QrTurma1", turma);
-    texto("QrDisciplina1", disciplina);
+    rodape_->preenche(Q(login_.ano), turma, disciplina);
 }
 
 void TFrmQuickDiarioPresenca50::preencheCabecalho() {
@@ -216,8 +214,7 @@ bool TFrmQuickDiarioPresenca50::proximaLinha() {
 
 void TFrmQuickDiarioPresenca50::mostraLinha(const LinhaPresenca& linha) {
     detalhe_->setHeight(linha.rodape ? kRodape : kLinha);
-    for (const QString& nome : kRodapes)
-        report_.find(nome)->setEnabled(linha.rodape);
+    rodape_->mostra(linha.rodape);
     report_.item<Label>(QStringLiteral("QRCHAMADA")).setCaption(Q(linha.chamada));
     report_.item<Label>(QStringLiteral("QRDESCRICAO")).setCaption(Q(linha.nome));
     report_.item<Label>(QStringLiteral("QRSITUACAO")).setCaption(QString::fromStdString(linha.faixa));

@@ -3,9 +3,12 @@
 #include "classroom/class_context.h"
 #include "report/report.h"
 #include "reports/diario_presenca.h"
+#include "reports/diary_footer.h"
 #include "server/tdm.h"
 
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -44,10 +47,11 @@ private:
     QString pasta_;
     report::Report report_;
     report::Band* detalhe_ = nullptr;
-    std::vector<BlocoPresenca> blocos_; // what this run prints
-    size_t bloco_ = 0;                  // block being printed
-    size_t linha_ = 0;                  // next row of the block
-    bool depoisDoRodape_ = false;       // the row printed last carried the footer
+    std::optional<RodapeDoDiario> rodape_; // under the row that closes a block
+    std::vector<BlocoPresenca> blocos_;    // what this run prints
+    size_t bloco_ = 0;                     // block being printed
+    size_t linha_ = 0;                     // next row of the block
+    bool depoisDoRodape_ = false;          // the row printed last carried the footer
 };
 
 } // namespace cadernal

@@ -1,7 +1,7 @@
 // Round trips, time and size of the printed diaries of the demo school's big class (55 call
 // numbers), over loopback or behind an injected round-trip time: the attendance diary of its
-// first 50 students against 120 lessons of a bimester to PDF, the diary printing screen's
-// documents read together, and each written to PDF.
+// first 50 students against 120 lessons of a bimester to PDF, the diary printing screen's four
+// documents (the grade stub of the same bimester with them) read together, and each written to PDF.
 //
 //   bench_printing [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
 #include "bench/support/bench_login.h"
@@ -100,15 +100,17 @@ int main(int argc, char** argv) {
     std::vector<DocumentoDoDiario> documentos;
     bench::ActionRecord leitura = school.measure(dm.CONEXAO_CLIENT, "printing.diary_documents_read", [&] {
         documentos = PreparaDiario(dm, turma, kBimestre,
-                                   {.presenca = true, .conteudo = true, .avaliacao = true}, dir.path());
+                                   {.presenca = true, .conteudo = true, .avaliacao = true, .canhoto = true},
+                                   dir.path(), kBimestre);
     });
     leitura.extra = {{"documents", double(documentos.size())}};
     report.add(leitura);
     for (const DocumentoDoDiario& d : documentos) {
         const QString arquivo = dir.filePath(NomeDoPdf({d.nome}));
-        const std::string acao = d.nome == QStringLiteral("Frequência") ? "printing.pdf_attendance_diary"
-                                 : d.nome == QStringLiteral("Conteúdo") ? "printing.pdf_contents_legend"
-                                                                        : "printing.pdf_evaluation_diary";
+        const std::string acao = d.nome == QStringLiteral("Frequência")  ? "printing.pdf_attendance_diary"
+                                 : d.nome == QStringLiteral("Conteúdo")  ? "printing.pdf_contents_legend"
+                                 : d.nome == QStringLiteral("Avaliação") ? "printing.pdf_evaluation_diary"
+                                                                         : "printing.pdf_grade_stub";
         bench::ActionRecord record = school.measure(dm.CONEXAO_CLIENT, acao, [&] { emPdf(d, arquivo); });
         figuras(record, arquivo);
         report.add(record);

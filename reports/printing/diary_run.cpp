@@ -4,38 +4,17 @@
 #include "classroom/period_rules.h"
 #include "evaluation/evaluation_diary.h"
 #include "evaluation/sheet_builder.h"
+#include "grades/grade_sheet_builder.h"
+#include "reports/diario_canhoto.h"
+#include "server/server_action.h"
 
 namespace cadernal {
 
 namespace {
 
-const std::string kResultadoFinal = "RESULTADO FINAL";
-
 // The attendance sheet's lesson date: the diaries take their columns from the period's lessons,
 // so it only fills the sheet's date column.
 const DateTime kDataDoDiario = DateTime::fromDate(2015, 1, 1);
-
-// The planned and given lessons of a period from the subject's lessons row; a semester adds its
-// two bimesters.
-std::pair<int32_t, int32_t> AulasDoPeriodo(TDM& dm, const ClassSelection& s, const std::string& codigo) {
-    DataSet& aulas = dm.Cds_Aulas;
-    if (!aulas.active() || !aulas.locate("ID_TURMA;ID_MATERIA", {Value(s.idTurma), Value(s.idMateria)}))
-        return {0, 0};
-    std::vector<std::string> bimestres;
-    if (PeriodoBimestral(codigo))
-        bimestres = {codigo};
-    else if (codigo == "R")
-        bimestres = {"1", "2"};
-    else if (codigo == "F")
-        bimestres = {"3", "4"};
-    int32_t previstas = 0;
-    int32_t dadas = 0;
-    for (const std::string& b : bimestres) {
-        previstas += aulas.FieldByName("AULASPREVISTAS" + b).asInteger();
-        dadas += aulas.FieldByName("AULASDADAS" + b).asInteger();
-    }
-    return {previstas, dadas};
-}
 
 void Leituras(TDM& dm, const ClassContext& ctx, const std::string& bimestre, const DocumentosDoDiario& d) {
     const LoginContext& l = ctx.login;
@@ -65,16 +44,6 @@ void Leituras(TDM& dm, const ClassContext& ctx, const std::string& bimestre, con
 
 } // namespace
 
-std::vector<std::string> ListaPeriodosDoDiario(int quantBim, bool fechamentoSemestral) {
-    std::vector<std::string> lista = ListaPeriodos(quantBim, fechamentoSemestral && quantBim == 4);
-    lista.push_back(kResultadoFinal);
-    return lista;
-}
-
-std::string CodigoDoDiario(const std::string& item) {
-    return item == kResultadoFinal ? "O" : CodigoPeriodo(item);
-}
-
 DocumentosDoDiario DocumentosDoPeriodo(const std::string& codigo) {
     if (!PeriodoBimestral(codigo) && !PeriodoSemestral(codigo))
         return {}; // the final result, or no period chosen
@@ -83,23 +52,44 @@ DocumentosDoDiario DocumentosDoPeriodo(const std::string& codigo) {
 
 std::vector<DocumentoDoDiario> PreparaDiario(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
                                              const DocumentosDoDiario& pedidos,
-                                             const QString& pastaDoPrograma) {
+                                             const QString& pastaDoPrograma,
+                                             const std::string& bimestreDoCanhoto) {
     const DocumentosDoDiario oferecidos = DocumentosDoPeriodo(bimestre);
     const DocumentosDoDiario d{.presenca = pedidos.presenca && oferecidos.presenca,
                                .conteudo = pedidos.conteudo && oferecidos.conteudo,
-                               .avaliacao = pedidos.avaliacao && oferecidos.avaliacao};
+                               .avaliacao = pedidos.avaliacao && oferecidos.avaliacao,
+                               .canhoto = pedidos.canhoto && !bimestre.empty() && !bimestreDoCanhoto.empty()};
     std::vector<DocumentoDoDiario> documentos;
-    if (!d.presenca && !d.conteudo && !d.avaliacao)
+    if (!d.presenca && !d.conteudo && !d.avaliacao && !d.canhoto)
         return documentos;
-    dm.fetchTogether([&] { Leituras(dm, ctx, bimestre, d); });
-
+    const LoginContext& l = ctx.login;
     const ClassSelection& s = ctx.selection;
-    const auto [previstas, dadas] = AulasDoPeriodo(dm, s, bimestre);
+    ServerAction leitura = dm.beginAction();
+    dm.fetchWith(leitura, [&] {
+        Leituras(dm, ctx, bimestre, d);
+        if (d.canhoto) {
+            Leituras_NotasdaTurma(dm, ctx);
+            dm.Cds_Dados_ConfiguracaodoAno(l.idEmpresa, l.idExercicio);
+        }
+    });
+    // The stub's period may differ from the diary's: its distribution rows come apart.
+    std::unique_ptr<DataSet> distribuicaoDoCanhoto;
+    if (d.canhoto) {
+        distribuicaoDoCanhoto = dm.twin("Cds_AvaliacaoDistribuidaTurma");
+        dm.addOpen(leitura, *distribuicaoDoCanhoto,
+                   {{"pIDEMPRESA", Value(l.idEmpresa)},
+                    {"pIDEXERCICIO", Value(l.idExercicio)},
+                    {"pIDTURMA", Value(s.idTurma)},
+                    {"pBIMESTRE", Value(bimestreDoCanhoto)}});
+    }
+    leitura.send();
+
+    const auto aulas = LocalizaAulasDoPeriodo(dm.Cds_Aulas, s, bimestre).value_or(AulasDoPeriodo{});
     EmissaoDoDiario e{.bimestre = bimestre,
                       .nomeProfessor = ctx.login.nomeProfessor,
                       .conferencia = PeriodoAberto(dm.Cds_AvaliacaoDistribuidaTurma, s.idMateria),
-                      .aulasPrevistas = std::to_string(previstas),
-                      .aulasDadas = std::to_string(dadas),
+                      .aulasPrevistas = std::to_string(aulas.previstas),
+                      .aulasDadas = std::to_string(aulas.dadas),
                       .pastaDoPrograma = pastaDoPrograma};
     if (d.presenca || d.conteudo) {
         // The sheet of a semester lists by the points read; the lessons row stands on the subject.
@@ -121,6 +111,20 @@ std::vector<DocumentoDoDiario> PreparaDiario(TDM& dm, const ClassContext& ctx, c
             documentos.push_back({QStringLiteral("Avaliação"), [&dm, ctx, e](const SaidaDoRelatorio& saida) {
                                       ImprimeDiarioAvaliacao(dm, ctx, e, saida);
                                   }});
+    }
+    if (d.canhoto) {
+        Monta_NotasdaTurmaLida(dm, ctx);
+        const std::string poncon = LocalizaMateriaDoCanhoto(dm, ctx)
+                                       ? dm.Cds_MateriaProfessor.FieldByName("PONCON").asString()
+                                       : std::string();
+        const bool conferencia =
+            ConferenciaDoCanhoto(*distribuicaoDoCanhoto, s.idMateria, poncon, bimestreDoCanhoto);
+        if (!dm.Cds_DigitacaoNota.isEmpty())
+            documentos.push_back({QStringLiteral("Canhoto"),
+                                  [&dm, ctx, bimestreDoCanhoto, conferencia](const SaidaDoRelatorio& saida) {
+                                      EmiteCanhoto(dm, ctx, bimestreDoCanhoto, conferencia, saida);
+                                  },
+                                  true});
     }
     return documentos;
 }

@@ -187,11 +187,12 @@ bool TFrmImpressaoDiario::emite(const std::function<void(const DocumentoDoDiario
     }
     const DocumentosDoDiario pedidos{.presenca = BoxPresenca->isChecked(),
                                      .conteudo = BoxConteudo->isChecked(),
-                                     .avaliacao = BoxAvaliacao->isChecked()};
+                                     .avaliacao = BoxAvaliacao->isChecked(),
+                                     .canhoto = BoxCanhoto->isChecked()};
     try {
         for (const DocumentoDoDiario& documento :
              PreparaDiario(dm_, ClassContext{Login(), Selecao()}, aBimestre, pedidos,
-                           QCoreApplication::applicationDirPath()))
+                           QCoreApplication::applicationDirPath(), aBimestre1))
             usa(documento);
     } catch (const std::exception& e) {
         Dialogs::instance().error(kTitulo, QStringLiteral("Atenção, a impressão parou: %1").arg(e.what()));
@@ -201,13 +202,7 @@ bool TFrmImpressaoDiario::emite(const std::function<void(const DocumentoDoDiario
 }
 
 void TFrmImpressaoDiario::ActImprimirExecute() {
-    if (!emite([this](const DocumentoDoDiario& d) { d.emite(NaVisualizacao(this)); }))
-        return;
-    // The grade stub comes with the grade sheet.
-    if (BoxCanhoto->isChecked() && !aBimestre.empty() && !aBimestre1.empty())
-        Dialogs::instance().information(
-            kTitulo,
-            QStringLiteral("Atenção, a impressão do Canhoto ainda não está disponível nesta versão !!!..."));
+    emite([this](const DocumentoDoDiario& d) { d.emite(NaVisualizacao(this)); });
 }
 
 void TFrmImpressaoDiario::ActSalvarPdfExecute() {
@@ -224,10 +219,10 @@ void TFrmImpressaoDiario::ActSalvarPdfExecute() {
         return;
     }
     const ClassSelection& s = Selecao();
-    const QStringList nome{QStringLiteral("Turma %1").arg(s.idTurma), QString::fromStdString(s.materia),
-                           NomeDoPeriodo(ComboBIMESTRE->currentText())};
+    const QStringList turma{QStringLiteral("Turma %1").arg(s.idTurma), QString::fromStdString(s.materia)};
     const bool completo = emite([&](const DocumentoDoDiario& d) {
-        d.emite([&](report::Report& r) { pasta.salva(nome + QStringList{d.nome}, r); });
+        const QString periodo = NomeDoPeriodo((d.doCanhoto ? ComboBIMESTRE1 : ComboBIMESTRE)->currentText());
+        d.emite([&](report::Report& r) { pasta.salva(turma + QStringList{periodo, d.nome}, r); });
     });
     if (completo || !pasta.salvos().isEmpty())
         Dialogs::instance().information(kTitulo, pasta.mensagem());
