@@ -20,6 +20,7 @@
 #include "ui/dialogs.h"
 #include "ui/form_routines.h"
 #include "ui/input_controls.h"
+#include "ui/named_controls.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -47,19 +48,6 @@ void Avisa(const std::string& text) {
     Dialogs::instance().warning(kTitulo, Q(text));
 }
 
-TEdit* Caixa(const QString& name, QWidget* parent) {
-    auto* edit = new TEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QLabel* Rotulo(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 TFrmNotas::TFrmNotas(TDM& dm, QWidget* owner) : OpeningDialog(owner), dm_(dm) {
@@ -71,28 +59,25 @@ TFrmNotas::TFrmNotas(TDM& dm, QWidget* owner) : OpeningDialog(owner), dm_(dm) {
     ColoreFormulario(this);
 }
 
-QAction* TFrmNotas::acao(const char* name, const QKeySequence& key, const QString& caption,
-                         void (TFrmNotas::*execute)()) {
-    return MakeAction(this, name, caption, key, [this, execute] { (this->*execute)(); });
-}
-
 void TFrmNotas::criaAcoes() {
     using T = TFrmNotas;
-    ActBuscaNota = acao("ActBuscaNota", Qt::Key_F2, "F2-&Buscar as Notas", &T::ActBuscaNotaExecute);
-    ActLancamentoNota =
-        acao("ActLancamentoNota", Qt::Key_F3, "F3-Lançamento de &Notas", &T::ActLancamentoNotaExecute);
-    ActLancamentoRecuperacao = acao("ActLancamentoRecuperacao", Qt::Key_F4, "F4-Lançamento Recuperação",
-                                    &T::ActLancamentoRecuperacaoExecute);
-    ActExclusaodeNotas =
-        acao("ActExclusaodeNotas", Qt::Key_F5, "F5-Exclusão de Notas (Bim.)", &T::ActExclusaodeNotasExecute);
-    ActExcluirMateria =
-        acao("ActExcluirMateria", Qt::Key_F6, "F6-Excluir Toda a Matéria", &T::ActExcluirMateriaExecute);
-    ActEntregue1 = acao("ActEntregue1", Qt::Key_F8, "[[ F8 ]] - Chama a Tela de Mapa de Digitação de Notas",
-                        &T::ActEntregaExecute);
-    ActImpressaoCanhoto =
-        acao("ActImpressaoCanhoto", Qt::Key_F9, "F9-Emissão de Canhoto", &T::ActImpressaoCanhotoExecute);
-    ActSair = acao("ActSair", Qt::Key_F10, "F10-&Sair", &T::ActSairExecute);
-    ActEntrega = acao("ActEntrega", QKeySequence(Qt::CTRL | Qt::Key_T), "", &T::ActEntregaExecute);
+    ActBuscaNota =
+        MakeAction(this, "ActBuscaNota", "F2-&Buscar as Notas", Qt::Key_F2, &T::ActBuscaNotaExecute);
+    ActLancamentoNota = MakeAction(this, "ActLancamentoNota", "F3-Lançamento de &Notas", Qt::Key_F3,
+                                   &T::ActLancamentoNotaExecute);
+    ActLancamentoRecuperacao = MakeAction(this, "ActLancamentoRecuperacao", "F4-Lançamento Recuperação",
+                                          Qt::Key_F4, &T::ActLancamentoRecuperacaoExecute);
+    ActExclusaodeNotas = MakeAction(this, "ActExclusaodeNotas", "F5-Exclusão de Notas (Bim.)", Qt::Key_F5,
+                                    &T::ActExclusaodeNotasExecute);
+    ActExcluirMateria = MakeAction(this, "ActExcluirMateria", "F6-Excluir Toda a Matéria", Qt::Key_F6,
+                                   &T::ActExcluirMateriaExecute);
+    ActEntregue1 = MakeAction(this, "ActEntregue1", "[[ F8 ]] - Chama a Tela de Mapa de Digitação de Notas",
+                              Qt::Key_F8, &T::ActEntregaExecute);
+    ActImpressaoCanhoto = MakeAction(this, "ActImpressaoCanhoto", "F9-Emissão de Canhoto", Qt::Key_F9,
+                                     &T::ActImpressaoCanhotoExecute);
+    ActSair = MakeAction(this, "ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
+    ActEntrega =
+        MakeAction(this, "ActEntrega", "", QKeySequence(Qt::CTRL | Qt::Key_T), &T::ActEntregaExecute);
 }
 
 QWidget* TFrmNotas::criaCabecalho() {
@@ -104,7 +89,7 @@ QWidget* TFrmNotas::criaCabecalho() {
     LabelCURSO = Cabecalho->LabelCurso;
     LblMateria = Cabecalho->LblMateria;
     LblTIPONOTA = Cabecalho->LblTIPONOTA;
-    LabelSALA = Rotulo("LabelSALA", Cabecalho);
+    LabelSALA = NamedLabel("LabelSALA", Cabecalho);
     connect(Cabecalho, &ClassHeader::classRequested, ActEntrega, &QAction::trigger);
     connect(Cabecalho, &ClassHeader::classEntered, this, [this] {
         EditIDTURMA->clear();
@@ -127,8 +112,8 @@ QWidget* TFrmNotas::criaPainelAulas() {
     g->addWidget(new QLabel("Aulas Previstas / Aulas Dadas:", PainelAulas), 0, 0, 1, 4);
     g->addWidget(new QLabel("Canhoto Entregue:", PainelAulas), 3, 0);
     for (int n = 1; n <= 4; ++n) {
-        EditAP[n - 1] = Caixa(QString("EditAP%1").arg(n), PainelAulas);
-        EditAD[n - 1] = Caixa(QString("EditAD%1").arg(n), PainelAulas);
+        EditAP[n - 1] = NamedEdit(QString("EditAP%1").arg(n), PainelAulas, true);
+        EditAD[n - 1] = NamedEdit(QString("EditAD%1").arg(n), PainelAulas, true);
         ComboB[n - 1] = new TComboBox(PainelAulas);
         ComboB[n - 1]->setObjectName(QString("ComboB%1").arg(n));
         ComboB[n - 1]->addItems({"NÃO", "SIM"});
@@ -138,12 +123,12 @@ QWidget* TFrmNotas::criaPainelAulas() {
         g->addWidget(EditAD[n - 1], 2, n + 4);
         g->addWidget(ComboB[n - 1], 3, n);
     }
-    EditAPR = Caixa("EditAPR", PainelAulas);
-    EditADR = Caixa("EditADR", PainelAulas);
-    EditAPF = Caixa("EditAPF", PainelAulas);
-    EditADF = Caixa("EditADF", PainelAulas);
-    EditAPO = Caixa("EditAPO", PainelAulas);
-    EditADO = Caixa("EditADO", PainelAulas);
+    EditAPR = NamedEdit("EditAPR", PainelAulas, true);
+    EditADR = NamedEdit("EditADR", PainelAulas, true);
+    EditAPF = NamedEdit("EditAPF", PainelAulas, true);
+    EditADF = NamedEdit("EditADF", PainelAulas, true);
+    EditAPO = NamedEdit("EditAPO", PainelAulas, true);
+    EditADO = NamedEdit("EditADO", PainelAulas, true);
     g->addWidget(new QLabel("1º Semestre", PainelAulas), 4, 0);
     g->addWidget(EditAPR, 4, 1);
     g->addWidget(EditADR, 4, 2);
@@ -165,8 +150,8 @@ void TFrmNotas::criaControles() {
     auto* legenda = new QGridLayout;
     legenda->addWidget(new QLabel("CONCEITOS:", this), 0, 0);
     for (int i = 0; i < 6; ++i) {
-        LabelConceito[i] = Rotulo(QString("LabelConceito%1").arg(i + 1), this);
-        LabelDesc[i] = Rotulo(QString("LabelDesc%1").arg(i + 1), this);
+        LabelConceito[i] = NamedLabel(QString("LabelConceito%1").arg(i + 1), this);
+        LabelDesc[i] = NamedLabel(QString("LabelDesc%1").arg(i + 1), this);
         legenda->addWidget(LabelConceito[i], i % 3, 1 + 2 * (i / 3));
         legenda->addWidget(LabelDesc[i], i % 3, 2 + 2 * (i / 3));
     }
@@ -184,7 +169,7 @@ void TFrmNotas::criaControles() {
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BotaoConfirmar, BotaoCancelar, BotaoExcluir, BotaoConteudo, BitBtn2})
         botoes->addWidget(b);
-    LblSituacao = Rotulo("LblSituacao", this);
+    LblSituacao = NamedLabel("LblSituacao", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criaCabecalho());

@@ -79,8 +79,6 @@ private:
     QWidget* criaCabecalho();
     QWidget* criaPainelAulas();
     void criaControles();
-    QAction* acao(const char* name, const QKeySequence& key, const QString& caption,
-                  void (TFrmNotas::*execute)());
     ClassContext contexto() const;
     bool comLinhas() const;
     int quantBim() const;
