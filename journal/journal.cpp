@@ -59,7 +59,7 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS pendente ("
 } // namespace
 
 Journal::Journal(std::string path) : path_(std::move(path)) {
-    // Made for its user alone before SQLite opens it; SQLite gives its side files the same mode.
+    // Made for its user alone before SQLite opens it; SQLite gives its side files (-wal, -shm) the same mode.
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         throw std::runtime_error("Não foi possível abrir o arquivo de lançamentos pendentes " + path_ + ": " +
@@ -73,7 +73,7 @@ Journal::Journal(std::string path) : path_(std::move(path)) {
         SQLITE_OK)
         fail("abrir");
     sqlite3_busy_timeout(db_, 5000);
-    exec("PRAGMA journal_mode=DELETE");
+    exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec(kSchema);
 }

@@ -108,9 +108,12 @@ TEST_F(JournalTest, SavesTypedOfflineAreKeptAndStoredOnceInOrderAfterTheProgramO
     ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[0].descricao, "Notas de avaliação, turma 30, matéria 5, bimestre 1");
     EXPECT_NE(kept[0].actionId, kept[2].actionId);
-    struct stat modo {};
-    ASSERT_EQ(::stat(arquivo.c_str(), &modo), 0);
-    EXPECT_EQ(modo.st_mode & 0777, 0600u) << "readable by the teacher only";
+    for (const char* lado : {"", "-wal", "-shm"}) {
+        struct stat modo {};
+        if (::stat((arquivo + lado).c_str(), &modo) == 0 || *lado == '\0') {
+            EXPECT_EQ(modo.st_mode & 0777, 0600u) << arquivo + lado << ": readable by the teacher only";
+        }
+    }
 
     // The program closes with the journal; another program opens it and logs in once the
     // server is back.
