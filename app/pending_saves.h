@@ -47,6 +47,7 @@ public:
 
     // ActionJournal: a save the data module could not send.
     void keep(const PendingAction& action) override;
+    bool waiting() const override { return pendentes_ > 0; }
 
 signals:
     // The counts changed (a save kept, sent, refused or discarded).

@@ -36,6 +36,7 @@ public:
     Journal& operator=(const Journal&) = delete;
 
     void keep(const PendingAction& action) override;
+    bool waiting() const override { return count(JournalEntry::Estado::Pendente) > 0; }
 
     std::vector<JournalEntry> entries() const; // in order
     int count(JournalEntry::Estado estado) const;

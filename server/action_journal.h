@@ -20,6 +20,10 @@ public:
     virtual ~ActionJournal() = default;
     // Keeps the action durably; raises when it could not be kept.
     virtual void keep(const PendingAction& action) = 0;
+    // Whether kept saves still wait to be sent: a new save that may wait queues behind them
+    // instead of overtaking them (a later mark of a student stored before an earlier one would be
+    // overwritten by it).
+    virtual bool waiting() const = 0;
 };
 
 } // namespace cadernal

@@ -69,6 +69,11 @@ ServerAction::Delivery ServerAction::send() {
     const std::string steps = writes_ ? message_codec::encode(action) : std::string();
     if (writes_)
         action.actionId = ids_.idFor(steps);
+    if (mayWait_ && writes_ && hooks_.journal && hooks_.journal->waiting() &&
+        keep(action, steps,
+             TransportError(
+                 "Servidor desconectado: há lançamentos pendentes que ainda não chegaram ao servidor.")))
+        return Delivery::Pending;
     Reply reply;
     try {
         reply = exchange(action);

@@ -66,8 +66,10 @@ public:
     // naming its dataset; a lost link TransportError (LoginLost when the login is gone), unless
     // the action may wait and the journal kept it: then the change logs are merged as stored,
     // the datasets it would have read are closed (read again by the next write) and Pending is
-    // answered. An action that changes a row still waiting in the journal (its key a
-    // placeholder) is never kept: it depends on a save the server has not stored yet.
+    // answered. While the journal holds saves not sent yet, a save that may wait goes straight
+    // behind them, unsent, so that saves reach the server in the order they were made. An action
+    // that changes a row still waiting in the journal (its key a placeholder) is never kept: it
+    // depends on a save the server has not stored yet.
     Delivery send();
 
     // Sends a request kept earlier, as it was made, under its own id (with a renewed login when

@@ -115,29 +115,35 @@ TEST_F(JournalTest, SavesTypedOfflineAreKeptAndStoredOnceInOrderAfterTheProgramO
         }
     }
 
-    // The program closes with the journal; another program opens it and logs in once the
-    // server is back.
+    // The server is back before the journal was sent: a new save queues behind the others
+    // instead of overtaking them.
+    Volta(dm.CONEXAO_CLIENT);
+    EXPECT_TRUE(Grava(402, "02", "1"));
+    EXPECT_EQ(Pendentes(), 4);
+
+    // The program closes with the journal; another program opens it and logs in.
     dm.journal = nullptr;
     journal.reset();
     EXPECT_EQ(Pontos(401), "3.25") << "nothing reached the server";
+    EXPECT_EQ(Pontos(402), "4");
     TDM outro;
-    Volta(outro.CONEXAO_CLIENT);
     live.pointAt(outro.CONEXAO_CLIENT);
     outro.CONEXAO_CLIENT.setParam("Port", std::to_string(denovo->port()));
     LiveSchool::logIn(outro.CONEXAO_CLIENT);
     journal = std::make_unique<Journal>(arquivo);
-    EXPECT_EQ(Pendentes(), 3);
+    EXPECT_EQ(Pendentes(), 4);
 
     const uint64_t antes = outro.CONEXAO_CLIENT.roundTrips();
     const EnvioPendentes envio = JournalSender(outro, *journal).sendAll();
-    EXPECT_EQ(outro.CONEXAO_CLIENT.roundTrips() - antes, 3u) << "one round trip a save";
-    EXPECT_EQ(envio.gravadas, 3);
+    EXPECT_EQ(outro.CONEXAO_CLIENT.roundTrips() - antes, 4u) << "one round trip a save";
+    EXPECT_EQ(envio.gravadas, 4);
     EXPECT_EQ(envio.recusadas, 0);
     EXPECT_FALSE(envio.interrompido) << envio.erro;
     EXPECT_EQ(Pendentes(), 0);
     EXPECT_TRUE(journal->entries().empty());
     EXPECT_EQ(Pontos(401), "3.5") << "in the order typed";
     EXPECT_EQ(Pontos(408), "2") << "the new record stored once";
+    EXPECT_EQ(Pontos(402), "1");
 
     // Sending again finds nothing to send.
     EXPECT_EQ(JournalSender(outro, *journal).sendAll().gravadas, 0);
