@@ -2,9 +2,11 @@
 
 #include "app/atualizacao_programa.h"
 #include "app/cria_formulario.h"
+#include "app/frm_pendentes.h"
 #include "app/frm_senha.h"
 #include "app/login_rules.h"
 #include "app/menu_layout.h"
+#include "app/pending_saves.h"
 #include "common/formats.h"
 #include "platform/document_opener.h"
 #include "platform/internet_check.h"
@@ -23,6 +25,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +57,12 @@ TMenuDigitacao::TMenuDigitacao(MenuDigitacaoSetup setup, QWidget* parent)
     criaAcoes();
     criaRibbon();
     criaCorpo();
+    LblPendentes = new QLabel(this);
+    LblPendentes->setObjectName(QStringLiteral("LblPendentes"));
+    LblPendentes->hide();
+    statusBar()->addPermanentWidget(LblPendentes);
+    if (dm_ != nullptr)
+        pendentes_ = new PendingSaves(*dm_, this, LblPendentes);
 
     TimeCabeca = new QTimer(this);
     TimeCabeca->setObjectName(QStringLiteral("TimeCabeca"));
@@ -94,6 +104,10 @@ void TMenuDigitacao::showEvent(QShowEvent* event) {
 }
 
 void TMenuDigitacao::closeEvent(QCloseEvent* event) {
+    if (pendentes_ != nullptr && !pendentes_->podeFechar()) {
+        event->ignore();
+        return;
+    }
     if (dm_ != nullptr)
         LiberaAcesso();
     if (a != 0 && b != 0) {
@@ -158,6 +172,8 @@ void TMenuDigitacao::MostraLogin() {
         RbMenuPrincipal->setCaption(QStringLiteral("Menu Principal - Cadernal: ") +
                                     QString::fromStdString(Login().nomeProfessor));
         LblNomedaEscola->setText(QString::fromStdString(Login().nomeEscola));
+        if (ambiente_.settings)
+            pendentes_->abre(QFileInfo(ambiente_.settings->fileName()).absolutePath(), Login());
     } else {
         close();
     }
@@ -179,6 +195,7 @@ void TMenuDigitacao::ActSenhaExecute() {
     if (dm_ == nullptr || !dm_->Cds_ProfessorLogadoporProf.active())
         return;
     LiberaAcesso();
+    pendentes_->fecha(); // kept for the teacher's next login
     MostraLogin();
 }
 
@@ -203,6 +220,13 @@ void TMenuDigitacao::ActSairExecute() {
 
 void TMenuDigitacao::ActHelpExecute() {
     OpenDocument(QStringLiteral("Help_Docentra.pdf"));
+}
+
+void TMenuDigitacao::ActPendentesExecute() {
+    if (pendentes_ == nullptr)
+        return;
+    TFrmPendentes painel(*pendentes_, this);
+    painel.exec();
 }
 
 void TMenuDigitacao::AbreTela(const ScreenAction& screen) {
@@ -238,6 +262,12 @@ void TMenuDigitacao::criaAcoes() {
     connect(findChild<QAction*>("ActSair"), &QAction::triggered, this, &TMenuDigitacao::ActSairExecute);
     connect(findChild<QAction*>("ActSenha"), &QAction::triggered, this, &TMenuDigitacao::ActSenhaExecute);
     connect(findChild<QAction*>("ActHelp"), &QAction::triggered, this, &TMenuDigitacao::ActHelpExecute);
+    connect(findChild<QAction*>("ActPendentes"), &QAction::triggered, this,
+            &TMenuDigitacao::ActPendentesExecute);
+    connect(findChild<QAction*>("ActEnviarPendentes"), &QAction::triggered, this, [this] {
+        if (pendentes_ != nullptr)
+            pendentes_->envia(true);
+    });
     for (const ScreenAction& screen : screens_) {
         if (auto* action = findChild<QAction*>(screen.action))
             connect(action, &QAction::triggered, this, [this, &screen] { AbreTela(screen); });

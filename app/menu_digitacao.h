@@ -18,6 +18,7 @@ class QTimer;
 
 namespace cadernal {
 
+class PendingSaves;
 class Ribbon;
 class TDM;
 
@@ -56,6 +57,7 @@ public:
     QFrame* Panel1;          // holds the program update's log; hidden on show
     QPlainTextEdit* Memo1;   // the program update's log
     QTimer* TimeCabeca;      // the one-shot start-up timer
+    QLabel* LblPendentes;    // the status bar's count of pending saves, hidden when none
     QString OpenFoto;        // the school picture's file name, once loaded
 
 signals:
@@ -82,6 +84,7 @@ private:
     void LiberaAcesso();
     void trigger(const char* action);
     void ActHelpExecute();
+    void ActPendentesExecute();
     void AbreTela(const ScreenAction& screen);
     void criaAcoes();
     void criaRibbon();
@@ -92,6 +95,7 @@ private:
     DatasetCloser closeDatasets_;                // closes a screen's datasets after it
     TDM* dm_;                                    // the data module of the login, null for the menu alone
     ProgramEnvironment ambiente_;                // the login's outside world
+    PendingSaves* pendentes_ = nullptr;          // the teacher's pending saves (with dm_ only)
     quint16 a = 0;                               // screen width before the switch (0: no switch was made)
     quint16 b = 0;                               // screen height before the switch (0: no switch was made)
 };

@@ -24,6 +24,8 @@ const std::vector<MenuActionDef>& MenuActions() {
         {"ActNotaFinal", "Canhoto de Nota e Falta e Lançamento de Recuperação", ActionListKind::Large,
          "NotaFinal", "", "L"},
         {"ActRelatorioDigitacao", "Impressão de Diário", ActionListKind::Large, "NotaFinal", "", "I"},
+        {"ActEnviarPendentes", "Enviar pendentes", ActionListKind::Large, "Pendentes", "Ctrl+F3", "V"},
+        {"ActPendentes", "Lançamentos pendentes", ActionListKind::Large, "Pendentes", "", "D"},
         {"ActSair", "Sair", ActionListKind::Large, "Finalizar", "", "S"},
         {"ActConceitos16", "Conceitos da Escola", ActionListKind::Small, "Conceitos", "", "O"},
         {"ActTurmadoProfessor", "Turma do(a) Professor(a)", ActionListKind::Small, "Conceitos", "", "T"},
@@ -51,6 +53,7 @@ const std::vector<RibbonGroupDef>& RibbonGroups() {
          {{Large, "ActDigitacaodePresenca"}, {Large, "ActConteudo"}, Separator, {Large, "ActNotaAvaliacao"}}},
         {"Fechamento", {{Large, "ActFechamento"}}},
         {"Nota Final", {{Large, "ActNotaFinal"}, Separator, {Large, "ActRelatorioDigitacao"}}},
+        {"Pendentes", {{Large, "ActEnviarPendentes"}, Separator, {Large, "ActPendentes"}}},
         {"Finalizar", {{Large, "ActSair"}}},
     };
     return groups;
@@ -66,6 +69,11 @@ const std::vector<ScreenTipDef>& MenuScreenTips() {
         {"ActFechamento", "Notas e Faltas",
          "Faz a totalização da quantidade de Aulas dadas e notas lançadas e cria o taleta final."},
         {"ActNotaFinal", "Taleta de Nota e Falta", "Taleta das Notas digitadas."},
+        {"ActEnviarPendentes", "Enviar pendentes",
+         "Envia ao servidor os lançamentos gravados sem conexão, na ordem em que foram digitados."},
+        {"ActPendentes", "Lançamentos pendentes",
+         "Mostra os lançamentos que esperam o servidor e os recusados, com o motivo; um recusado pode ser "
+         "descartado."},
         {"ActSair", "Sair", "Finaliza o sistema."},
     };
     return tips;

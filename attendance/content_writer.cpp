@@ -30,7 +30,7 @@ TextoConteudo ContentWriter::begin() {
     return {c.FieldByName("CONTEUDO").asString(), c.FieldByName("OCORRENCIA").asString()};
 }
 
-void ContentWriter::save(const TextoConteudo& texto) {
+bool ContentWriter::save(const TextoConteudo& texto) {
     DataSet& c = dm_.Cds_Conteudo;
     // After a refused store the row was posted and waits in the change log.
     if (!Editing(c))
@@ -47,7 +47,12 @@ void ContentWriter::save(const TextoConteudo& texto) {
     c.FieldByName("GERMINADA").setAsInteger(1);
     c.FieldByName("STATUS").setAsInteger(1);
     c.post();
-    dm_.Aplica(c);
+    ServerAction acao = dm_.beginAction();
+    acao.apply(c);
+    const std::string escopo = EscopoTurma(ctx_.selection.idTurma, ctx_.selection.idMateria);
+    acao.keepWhenOffline("Conteúdo de " + data_.dateText() + ", " + escopo + ", bimestre " + bimestre_,
+                         escopo);
+    return acao.send() == ServerAction::Delivery::Pending;
 }
 
 void ContentWriter::cancel() {

@@ -28,8 +28,9 @@ public:
     // empty for a new row.
     TextoConteudo begin();
     // Stores the open row with these texts (an empty text is stored as null); raises the
-    // server's refusal with the row still open.
-    void save(const TextoConteudo& texto);
+    // server's refusal with the row still open. When the server cannot be reached the row waits
+    // in the journal of pending saves: answers true then.
+    bool save(const TextoConteudo& texto);
     // Drops the open row's edit; a row refused earlier goes with the next fetch.
     void cancel();
 

@@ -235,9 +235,16 @@ void TFrmConteudo::ActLancarExecute() {
 void TFrmConteudo::ActConfirmarExecute() {
     if (!ActConfirmar->isEnabled() || !escrita_)
         return;
-    escrita_->save(TextoConteudo{MemoConteudo->toPlainText().toStdString(),
-                                 MemoOcorrencia->toPlainText().toStdString()});
+    const bool pendente = escrita_->save(TextoConteudo{MemoConteudo->toPlainText().toStdString(),
+                                                       MemoOcorrencia->toPlainText().toStdString()});
     escrita_.reset();
+    if (pendente) {
+        // Nothing can be read back without the server: the texts stay as typed.
+        escrevendo(false);
+        Avisa("Atenção, sem conexão com o servidor: o conteúdo ficou pendente neste computador e será "
+              "enviado quando a conexão voltar (veja \"Lançamentos pendentes\").");
+        return;
+    }
     const int linha = dm_.Cds_AgrupaPresenca1.recNo();
     ActBuscarExecute();
     if (linha > 0 && linha <= dm_.Cds_AgrupaPresenca1.recordCount())

@@ -49,7 +49,7 @@ void Avisa(const std::string& text) {
 const char* const kAulaAberta = "Atenção, [[ Gravar ou CANCELAR ]] a aula aberta antes de continuar !!!...";
 
 // What F3 stored, for the status line: the lesson, the students and the absences.
-std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada) {
+std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada, bool pendente) {
     int alunos = 0, faltas = 0;
     for (folha.first(); !folha.eof(); folha.next()) {
         if (folha.FieldByName("DATAAULA").isNull())
@@ -59,7 +59,8 @@ std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada) {
             ++faltas;
     }
     return "Aula " + std::to_string(germinada) + " de " + data.dateText() +
-           " gravada: " + std::to_string(alunos) + " aluno(s), " + std::to_string(faltas) + " falta(s).";
+           (pendente ? " pendente, sem conexão (será enviada ao servidor): " : " gravada: ") +
+           std::to_string(alunos) + " aluno(s), " + std::to_string(faltas) + " falta(s).";
 }
 
 TEdit* Data(const char* name, QWidget* parent) {
@@ -513,6 +514,7 @@ TFrmDigitacaoPresenca::Escrita TFrmDigitacaoPresenca::escreve(QAction* acao, con
             Avisa(g.mensagem());
             return Escrita::Parada;
         }
+        pendente_ = g.pendente;
         return Escrita::Gravada;
     }
     return Escrita::NaoConfirmada;
@@ -524,7 +526,7 @@ void TFrmDigitacaoPresenca::ActConfirmarExecute() {
     const int linha = folha.active() ? folha.recNo() : 0;
     const Escrita e = escreve(ActConfirmar, "Atenção, Confirma a Digitação ? ", &LessonWriter::save);
     const std::string resumo =
-        e == Escrita::Gravada ? ResumoGravacao(folha, dataAberta_, germinadaAberta_) : "";
+        e == Escrita::Gravada ? ResumoGravacao(folha, dataAberta_, germinadaAberta_, pendente_) : "";
     if (folha.active() && linha > 0 && linha <= folha.recordCount())
         folha.setRecNo(linha);
     if (e == Escrita::Parada)

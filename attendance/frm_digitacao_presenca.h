@@ -124,6 +124,7 @@ private:
     std::vector<QPushButton*> botoesImpressao_; // the print buttons, on while a lesson is open
     DateTime dataAberta_;                       // the lesson opened by F2
     int32_t germinadaAberta_ = 0;
+    bool pendente_ = false; // the last write waits in the journal of pending saves (no link)
 };
 
 } // namespace cadernal

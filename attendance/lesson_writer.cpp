@@ -1,4 +1,5 @@
 #include "attendance/lesson_writer.h"
+#include "classroom/class_context.h"
 #include "classroom/period_rules.h"
 #include "server/remote/transport_error.h"
 
@@ -190,7 +191,7 @@ void LessonWriter::ensureDistribution() {
     av.post();
 }
 
-void LessonWriter::send() {
+bool LessonWriter::send(std::optional<int32_t> germinada) {
     ServerAction acao = dm_.beginAction();
     bool escreve = false;
     for (DataSet* ds : {&dm_.Cds_PresencaData, &dm_.Cds_Presenca, &dm_.Cds_Conteudo, &dm_.Cds_Aulas,
@@ -201,16 +202,23 @@ void LessonWriter::send() {
         }
     }
     if (!escreve)
-        return; // everything is stored as it is
+        return false; // everything is stored as it is
     // The period's lessons as stored after the write, for the next write's count.
     acao.open(dm_.Cds_AgrupaPresenca);
-    acao.send();
+    if (germinada) {
+        const std::string escopo = EscopoTurma(aula_.idTurma, aula_.idMateria);
+        acao.keepWhenOffline("Presença da aula " + std::to_string(*germinada) + " de " +
+                                 aula_.data.dateText() + ", " + escopo + ", bimestre " + aula_.bimestre,
+                             escopo);
+    }
+    return acao.send() == ServerAction::Delivery::Pending;
 }
 
-Gravacao LessonWriter::sendSheet() {
+Gravacao LessonWriter::sendSheet(int32_t germinada) {
     try {
-        send();
-        return {};
+        Gravacao g;
+        g.pendente = send(germinada);
+        return g;
     } catch (const TransportError& e) {
         return {e.what(), true};
     } catch (const std::exception& e) {
@@ -229,7 +237,7 @@ Gravacao LessonWriter::save() {
     } catch (const std::exception& e) {
         return {e.what(), false};
     }
-    return sendSheet();
+    return sendSheet(aula_.germinada);
 }
 
 Gravacao LessonWriter::copy() {
@@ -244,7 +252,7 @@ Gravacao LessonWriter::copy() {
     } catch (const std::exception& e) {
         return {e.what(), false};
     }
-    return sendSheet();
+    return sendSheet(proxima);
 }
 
 Exclusao LessonWriter::remove() {

@@ -638,6 +638,33 @@ void DataSet::assignKeys(const OutgoingChanges& sent, const std::vector<Assigned
     calcValid_ = false;
 }
 
+void DataSet::replaceKey(const AssignedKey& given) {
+    if (!active())
+        return;
+    auto keyField = std::find_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->def().key; });
+    if (keyField == fields_.end())
+        return;
+    const size_t slot = (*keyField)->slot_;
+    const auto replace = [&](std::vector<Cell>& cells) {
+        if (slot < cells.size() && cells[slot].type() == ValueType::Integer &&
+            cells[slot].integer() == given.placeholder) {
+            cells[slot] = Cell(Value(given.key));
+            return true;
+        }
+        return false;
+    };
+    const uint32_t current = store_.empty() ? 0 : store_.at(pos_).id;
+    for (size_t pos = 0; pos < store_.size(); ++pos) {
+        Record& record = store_.at(pos);
+        replace(record.original);
+        if (replace(record.cells) && store_.ordered())
+            store_.reposition(pos);
+    }
+    if (const std::optional<size_t> at = store_.find(current); at && current != 0)
+        pos_ = *at;
+    calcValid_ = false;
+}
+
 void DataSet::fetchParams() {
     if (!provider_)
         throw DataSetError("'" + name_ + "' não tem provedor de dados");

@@ -117,6 +117,9 @@ public:
     OutgoingChanges outgoingChanges();
     void mergeApplied(const OutgoingChanges& sent, const std::vector<ApplyError>& errors,
                       const std::vector<AssignedKey>& keys, int maxErrors = -1);
+    // Rows whose key field holds the placeholder (a new row stored by a request of its own, such
+    // as a save kept while offline and sent later) take the provider's key, originals included.
+    void replaceKey(const AssignedKey& given);
 
     Params& params() { return params_; }
     Param& paramByName(std::string_view name) { return params_.paramByName(name); }

@@ -3,20 +3,26 @@
 #include "evaluation/subject_rows.h"
 #include "server/remote/transport_error.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace cadernal {
 
 namespace {
 
-// Sends the change logs of the marks and distributed records as one action.
-void Envia(TDM& dm) {
+// Sends the change logs of the marks and distributed records as one action; with `pendente`
+// (what the teacher reads of it) it may wait in the journal. Answers whether it waits there.
+bool Envia(TDM& dm, const std::optional<std::pair<std::string, std::string>>& pendente = std::nullopt) {
     try {
         ServerAction acao = dm.beginAction();
         acao.apply(dm.Cds_AvaliacaoDistribuidaTurma);
         acao.apply(dm.Cds_NotasAvaliacao);
-        if (!acao.empty())
-            acao.send();
+        if (acao.empty())
+            return false;
+        if (pendente)
+            acao.keepWhenOffline(pendente->first, pendente->second);
+        return acao.send() == ServerAction::Delivery::Pending;
     } catch (const TransportError& e) {
         throw std::runtime_error(std::string("Atenção, a conexão com o servidor caiu e a gravação não foi "
                                              "confirmada (") +
@@ -74,7 +80,7 @@ void DefineAvaliacao(TDM& dm, const ClassContext& ctx, const std::string& bimest
     Envia(dm);
 }
 
-void GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao) {
+bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao) {
     DataSet& r = dm.Cds_AvaliacaoDistribuidaTurma;
     if (fechaDistribuicao && LocalizaDistribuicao(dm, ctx, bimestre) &&
         (r.FieldByName("FECHADO").asInteger() != 1 || r.FieldByName("STATUS").asInteger() != 0)) {
@@ -82,8 +88,13 @@ void GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, b
         r.FieldByName("FECHADO").setAsInteger(1);
         r.FieldByName("STATUS").setAsInteger(0);
         r.post();
+        return Envia(dm); // a closing needs the server
     }
-    Envia(dm);
+    // An evaluation's definition left unsent by a failed F2 needs the server as well.
+    if (r.changeCount() > 0)
+        return Envia(dm);
+    const std::string escopo = EscopoTurma(ctx.selection.idTurma, ctx.selection.idMateria);
+    return Envia(dm, std::pair{"Notas de avaliação, " + escopo + ", bimestre " + bimestre, escopo});
 }
 
 } // namespace cadernal

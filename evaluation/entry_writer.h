@@ -27,7 +27,8 @@ void DefineAvaliacao(TDM& dm, const ClassContext& ctx, const std::string& bimest
 
 // F3 and F5: the student's marks record (posted by the caller) in one action, with the
 // distributed record of the bimester closed (FECHADO 1, STATUS 0) in the same action when
-// `fechaDistribuicao`; nothing is sent when neither has anything to store.
-void GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao);
+// `fechaDistribuicao`; nothing is sent when neither has anything to store. Marks alone, the
+// closing aside, wait in the journal when the server cannot be reached: answers true then.
+bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao);
 
 } // namespace cadernal

@@ -469,7 +469,7 @@ void TFrmDigitacaoAvaliacao::avanca() {
 bool TFrmDigitacaoAvaliacao::grava(bool fechaDistribuicao) {
     try {
         BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
-        GravaNotas(dm_, contexto(), aBIMESTRE, fechaDistribuicao);
+        pendente_ = GravaNotas(dm_, contexto(), aBIMESTRE, fechaDistribuicao);
         return true;
     } catch (const std::exception& e) {
         Dialogs::instance().error(kTitulo, QString::fromUtf8(e.what()));
@@ -498,7 +498,7 @@ void TFrmDigitacaoAvaliacao::ActConfirmarExecute() {
     if (!aluno_) {
         // A save that failed: what was typed is sent again.
         if (isEditing() && grava(false))
-            LblSituacao->setText("Gravado.");
+            LblSituacao->setText(pendente_ ? "Pendente: sem conexão, será enviado ao servidor." : "Gravado.");
         return;
     }
     TEdit* caixa = caixaDaNota();
@@ -541,7 +541,8 @@ void TFrmDigitacaoAvaliacao::ActConfirmarExecute() {
     }
     const std::string texto = textoDaNota(c.nota);
     GradeNotas->setMark(a.chamada, texto);
-    LblSituacao->setText(Q("Nota gravada: " + a.chamada + " " + a.nome + " = " + texto));
+    LblSituacao->setText(Q((pendente_ ? "Nota pendente (sem conexão): " : "Nota gravada: ") + a.chamada +
+                           " " + a.nome + " = " + texto));
     avanca();
 }
 

@@ -3,11 +3,32 @@
 #include "server/remote/transport_error.h"
 #include "wire/message_codec.h"
 
+#include <algorithm>
+
 namespace cadernal {
 
-ServerAction::ServerAction(Connection& connection, ActionIds& ids, std::string serverClass,
-                           const std::function<bool()>* renewLogin)
-    : connection_(connection), ids_(ids), serverClass_(std::move(serverClass)), renewLogin_(renewLogin) {}
+namespace {
+
+// Whether a change names its row by a placeholder key: a new row not stored yet.
+bool NamesPlaceholder(const DeltaRow& row) {
+    if (row.kind == DeltaRow::Kind::Insert)
+        return false;
+    for (const auto& [name, value] : row.original)
+        if (name == "ID" && value.type() == ValueType::Integer && value.asInteger() < 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ServerAction::ServerAction(Connection& connection, ActionIds& ids, std::string serverClass, ActionHooks hooks)
+    : connection_(connection), ids_(ids), serverClass_(std::move(serverClass)), hooks_(hooks) {}
+
+void ServerAction::keepWhenOffline(std::string descricao, std::string escopo) {
+    descricao_ = std::move(descricao);
+    escopo_ = std::move(escopo);
+    mayWait_ = true;
+}
 
 Request ServerAction::stepFor(RequestKind kind, std::string_view name) const {
     Request step;
@@ -38,9 +59,9 @@ void ServerAction::open(DataSet& dataSet) {
     add(std::move(step), &dataSet);
 }
 
-void ServerAction::send() {
+ServerAction::Delivery ServerAction::send() {
     if (steps_.empty())
-        return;
+        return Delivery::Stored;
     Request action;
     action.kind = RequestKind::Action;
     action.steps = steps_;
@@ -48,13 +69,20 @@ void ServerAction::send() {
     const std::string steps = writes_ ? message_codec::encode(action) : std::string();
     if (writes_)
         action.actionId = ids_.idFor(steps);
+    if (mayWait_ && writes_ && hooks_.journal && hooks_.journal->waiting() &&
+        keep(action, steps,
+             TransportError(
+                 "Servidor desconectado: há lançamentos pendentes que ainda não chegaram ao servidor.")))
+        return Delivery::Pending;
     Reply reply;
     try {
         reply = exchange(action);
     } catch (const StepError& e) {
         ids_.answered(steps);
         refused(e);
-    } catch (const TransportError&) {
+    } catch (const TransportError& e) {
+        if (keep(action, steps, e))
+            return Delivery::Pending;
         throw; // the id waits: the same steps sent again keep it
     } catch (const ServerError&) {
         ids_.answered(steps);
@@ -64,6 +92,42 @@ void ServerAction::send() {
     if (reply.steps.size() != steps_.size())
         throw TransportError("Servidor desconectado: resposta da ação incompleta.");
     takeReplies(reply.steps);
+    return Delivery::Stored;
+}
+
+bool ServerAction::keep(Request& action, const std::string& steps, const TransportError& lost) {
+    if (!mayWait_ || !writes_ || !hooks_.journal)
+        return false;
+    for (const Request& step : steps_)
+        if (step.kind == RequestKind::ApplyDelta &&
+            std::any_of(step.delta.rows.begin(), step.delta.rows.end(), NamesPlaceholder))
+            throw TransportError(
+                std::string(lost.what()) +
+                "\nEsta gravação altera um lançamento que ainda está pendente neste computador, "
+                "por isso não pode ficar pendente também: envie os pendentes quando a conexão "
+                "voltar e grave de novo.");
+    try {
+        hooks_.journal->keep({action.actionId, message_codec::encode(action), descricao_, escopo_});
+    } catch (const std::exception& e) {
+        throw TransportError(std::string(lost.what()) +
+                             "\nA gravação também não pôde ficar pendente neste computador: " + e.what());
+    }
+    // The journal owns the id now; the same steps typed again are another save.
+    ids_.answered(steps);
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        DataSet* dataSet = targets_[i].dataSet;
+        if (!dataSet)
+            continue;
+        if (steps_[i].kind == RequestKind::ApplyDelta)
+            dataSet->mergeApplied(targets_[i].changes, {}, {});
+        else
+            dataSet->close(); // its rows would not show the save: the next write reads them again
+    }
+    return true;
+}
+
+Reply ServerAction::resend(const Request& action) {
+    return exchange(action);
 }
 
 Reply ServerAction::exchange(const Request& action) {
@@ -81,7 +145,7 @@ Reply ServerAction::exchange(const Request& action) {
 }
 
 bool ServerAction::renewLogin() const {
-    return renewLogin_ && *renewLogin_ && (*renewLogin_)();
+    return hooks_.renewLogin && *hooks_.renewLogin && (*hooks_.renewLogin)();
 }
 
 void ServerAction::takeReplies(const std::vector<Reply>& replies) {

@@ -164,7 +164,19 @@ void TDM::addOpen(ServerAction& reads, DataSet& dataSet, const NamedParams& para
 }
 
 ServerAction TDM::beginAction() {
-    return ServerAction(CONEXAO_CLIENT, actionIds_, "TSM", &renewLogin);
+    if (beforeAction)
+        beforeAction();
+    return ServerAction(CONEXAO_CLIENT, actionIds_, "TSM", {&renewLogin, journal});
+}
+
+Reply TDM::resend(const Request& action) {
+    return ServerAction(CONEXAO_CLIENT, actionIds_, "TSM", {&renewLogin, nullptr}).resend(action);
+}
+
+void TDM::takeKeys(const std::vector<AssignedKey>& keys) {
+    for (const AssignedKey& key : keys)
+        for (const auto& [name, dataSet] : byName_)
+            dataSet->replaceKey(key);
 }
 
 void TDM::fetchTogether(const std::function<void()>& fetches) {

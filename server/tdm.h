@@ -141,8 +141,16 @@ public:
     // refusal raised as ServerError (the change log keeps every entry for another try).
     void Aplica(DataSet& dataSet);
 
-    // A new action on the module's connection: add its steps, then send it.
+    // A new action on the module's connection: add its steps, then send it. `beforeAction` runs
+    // first, so the journal's pending saves reach the server before anything read or written after.
     ServerAction beginAction();
+    std::function<void()> beforeAction;
+    // Where saves that may wait go when the server cannot be reached; none: they fail.
+    ActionJournal* journal = nullptr;
+    // Sends a kept action request as it is, under its own id (no beforeAction, never kept again).
+    Reply resend(const Request& action);
+    // New rows sent with placeholders by a kept action, now stored: they take the server's keys.
+    void takeKeys(const std::vector<AssignedKey>& keys);
     // Asked when the server no longer knows the login (a lost link it could not resume): renews
     // it (the program asks the teacher's password again) and answers whether it did, so the
     // action waiting is sent again. Empty: the failure reaches the caller.

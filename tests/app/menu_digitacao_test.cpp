@@ -77,7 +77,7 @@ QString Describe(const RibbonGroup::Item& item) {
     return "|";
 }
 
-TEST_F(MainWindow, RibbonHasOneTabWithTheSixGroupsInOrder) {
+TEST_F(MainWindow, RibbonHasOneTabWithTheSevenGroupsInOrder) {
     const auto window = create();
     const std::pair<QString, QStringList> expected[] = {
         {"Senha",
@@ -87,6 +87,7 @@ TEST_F(MainWindow, RibbonHasOneTabWithTheSixGroupsInOrder) {
         {"Digitação", {"L ActDigitacaodePresenca", "L ActConteudo", "|", "L ActNotaAvaliacao"}},
         {"Fechamento", {"L ActFechamento"}},
         {"Nota Final", {"L ActNotaFinal", "|", "L ActRelatorioDigitacao"}},
+        {"Pendentes", {"L ActEnviarPendentes", "|", "L ActPendentes"}},
         {"Finalizar", {"L ActSair"}},
     };
     Ribbon* ribbon = window->RbMenuPrincipal;
@@ -124,6 +125,8 @@ TEST_F(MainWindow, ActionsWithTheirListsCategoriesCaptionsAndShortcuts) {
         {"ActNotaFinal", "LargeButtonActions", "NotaFinal",
          "Canhoto de Nota e Falta e Lançamento de Recuperação", ""},
         {"ActRelatorioDigitacao", "LargeButtonActions", "NotaFinal", "Impressão de Diário", ""},
+        {"ActEnviarPendentes", "LargeButtonActions", "Pendentes", "Enviar pendentes", "Ctrl+F3"},
+        {"ActPendentes", "LargeButtonActions", "Pendentes", "Lançamentos pendentes", ""},
         {"ActSair", "LargeButtonActions", "Finalizar", "Sair", ""},
         {"ActConceitos16", "SmallButtonActions", "Conceitos", "Conceitos da Escola", ""},
         {"ActTurmadoProfessor", "SmallButtonActions", "Conceitos", "Turma do(a) Professor(a)", ""},

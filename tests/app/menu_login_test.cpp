@@ -1,16 +1,20 @@
 #include "app/menu_digitacao.h"
+#include "app/pending_saves.h"
+#include "journal/journal.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "tests/app/login_environment.h"
 #include "ui/input_controls.h"
 #include "ui/ribbon.h"
 #include "ui/scripted_dialogs.h"
+#include "wire/message_codec.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,6 +165,83 @@ TEST_F(MenuLogin, ChangeOfUserBeforeAnyLoginDoesNothing) {
     QCoreApplication::processEvents(); // anything the action posted has run
     EXPECT_FALSE(loginShown);
     EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace cadernal::testing
+
+namespace cadernal::testing {
+namespace {
+
+// A save kept by the journal: an action applying an empty change log to the presences.
+PendingAction Guardada(const std::string& id, const std::string& descricao) {
+    Request passo;
+    passo.kind = RequestKind::ApplyDelta;
+    passo.name = "TSM.Dsp_Presenca";
+    Request acao;
+    acao.kind = RequestKind::Action;
+    acao.steps = {passo};
+    return {id, message_codec::encode(acao), descricao, "turma 1, matéria 1"};
+}
+
+TEST_F(MenuLogin, PendingSavesAreCountedSentShownWithTheRefusalDiscardedAndKeptWhenTheProgramCloses) {
+    const auto window = create();
+    logInAs("101", "abc123");
+    startUp(*window);
+    ASSERT_NE(dm.journal, nullptr) << "the teacher's journal is open after the login";
+    EXPECT_TRUE(window->LblPendentes->isHidden());
+
+    // Two saves wait: one the server stores, one that arrives damaged and is refused.
+    dm.journal->keep(Guardada("acao-boa", "Presença da aula 1"));
+    dm.journal->keep({"acao-estragada", "lixo", "Presença da aula 2", "turma 2, matéria 1"});
+    EXPECT_EQ(window->LblPendentes->text(), "2 lançamento(s) pendente(s)");
+    EXPECT_FALSE(window->LblPendentes->isHidden());
+
+    window->findChild<QAction*>("ActEnviarPendentes")->trigger();
+    EXPECT_EQ(window->LblPendentes->text(), "1 lançamento(s) recusado(s) pelo servidor");
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().last().text.contains("o servidor recusou 1 lançamento(s)"))
+        << dialogs.texts().join('|').toStdString();
+
+    // The panel shows the refusal with its reason; Del discards it after a Yes.
+    int linhas = -1, depois = -1;
+    QString situacao, motivo;
+    script.whenShown("FrmPendentes", [&](QWidget* painel) {
+        auto* grade = painel->findChild<QTableWidget*>("GradePendentes");
+        linhas = grade->rowCount();
+        situacao = grade->item(0, 0)->text();
+        motivo = grade->item(0, 3)->text();
+        painel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(painel));
+        dialogs.answer({true});
+        QTest::keyClick(grade, Qt::Key_Delete);
+        depois = grade->rowCount();
+        QTest::keyClick(grade, Qt::Key_Escape);
+    });
+    window->findChild<QAction*>("ActPendentes")->trigger();
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(situacao, "RECUSADO");
+    EXPECT_TRUE(motivo.contains("danificado")) << motivo.toStdString();
+    EXPECT_TRUE(
+        dialogs.shown().last().text.contains("Descartar o lançamento recusado \"Presença da aula 2\""))
+        << dialogs.shown().last().text.toStdString();
+    EXPECT_EQ(depois, 0);
+    EXPECT_TRUE(window->LblPendentes->isHidden());
+
+    // With the server gone, a save waits; closing asks, No stays, Yes closes and keeps it.
+    const std::string arquivo = dm.journal ? static_cast<PendingSaves*>(dm.journal)->journal()->path() : "";
+    live.stop();
+    dm.journal->keep(Guardada("acao-sem-servidor", "Presença da aula 3"));
+    dialogs.answer({false});
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(dialogs.shown().last().text.startsWith("Há lançamentos pendentes"))
+        << dialogs.shown().last().text.toStdString();
+    dialogs.answer({true});
+    EXPECT_TRUE(window->close());
+    const std::vector<JournalEntry> guardadas = Journal(arquivo).entries();
+    ASSERT_EQ(guardadas.size(), 1u);
+    EXPECT_EQ(guardadas[0].actionId, "acao-sem-servidor");
+    EXPECT_EQ(guardadas[0].estado, JournalEntry::Estado::Pendente);
 }
 
 } // namespace

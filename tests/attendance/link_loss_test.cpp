@@ -3,8 +3,13 @@
 #include "attendance/lesson_opening.h"
 #include "attendance/lesson_writer.h"
 #include "attendance/presence_sheet.h"
+#include "journal/journal.h"
+#include "journal/journal_sender.h"
 #include "server/remote/transport_error.h"
 #include "tests/support/link_cutter.h"
+#include "tests/support/temp_path.h"
+
+#include <filesystem>
 
 #include <set>
 #include <string>
@@ -182,6 +187,47 @@ TEST_P(LessonLinkLoss, ALessonSavedWhileTheLinkDropsIsStoredOnceAndWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AttendanceSchool, LessonLinkLoss, ::testing::ValuesIn(kCases), CaseName);
+
+// The same lesson saved while no link reaches the server, with the teacher's journal open.
+struct LessonOffline : LessonLinkLoss {
+    std::filesystem::path pasta = NewTempDir("cadernal_lesson_journal");
+    Journal journal{(pasta / "pendentes.db").string()};
+
+    void SetUp() override {
+        LessonLinkLoss::SetUp();
+        dm.journal = &journal;
+    }
+    void TearDown() override {
+        dm.journal = nullptr;
+        std::filesystem::remove_all(pasta);
+        LessonLinkLoss::TearDown();
+    }
+};
+
+TEST_F(LessonOffline,
+       ALessonSavedWithoutTheServerWaitsInTheJournalAndIsStoredOnceUnderItsKeysWhenTheLinkIsBack) {
+    ASSERT_NO_FATAL_FAILURE(OpenLessonWithTwoAbsent());
+    cutter.cutNextWrites(CutPoint::BeforeRequest, 2); // the save and the connection's resend
+    LessonWriter writer(dm, login, Aula{20, 3, "1", Day(2026, 3, 16), 1, ""});
+
+    const Gravacao g = writer.save();
+    EXPECT_TRUE(g.completa()) << g.erro;
+    EXPECT_TRUE(g.pendente);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca WHERE " + kLesson), 0);
+    EXPECT_EQ(dm.Cds_Presenca.changeCount(), 0) << "kept: the marks are not sent again by the next write";
+    EXPECT_FALSE(dm.Cds_AgrupaPresenca.active())
+        << "the period's lessons are read again before the next write";
+    const std::vector<JournalEntry> kept = journal.entries();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].descricao, "Presença da aula 1 de 16/03/2026, turma 20, matéria 3, bimestre 1");
+
+    const EnvioPendentes envio = JournalSender(dm, journal).sendAll();
+    EXPECT_EQ(envio.gravadas, 1) << envio.erro;
+    EXPECT_TRUE(journal.entries().empty());
+    ExpectPresencesStoredOnceAndShown(28, "03,04");
+    EXPECT_EQ(Ids(dm.Cds_PresencaData), StoredIds("presenca_data", "ID_TURMA = 20 AND BIMESTRE = '1'"));
+    EXPECT_EQ(Conta("SELECT AULASDADAS1 FROM aulas WHERE ID = 1001"), 5);
+}
 
 struct ApplyLinkLoss : LinkLoss {
     // Three new presences typed straight into the data module's dataset, 02 absent.

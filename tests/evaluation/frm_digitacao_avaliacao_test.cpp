@@ -3,6 +3,9 @@
 #include "evaluation/entry_rules.h"
 #include "evaluation/frm_digitacao_avaliacao.h"
 #include "evaluation/marks_list.h"
+#include "journal/journal.h"
+#include "journal/journal_sender.h"
+#include "tests/support/temp_path.h"
 #include "ui/input_controls.h"
 
 #include <QCheckBox>
@@ -366,6 +369,38 @@ TEST_F(EntryScreen, AFailedSaveKeepsTheMarkUntilF3SendsItOrF6DropsIt) {
     QTest::keyClick(form.get(), Qt::Key_F10);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Pontos("PONTOS1", 442), M("4.0"));
+}
+
+TEST_F(EntryScreen, MarksTypedWhileTheServerIsGoneWaitInTheJournalShownPendingAndAreStoredWhenItIsBack) {
+    const std::filesystem::path pasta = NewTempDir("cadernal_entry_journal");
+    Journal journal((pasta / "pendentes.db").string());
+    dm.journal = &journal;
+    ServerAction token = dm.beginAction();
+    const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
+    token.send();
+    dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+    Abre();
+    QTest::keyClick(form->ComboBIMESTRE, Qt::Key_Return);
+    live.stop();
+
+    Nota("3.75");
+    EXPECT_TRUE(form->LblSituacao->text().startsWith("Nota pendente (sem conexão): 01 "))
+        << form->LblSituacao->text().toStdString();
+    EXPECT_EQ(form->EditCHAMADA->text(), "02") << "the pass goes on";
+    EXPECT_EQ(form->GradeNotas->mark("01"), "3.8") << "the list shows the mark typed";
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "kept: nothing left for F3";
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 1);
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_FALSE(form->isVisible()) << "nothing unsent holds the screen";
+
+    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
+    dm.CONEXAO_CLIENT.close();
+    dm.CONEXAO_CLIENT.setParam("Port", std::to_string(denovo->port()));
+    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 1);
+    EXPECT_EQ(Pontos("PONTOS1", 441), M("3.8"));
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0);
+    dm.journal = nullptr;
+    std::filesystem::remove_all(pasta);
 }
 
 // A cut link while a mark is saved: the connection's own resend, or the teacher's F3 when the

@@ -1,0 +1,155 @@
+#include "journal/journal.h"
+
+#include "common/date_time.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cadernal {
+
+namespace {
+
+// A prepared statement, finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return ok_; }
+    void bind(int i, const std::string& text) {
+        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    void bindBlob(int i, const std::string& bytes) {
+        sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int i, int64_t value) { sqlite3_bind_int64(stmt_, i, value); }
+    int step() { return sqlite3_step(stmt_); }
+    int64_t integer(int i) const { return sqlite3_column_int64(stmt_, i); }
+    std::string text(int i) const {
+        const void* bytes = sqlite3_column_blob(stmt_, i);
+        return bytes ? std::string(static_cast<const char*>(bytes), sqlite3_column_bytes(stmt_, i))
+                     : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    bool ok_ = false;
+};
+
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS pendente ("
+                                " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                " action_id TEXT NOT NULL UNIQUE,"
+                                " request BLOB NOT NULL,"
+                                " descricao TEXT NOT NULL,"
+                                " escopo TEXT NOT NULL,"
+                                " criado TEXT NOT NULL,"
+                                " recusada INTEGER NOT NULL DEFAULT 0,"
+                                " motivo TEXT NOT NULL DEFAULT '')";
+
+} // namespace
+
+Journal::Journal(std::string path) : path_(std::move(path)) {
+    // Made for its user alone before SQLite opens it; SQLite gives its side files (-wal, -shm) the same mode.
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("Não foi possível abrir o arquivo de lançamentos pendentes " + path_ + ": " +
+                                 std::strerror(errno));
+    const bool own = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!own)
+        throw std::runtime_error("Não foi possível proteger o arquivo de lançamentos pendentes " + path_ +
+                                 ".");
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        fail("abrir");
+    sqlite3_busy_timeout(db_, 5000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec(kSchema);
+}
+
+Journal::~Journal() {
+    sqlite3_close(db_);
+}
+
+void Journal::fail(const std::string& what) const {
+    const std::string reason = db_ ? sqlite3_errmsg(db_) : "sem memória";
+    throw std::runtime_error("Não foi possível " + what + " o arquivo de lançamentos pendentes " + path_ +
+                             " (" + reason + ").");
+}
+
+void Journal::exec(const char* sql) const {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("preparar");
+}
+
+void Journal::keep(const PendingAction& action) {
+    Statement s(
+        db_, "INSERT INTO pendente (action_id, request, descricao, escopo, criado) VALUES (?, ?, ?, ?, ?)");
+    if (!s.ok())
+        fail("gravar");
+    s.bind(1, action.actionId);
+    s.bindBlob(2, action.request);
+    s.bind(3, action.descricao);
+    s.bind(4, action.escopo);
+    s.bind(5, Clock::now().text());
+    if (s.step() != SQLITE_DONE)
+        fail("gravar");
+}
+
+std::vector<JournalEntry> Journal::entries() const {
+    Statement s(db_, "SELECT seq, action_id, request, descricao, escopo, criado, recusada, motivo "
+                     "FROM pendente ORDER BY seq");
+    if (!s.ok())
+        fail("ler");
+    std::vector<JournalEntry> list;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        list.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5),
+                        s.integer(6) != 0 ? JournalEntry::Estado::Recusada : JournalEntry::Estado::Pendente,
+                        s.text(7)});
+    if (rc != SQLITE_DONE)
+        fail("ler");
+    return list;
+}
+
+int Journal::count(JournalEntry::Estado estado) const {
+    Statement s(db_, "SELECT COUNT(*) FROM pendente WHERE recusada = ?");
+    if (!s.ok())
+        fail("ler");
+    s.bind(1, int64_t(estado == JournalEntry::Estado::Recusada ? 1 : 0));
+    if (s.step() != SQLITE_ROW)
+        fail("ler");
+    return static_cast<int>(s.integer(0));
+}
+
+void Journal::refuse(int64_t seq, const std::string& motivo) {
+    Statement s(db_, "UPDATE pendente SET recusada = 1, motivo = ? WHERE seq = ?");
+    if (!s.ok())
+        fail("gravar");
+    s.bind(1, motivo);
+    s.bind(2, seq);
+    if (s.step() != SQLITE_DONE)
+        fail("gravar");
+}
+
+void Journal::remove(int64_t seq) {
+    Statement s(db_, "DELETE FROM pendente WHERE seq = ?");
+    if (!s.ok())
+        fail("gravar");
+    s.bind(1, seq);
+    if (s.step() != SQLITE_DONE)
+        fail("gravar");
+}
+
+} // namespace cadernal

@@ -1,0 +1,288 @@
+#include "evaluation/entry_writer.h"
+#include "journal/journal.h"
+#include "journal/journal_file.h"
+#include "journal/journal_sender.h"
+#include "server/remote/transport_error.h"
+#include "tests/evaluation/evaluation_fixture.h"
+#include "tests/support/link_cutter.h"
+#include "tests/support/temp_path.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace cadernal::testing {
+namespace {
+
+const char* const kBimestre = "1";
+
+// The evaluation school with the teacher's journal of pending saves: the marks of class 30's
+// geography are open, and the login holds a resume token, so a server started again over the
+// same database goes on with it as the program does after its login.
+struct JournalTest : EvaluationTest {
+    std::filesystem::path pasta = NewTempDir("cadernal_journal");
+    std::string arquivo = (pasta / "pendentes.db").string();
+    std::unique_ptr<Journal> journal;
+    std::unique_ptr<TcpServer> denovo; // the school's server started again
+
+    void SetUp() override {
+        EvaluationTest::SetUp();
+        journal = std::make_unique<Journal>(arquivo);
+        dm.journal = journal.get();
+        ServerAction token = dm.beginAction();
+        const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
+        token.send();
+        dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+        ASSERT_TRUE(dm.Cds_Dados_NotasAvaliacao(1, 1, kPontos, kGeografia, kBimestre));
+        ASSERT_TRUE(dm.Cds_Dados_AvalicaoDistribuidaTurma(1, 1, kPontos, kBimestre));
+    }
+    void TearDown() override {
+        dm.journal = nullptr;
+        journal.reset();
+        std::filesystem::remove_all(pasta);
+        EvaluationTest::TearDown();
+    }
+
+    // The student's first points typed (a new marks record when the student has none), posted
+    // and saved as the entry screen's Enter does; answers whether the save waits in the journal.
+    bool Grava(int32_t aluno, const char* chamada, const char* pontos) {
+        DataSet& n = dm.Cds_NotasAvaliacao;
+        if (n.locate("ID_ALUNO", {Value(aluno)})) {
+            n.edit();
+        } else {
+            n.append();
+            for (const auto& [campo, valor] : {std::pair{"ID_EMPRESA", 1},
+                                               {"ID_EXERCICIO", 1},
+                                               {"ID_TURMA", kPontos},
+                                               {"ID_MATERIA", kGeografia}})
+                n.FieldByName(campo).setAsInteger(valor);
+            n.FieldByName("ID_ALUNO").setAsInteger(aluno);
+            n.FieldByName("CHAMADA").setAsString(chamada);
+            n.FieldByName("BIMESTRE").setAsString(kBimestre);
+            n.FieldByName("TIPONOTA").setAsString("P");
+        }
+        n.FieldByName("PONTOS1").setAsCurrency(Currency::parse(pontos));
+        n.post();
+        return GravaNotas(dm, Turma(kPontos, kGeografia), kBimestre, false);
+    }
+
+    // The server stops, as a home's link that is gone.
+    void Cai() { live.stop(); }
+    // A server over the same school answers again, on another port.
+    void Volta(Connection& connection) {
+        denovo = LiveSchool::serve(live.school().school());
+        connection.close();
+        connection.setParam("Port", std::to_string(denovo->port()));
+    }
+
+    int64_t Conta(const std::string& sql) {
+        const QueryResult r = live.school().storage()->query(sql);
+        return r.rows.at(0).at(0).isNull() ? 0 : r.rows.at(0).at(0).asInteger();
+    }
+    // The stored first points of the student's records, as text, separated by commas.
+    std::string Pontos(int32_t aluno) {
+        const QueryResult r = live.school().storage()->query(
+            "SELECT PONTOS1 FROM notas_avaliacao WHERE ID_TURMA = 30 AND BIMESTRE = '1' AND ID_ALUNO = " +
+            std::to_string(aluno) + " ORDER BY ID");
+        std::string texto;
+        for (const Row& row : r.rows)
+            texto += (texto.empty() ? "" : ",") + row.at(0).convertedTo(ValueType::Currency).asString();
+        return texto;
+    }
+    int Pendentes() { return journal->count(JournalEntry::Estado::Pendente); }
+};
+
+TEST_F(JournalTest, SavesTypedOfflineAreKeptAndStoredOnceInOrderAfterTheProgramOpensAgain) {
+    Cai();
+    // 01's points twice (the later must win), and 08, who had no record: a new row.
+    EXPECT_TRUE(Grava(401, "01", "1.5"));
+    EXPECT_TRUE(Grava(408, "08", "2"));
+    EXPECT_TRUE(Grava(401, "01", "3.5"));
+    EXPECT_EQ(Pendentes(), 3);
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "kept: nothing waits on the screen to be sent again";
+    ASSERT_TRUE(dm.Cds_NotasAvaliacao.locate("ID_ALUNO", {Value(401)}));
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.FieldByName("PONTOS1").asCurrency(), Currency::parse("3.5"))
+        << "the entry stays as typed";
+    const std::vector<JournalEntry> kept = journal->entries();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].descricao, "Notas de avaliação, turma 30, matéria 5, bimestre 1");
+    EXPECT_NE(kept[0].actionId, kept[2].actionId);
+    for (const char* lado : {"", "-wal", "-shm"}) {
+        struct stat modo {};
+        if (::stat((arquivo + lado).c_str(), &modo) == 0 || *lado == '\0') {
+            EXPECT_EQ(modo.st_mode & 0777, 0600u) << arquivo + lado << ": readable by the teacher only";
+        }
+    }
+
+    // The server is back before the journal was sent: a new save queues behind the others
+    // instead of overtaking them.
+    Volta(dm.CONEXAO_CLIENT);
+    EXPECT_TRUE(Grava(402, "02", "1"));
+    EXPECT_EQ(Pendentes(), 4);
+
+    // The program closes with the journal; another program opens it and logs in.
+    dm.journal = nullptr;
+    journal.reset();
+    EXPECT_EQ(Pontos(401), "3.25") << "nothing reached the server";
+    EXPECT_EQ(Pontos(402), "4");
+    TDM outro;
+    live.pointAt(outro.CONEXAO_CLIENT);
+    outro.CONEXAO_CLIENT.setParam("Port", std::to_string(denovo->port()));
+    LiveSchool::logIn(outro.CONEXAO_CLIENT);
+    journal = std::make_unique<Journal>(arquivo);
+    EXPECT_EQ(Pendentes(), 4);
+
+    const uint64_t antes = outro.CONEXAO_CLIENT.roundTrips();
+    const EnvioPendentes envio = JournalSender(outro, *journal).sendAll();
+    EXPECT_EQ(outro.CONEXAO_CLIENT.roundTrips() - antes, 4u) << "one round trip a save";
+    EXPECT_EQ(envio.gravadas, 4);
+    EXPECT_EQ(envio.recusadas, 0);
+    EXPECT_FALSE(envio.interrompido) << envio.erro;
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_TRUE(journal->entries().empty());
+    EXPECT_EQ(Pontos(401), "3.5") << "in the order typed";
+    EXPECT_EQ(Pontos(408), "2") << "the new record stored once";
+    EXPECT_EQ(Pontos(402), "1");
+
+    // Sending again finds nothing to send.
+    EXPECT_EQ(JournalSender(outro, *journal).sendAll().gravadas, 0);
+    EXPECT_EQ(Pontos(408), "2");
+}
+
+TEST_F(JournalTest, ASaveTheServerRefusesStaysWithItsReasonAndHoldsLaterSavesOfTheSameRecordsOnly) {
+    // Class 31's art marks, read before the link goes.
+    std::unique_ptr<DataSet> arte = dm.twin("Cds_NotasAvaliacao");
+    ServerAction leitura = dm.beginAction();
+    dm.addOpen(leitura, *arte,
+               {{"pIDEMPRESA", Value(1)},
+                {"pIDEXERCICIO", Value(1)},
+                {"pIDTURMA", Value(kConceitos)},
+                {"pIDMATERIA", Value(kArte)},
+                {"pBIMESTRE", Value(std::string(kBimestre))}});
+    leitura.send();
+    Cai();
+    EXPECT_TRUE(Grava(401, "01", "1.5"));
+    EXPECT_TRUE(Grava(402, "02", "2.5"));
+    // Then a save of other records: 01's first art concept.
+    ASSERT_TRUE(arte->locate("ID_ALUNO", {Value(421)}));
+    arte->edit();
+    arte->FieldByName("PONTOC1").setAsString("A");
+    arte->post();
+    ServerAction outra = dm.beginAction();
+    outra.apply(*arte);
+    outra.keepWhenOffline("Notas de arte", EscopoTurma(kConceitos, kArte));
+    EXPECT_EQ(outra.send(), ServerAction::Delivery::Pending);
+    // Meanwhile the school office locks the 1st bimester of class 30's geography.
+    live.school().execute(
+        "INSERT INTO entregue (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE1, "
+        "BIMESTRE2, BIMESTRE3, BIMESTRE4, TRAVADO1, TRAVADO2, TRAVADO3, TRAVADO4, STATUS) "
+        "VALUES (3101, 1, 1, 30, 5, 1, 0, 0, 0, 1, 0, 0, 0, 0)");
+    Volta(dm.CONEXAO_CLIENT);
+
+    const EnvioPendentes envio = JournalSender(dm, *journal).sendAll();
+    EXPECT_EQ(envio.recusadas, 1);
+    EXPECT_FALSE(envio.interrompido) << envio.erro;
+    const std::vector<JournalEntry> kept = journal->entries();
+    ASSERT_EQ(kept.size(), 2u) << "the refused save and the one typed over the same records stay";
+    EXPECT_EQ(kept[0].estado, JournalEntry::Estado::Recusada);
+    EXPECT_NE(kept[0].motivo.find("O servidor recusou a gravação em Cds_NotasAvaliacao"), std::string::npos)
+        << kept[0].motivo;
+    EXPECT_NE(kept[0].motivo.find("bimestre"), std::string::npos)
+        << "the server's reason: " << kept[0].motivo;
+    EXPECT_EQ(kept[1].estado, JournalEntry::Estado::Pendente);
+    EXPECT_EQ(kept[1].descricao, "Notas de avaliação, turma 30, matéria 5, bimestre 1");
+    EXPECT_EQ(Pontos(401), "3.25");
+    EXPECT_EQ(Pontos(402), "4") << "held behind the refused save";
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_ALUNO = 421 AND PONTOC1 = 'A'"), 1)
+        << "a save of other records is not held";
+
+    // Sending again leaves both; once the teacher discards the refused one, the next goes.
+    EXPECT_EQ(JournalSender(dm, *journal).sendAll().gravadas, 0);
+    EXPECT_EQ(journal->entries().size(), 2u);
+    live.school().execute("UPDATE entregue SET TRAVADO1 = 0 WHERE ID = 3101");
+    journal->remove(kept[0].seq);
+    const EnvioPendentes depois = JournalSender(dm, *journal).sendAll();
+    EXPECT_EQ(depois.gravadas, 1);
+    EXPECT_TRUE(journal->entries().empty());
+    EXPECT_EQ(Pontos(401), "3.25") << "the discarded save was never stored";
+    EXPECT_EQ(Pontos(402), "2.5");
+}
+
+TEST_F(JournalTest, ASaveWhoseAnswerWasLostOnTheWayBackIsStoredOnce) {
+    Cai();
+    EXPECT_TRUE(Grava(408, "08", "2"));
+    Volta(dm.CONEXAO_CLIENT);
+    const uint16_t porta = denovo->port();
+    LinkCutter cutter(porta);
+    dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
+    // The server stores the save and its answer is lost, on the resend as well.
+    cutter.cutNextWrites(CutPoint::AfterReply, 2);
+    const EnvioPendentes cortado = JournalSender(dm, *journal).sendAll();
+    EXPECT_TRUE(cortado.interrompido);
+    EXPECT_EQ(cortado.gravadas, 0);
+    EXPECT_EQ(cutter.cuts(), 2);
+    EXPECT_EQ(Pontos(408), "2") << "stored on the server all the same";
+    EXPECT_EQ(Pendentes(), 1) << "not known to be stored: it stays";
+
+    const EnvioPendentes envio = JournalSender(dm, *journal).sendAll();
+    EXPECT_EQ(envio.gravadas, 1);
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_EQ(Pontos(408), "2") << "stored once";
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_ALUNO = 408"), 1);
+}
+
+TEST_F(JournalTest, ARowTypedOfflineIsChangedOnlyAfterItIsStoredAndThenUnderTheServersKey) {
+    Cai();
+    EXPECT_TRUE(Grava(408, "08", "2"));
+    // The new record is not on the server yet: a change of it cannot wait behind it.
+    try {
+        Grava(408, "08", "3");
+        ADD_FAILURE() << "a change of a row still pending was kept";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("ainda está pendente"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Pendentes(), 1);
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 1) << "the change stays on the screen";
+
+    Volta(dm.CONEXAO_CLIENT);
+    EXPECT_EQ(JournalSender(dm, *journal).sendAll().gravadas, 1);
+    ASSERT_TRUE(dm.Cds_NotasAvaliacao.locate("ID_ALUNO", {Value(408)}));
+    const int32_t chave = dm.Cds_NotasAvaliacao.FieldByName("ID").asInteger();
+    EXPECT_EQ(Conta("SELECT ID FROM notas_avaliacao WHERE ID_ALUNO = 408"), chave) << "the server's key";
+    // F3 again sends the change that waited, now over the stored row.
+    EXPECT_FALSE(GravaNotas(dm, Turma(kPontos, kGeografia), kBimestre, false));
+    EXPECT_EQ(Pontos(408), "3");
+}
+
+TEST_F(JournalTest, OnlySavesThatMayWaitAreKept) {
+    Cai();
+    // The evaluation's closing needs the server: it fails as before, nothing kept.
+    DataSet& n = dm.Cds_NotasAvaliacao;
+    ASSERT_TRUE(n.locate("ID_ALUNO", {Value(401)}));
+    n.edit();
+    n.FieldByName("PONTOS1").setAsCurrency(Currency::parse("1"));
+    n.post();
+    try {
+        GravaNotas(dm, Turma(kPontos, kGeografia), kBimestre, true);
+        ADD_FAILURE() << "a closing was kept";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("a conexão com o servidor caiu"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_EQ(n.changeCount(), 1) << "the entry stays for F3";
+}
+
+TEST(JournalFileTest, OneFileATeacherAndYearOfAServerInAFolderOfTheUsersOwn) {
+    const std::filesystem::path pasta = NewTempDir("cadernal_journal_file");
+    const LoginContext ana{101, "ANA", 1, "ESCOLA", 2, "2026"};
+    const std::string arquivo = JournalFile(pasta.string(), "escola:1/2", "2110", ana);
+    EXPECT_EQ(arquivo, (pasta / "Pendentes" / "escola_1_2_2110-escola1-ano2-prof101.db").string());
+    struct stat modo {};
+    ASSERT_EQ(::stat((pasta / "Pendentes").c_str(), &modo), 0);
+    EXPECT_EQ(modo.st_mode & 0777, 0700u);
+    std::filesystem::remove_all(pasta);
+}
+
+} // namespace
+} // namespace cadernal::testing
