@@ -3,8 +3,8 @@
 // loopback or behind an injected round-trip time.
 //
 //   bench_journal [--json] [--rtt-ms N --netem PATH-OF-netem-proxy]
+#include "bench/support/action_bench.h"
 #include "bench/support/bench_login.h"
-#include "bench/support/bench_school.h"
 #include "evaluation/entry_writer.h"
 #include "journal/journal.h"
 #include "journal/journal_sender.h"
@@ -79,17 +79,17 @@ bool Grava(TDM& dm, const ClassContext& c, const std::string& bimestre, int32_t 
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::ActionReport report(argc, argv);
-    const auto latency = bench::LatencyOptions::parse(argc, argv);
-    bench::BenchSchool school(latency.rttMs, latency.netem);
-    school.fillClassesTo45();
-    const std::filesystem::path pasta =
-        std::filesystem::temp_directory_path() / ("bench_journal_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(pasta);
+    bench::ActionBench b(argc, argv);
+    TDM& dm = b.dm;
+    // A folder of this run alone: a journal left by an earlier run would be sent with this one.
+    std::string modelo = (std::filesystem::temp_directory_path() / "bench_journal_XXXXXX").string();
+    if (::mkdtemp(modelo.data()) == nullptr) {
+        std::perror("bench_journal: mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path pasta = modelo;
     int status = 0;
     try {
-        TDM dm;
-        school.pointAt(dm.CONEXAO_CLIENT);
         const ClassContext c = Entra(dm);
         const std::string bimestre = "3";
         const int32_t e = c.login.idEmpresa, x = c.login.idExercicio, t = c.selection.idTurma;
@@ -105,17 +105,17 @@ int main(int argc, char** argv) {
         dm.CONEXAO_CLIENT.close();
         dm.CONEXAO_CLIENT.setParam("Port", PortaMorta());
         DataSet& alunos = dm.Cds_EnturmacaoAluno;
-        bench::ActionRecord guardar = school.measure(dm.CONEXAO_CLIENT, "journal.keep_20_offline", [&] {
-            int n = 0;
-            for (alunos.first(); !alunos.eof() && n < kMarcas; alunos.next(), ++n)
-                if (!Grava(dm, c, bimestre, alunos.FieldByName("ID_ALUNOS").asInteger(),
-                           alunos.FieldByName("CHAMADA").asString()))
-                    throw std::runtime_error("uma nota foi gravada sem servidor");
-        });
+        b.measure("journal.keep_20_offline",
+                  [&] {
+                      int n = 0;
+                      for (alunos.first(); !alunos.eof() && n < kMarcas; alunos.next(), ++n)
+                          if (!Grava(dm, c, bimestre, alunos.FieldByName("ID_ALUNOS").asInteger(),
+                                     alunos.FieldByName("CHAMADA").asString()))
+                              throw std::runtime_error("uma nota foi gravada sem servidor");
+                  },
+                  {{"actions", kMarcas}});
         if (journal.count(JournalEntry::Estado::Pendente) != kMarcas)
             throw std::runtime_error("o diário não guardou as " + std::to_string(kMarcas) + " notas");
-        guardar.extra = {{"actions", kMarcas}};
-        report.add(guardar);
 
         // The link is back: the session opens again (one round trip, resuming the login), then the journal
         // goes.
@@ -123,12 +123,9 @@ int main(int argc, char** argv) {
         dm.CONEXAO_CLIENT.open();
         JournalSender sender(dm, journal);
         EnvioPendentes envio;
-        bench::ActionRecord enviar =
-            school.measure(dm.CONEXAO_CLIENT, "journal.send_20_pending", [&] { envio = sender.sendAll(); });
+        b.measure("journal.send_20_pending", [&] { envio = sender.sendAll(); }, {{"actions", kMarcas}});
         if (envio.gravadas != kMarcas || journal.count(JournalEntry::Estado::Pendente) != 0)
             throw std::runtime_error("o diário não foi enviado inteiro: " + envio.erro);
-        enviar.extra = {{"actions", kMarcas}};
-        report.add(enviar);
         dm.journal = nullptr;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_journal: %s\n", e.what());
