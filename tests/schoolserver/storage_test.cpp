@@ -36,8 +36,8 @@ TEST(Schema, ASchoolNeedsAFileEverySessionCanOpen) {
         EXPECT_THROW(School::open(path), StorageError) << path;
 }
 
-// A commit in the WAL outlives a killed server (bench_crash); the disk is synced at checkpoints.
-TEST(Storage, TheJournalIsWalSyncedAtCheckpoints) {
+// Every commit is synced to the disk before its answer leaves: it outlives a power cut too.
+TEST(Storage, TheJournalIsWalAndEveryCommitIsSynced) {
     if (!TestPostgres().empty())
         GTEST_SKIP() << "the SQLite file's journal";
     TestSchool db(false);
