@@ -4,6 +4,7 @@
 #include "report/picture.h"
 #include "report/report_preview.h"
 #include "report/shape.h"
+#include "reports/report_labels.h"
 
 #include <QDir>
 
@@ -32,13 +33,9 @@ constexpr double kRegras[] = {0,     5.0,   65.9,  73.3,  79.9,  86.8,  93.7,  1
 constexpr int kPrimeiraAvaliacao = 2; // kRegras' index where evaluation 1 starts
 constexpr int kTotal = 15;            // ... where the total starts
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text).trimmed();
-}
-
-QString Nome(const char* prefixo, int i) {
-    return QString::fromLatin1(prefixo) + QString::number(i);
-}
+using diario::Nome;
+using diario::Q;
+using diario::Rotulo;
 
 QRectF Coluna(int regra, double y, double h) {
     return QRectF(kRegras[regra], y, kRegras[regra + 1] - kRegras[regra], h);
@@ -59,10 +56,6 @@ void TFrmQuickDiarioAvaliacao50::criaCabecalho() {
     Band& b = report_.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), kCabecalho);
     const TextStyle normal{.points = 7};
     const TextStyle negrito{.points = 7, .bold = true};
-    auto rotulo = [&](const char* nome, double x, double y, double w, const QString& texto,
-                      TextStyle s = {}) {
-        b.add<Label>(QString::fromLatin1(nome), QRectF(x, y, w, 4), texto, s);
-    };
     b.add<Shape>(QStringLiteral("QRShape1"), QRectF(0, 0, kLargura, kCabecalho), ShapeKind::Rectangle);
     b.add<Shape>(QStringLiteral("QRShape2"), QRectF(0.5, 0.5, 20.9, 21), ShapeKind::Rectangle, 0.1);
     b.add<report::Picture>(QStringLiteral("QrLOGOMARCACOLEGIO"), QRectF(0.7, 0.7, 20.5, 20.6));
@@ -71,23 +64,23 @@ void TFrmQuickDiarioAvaliacao50::criaCabecalho() {
     b.add<Label>(QStringLiteral("QrConferencia"), QRectF(133, 1, 55, 5),
                  QStringLiteral("DIÁRIO PARA CONFERÊNCIA"), TextStyle{.points = 9, .bold = true},
                  Qt::AlignHCenter | Qt::AlignVCenter);
-    rotulo("QRLabel73", 22, 7, 19, QStringLiteral("ANO LETIVO:"), negrito);
-    rotulo("QRLabel74", 41, 7, 14, {}, normal);
-    rotulo("QRLabel72", 56, 7, 11, QStringLiteral("TURMA:"), negrito);
-    rotulo("QRLabel71", 68, 7, 29, {}, normal);
-    rotulo("QRLabel67", 98, 7, 11, QStringLiteral("TURNO:"), negrito);
-    rotulo("QRLabel70", 110, 7, 29, {}, normal);
-    rotulo("QRLabel85", 140, 7, 16, QStringLiteral("BIMESTRE:"), negrito);
-    rotulo("QRLabel84", 157, 7, 15, {}, normal);
-    rotulo("QRLabel66", 22, 11, 12, QStringLiteral("SÉRIE:"), negrito);
-    rotulo("QRLabel69", 32, 11, 50, {}, normal);
-    rotulo("QRLabel65", 84, 11, 18, QStringLiteral("Disciplina:"), negrito);
-    rotulo("QRLabel68", 102, 11, 86, {}, normal);
-    rotulo("QRLabel76", 22, 15, 12, QStringLiteral("CURSO:"), negrito);
-    rotulo("QRLabel75", 33, 15, 60, {}, normal);
-    rotulo("QRLabel82", 100, 15, 20, QStringLiteral("Professor(a):"), negrito);
-    rotulo("QRLabel83", 119, 15, 69, {}, normal);
-    rotulo("QrEmissao", 22, 19, 43, {}, TextStyle{.points = 6});
+    Rotulo(b, "QRLabel73", 22, 7, 19, QStringLiteral("ANO LETIVO:"), negrito);
+    Rotulo(b, "QRLabel74", 41, 7, 14, {}, normal);
+    Rotulo(b, "QRLabel72", 56, 7, 11, QStringLiteral("TURMA:"), negrito);
+    Rotulo(b, "QRLabel71", 68, 7, 29, {}, normal);
+    Rotulo(b, "QRLabel67", 98, 7, 11, QStringLiteral("TURNO:"), negrito);
+    Rotulo(b, "QRLabel70", 110, 7, 29, {}, normal);
+    Rotulo(b, "QRLabel85", 140, 7, 16, QStringLiteral("BIMESTRE:"), negrito);
+    Rotulo(b, "QRLabel84", 157, 7, 15, {}, normal);
+    Rotulo(b, "QRLabel66", 22, 11, 12, QStringLiteral("SÉRIE:"), negrito);
+    Rotulo(b, "QRLabel69", 32, 11, 50, {}, normal);
+    Rotulo(b, "QRLabel65", 84, 11, 18, QStringLiteral("Disciplina:"), negrito);
+    Rotulo(b, "QRLabel68", 102, 11, 86, {}, normal);
+    Rotulo(b, "QRLabel76", 22, 15, 12, QStringLiteral("CURSO:"), negrito);
+    Rotulo(b, "QRLabel75", 33, 15, 60, {}, normal);
+    Rotulo(b, "QRLabel82", 100, 15, 20, QStringLiteral("Professor(a):"), negrito);
+    Rotulo(b, "QRLabel83", 119, 15, 69, {}, normal);
+    Rotulo(b, "QrEmissao", 22, 19, 43, {}, TextStyle{.points = 6});
     b.add<Label>(QStringLiteral("QRLabel86"), QRectF(kRegras[2], 19, kRegras[kTotal] - kRegras[2], 4),
                  QStringLiteral("AVALIAÇÕES"), negrito, Qt::AlignCenter);
     b.add<Label>(QStringLiteral("QRLabel87"), QRectF(kRegras[kTotal], 19, kLargura - kRegras[kTotal], 4),

@@ -5,6 +5,7 @@
 #include "report/report_preview.h"
 #include "report/shape.h"
 #include "reports/diary_periods.h"
+#include "reports/report_labels.h"
 
 namespace cadernal {
 
@@ -37,13 +38,9 @@ constexpr double kNotaX = kCanhoto + 5;
 constexpr double kFaltasX = kNotaX + 14;
 constexpr double kResultadoX = kFaltasX + 5;
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text).trimmed();
-}
-
-QString Nome(const char* prefixo, int i) {
-    return QString::fromLatin1(prefixo) + QString::number(i);
-}
+using diario::Nome;
+using diario::Q;
+using diario::Rotulo;
 
 QRectF Coluna(int i, double y, double h) {
     return QRectF(kColunas + i * kColuna, y, kColuna, h);
@@ -64,34 +61,30 @@ void TFrmQuickDiarioNotaCanhoto50::criaCabecalho() {
     Band& b = report_.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), kCabecalho);
     const TextStyle normal{.points = 6.5};
     const TextStyle negrito{.points = 6.5, .bold = true};
-    auto rotulo = [&](const char* nome, double x, double y, double w, const QString& texto,
-                      const TextStyle& s) {
-        b.add<Label>(QString::fromLatin1(nome), QRectF(x, y, w, 4), texto, s);
-    };
     b.add<Shape>(QStringLiteral("QrMolduraDiario"), QRectF(0, 0, kDiario, kCabecalho), ShapeKind::Rectangle);
     b.add<Label>(QStringLiteral("QrEscola"), QRectF(1, 1, 100, 5), QString(),
                  TextStyle{.points = 10, .bold = true, .italic = true}, Qt::AlignHCenter | Qt::AlignVCenter);
     b.add<Label>(QStringLiteral("QrConferencia"), QRectF(102, 1, 48, 5),
                  QStringLiteral("DIÁRIO PARA CONFERÊNCIA"), TextStyle{.points = 8, .bold = true},
                  Qt::AlignHCenter | Qt::AlignVCenter);
-    rotulo("QrRotuloEnsino", 1, 7, 11, QStringLiteral("Ensino:"), negrito);
-    rotulo("QrEnsino", 12, 7, 60, {}, normal);
-    rotulo("QrRotuloSerie", 75, 7, 10, QStringLiteral("Série:"), negrito);
-    rotulo("QrSerie", 85, 7, 65, {}, normal);
-    rotulo("QrRotuloTurma", 1, 11, 11, QStringLiteral("Turma:"), negrito);
-    rotulo("QrTurma", 12, 11, 40, {}, normal);
-    rotulo("QrRotuloBim", 55, 11, 8, QStringLiteral("Bim.:"), negrito);
-    rotulo("QrBim", 63, 11, 12, {}, normal);
-    rotulo("QrRotuloTurno", 75, 11, 10, QStringLiteral("Turno:"), negrito);
-    rotulo("QrTurno", 85, 11, 65, {}, normal);
-    rotulo("QrRotuloAno", 1, 15, 16, QStringLiteral("Ano Letivo:"), negrito);
-    rotulo("QrAnoLetivo", 17, 15, 20, {}, normal);
-    rotulo("QrRotuloDisciplina", 40, 15, 15, QStringLiteral("Disciplina:"), negrito);
-    rotulo("QrDisciplina", 55, 15, 95, {}, normal);
-    rotulo("QrRotuloProf", 1, 19, 9, QStringLiteral("Prof.:"), negrito);
-    rotulo("QrProfessor", 10, 19, 80, {}, normal);
-    rotulo("QrEmissao", 92, 19, 58, {}, TextStyle{.points = 6});
-    rotulo("QrObservacao", 1, 23, 149,
+    Rotulo(b, "QrRotuloEnsino", 1, 7, 11, QStringLiteral("Ensino:"), negrito);
+    Rotulo(b, "QrEnsino", 12, 7, 60, {}, normal);
+    Rotulo(b, "QrRotuloSerie", 75, 7, 10, QStringLiteral("Série:"), negrito);
+    Rotulo(b, "QrSerie", 85, 7, 65, {}, normal);
+    Rotulo(b, "QrRotuloTurma", 1, 11, 11, QStringLiteral("Turma:"), negrito);
+    Rotulo(b, "QrTurma", 12, 11, 40, {}, normal);
+    Rotulo(b, "QrRotuloBim", 55, 11, 8, QStringLiteral("Bim.:"), negrito);
+    Rotulo(b, "QrBim", 63, 11, 12, {}, normal);
+    Rotulo(b, "QrRotuloTurno", 75, 11, 10, QStringLiteral("Turno:"), negrito);
+    Rotulo(b, "QrTurno", 85, 11, 65, {}, normal);
+    Rotulo(b, "QrRotuloAno", 1, 15, 16, QStringLiteral("Ano Letivo:"), negrito);
+    Rotulo(b, "QrAnoLetivo", 17, 15, 20, {}, normal);
+    Rotulo(b, "QrRotuloDisciplina", 40, 15, 15, QStringLiteral("Disciplina:"), negrito);
+    Rotulo(b, "QrDisciplina", 55, 15, 95, {}, normal);
+    Rotulo(b, "QrRotuloProf", 1, 19, 9, QStringLiteral("Prof.:"), negrito);
+    Rotulo(b, "QrProfessor", 10, 19, 80, {}, normal);
+    Rotulo(b, "QrEmissao", 92, 19, 58, {}, TextStyle{.points = 6});
+    Rotulo(b, "QrObservacao", 1, 23, 149,
            QStringLiteral("Observação: Atenção favor preencher as AULAS PREVISTAS e AULAS DADAS."),
            TextStyle{.points = 6, .italic = true});
 
@@ -125,32 +118,28 @@ void TFrmQuickDiarioNotaCanhoto50::criaCabecalho() {
 void TFrmQuickDiarioNotaCanhoto50::criaCabecalhoDoCanhoto(Band& b) {
     const TextStyle normal{.points = 6};
     const TextStyle negrito{.points = 6, .bold = true};
-    auto rotulo = [&](const char* nome, double x, double y, double w, const QString& texto,
-                      const TextStyle& s) {
-        b.add<Label>(QString::fromLatin1(nome), QRectF(x, y, w, 4), texto, s);
-    };
     constexpr double x = kCanhoto + 1;
     constexpr double meio = kCanhoto + 19;
     b.add<Shape>(QStringLiteral("QrMolduraCanhoto"), QRectF(kCanhoto, 0, kLargura - kCanhoto, kCabecalho),
                  ShapeKind::Rectangle);
-    rotulo("QrRotuloEnsino1", x, 1, 9, QStringLiteral("Ensino:"), negrito);
-    rotulo("QrEnsino1", x + 9, 1, 8, {}, normal);
-    rotulo("QrRotuloBim1", meio, 1, 7, QStringLiteral("Bim.:"), negrito);
-    rotulo("QrBim1", meio + 7, 1, 11, {}, normal);
-    rotulo("QrRotuloTurno1", x, 5, 9, QStringLiteral("Turno:"), negrito);
-    rotulo("QrTurno1", x + 9, 5, 8, {}, normal);
-    rotulo("QrRotuloSerie1", meio, 5, 8, QStringLiteral("Série:"), negrito);
-    rotulo("QrSerie1", meio + 8, 5, 10, {}, normal);
-    rotulo("QrRotuloDisc1", x, 9, 11, QStringLiteral("C.Disc.:"), negrito);
-    rotulo("QrDisc1", x + 11, 9, 6, {}, normal);
-    rotulo("QrRotuloProf1", meio, 9, 11, QStringLiteral("C.Prof.:"), negrito);
-    rotulo("QrProf1", meio + 11, 9, 7, {}, normal);
-    rotulo("QrRotuloTurma1", x, 13, 9, QStringLiteral("Turma:"), negrito);
-    rotulo("QrTurma1", x + 9, 13, 27, {}, normal);
-    rotulo("QrRotuloAP", x, 17, 6, QStringLiteral("A.P."), negrito);
-    rotulo("QrAP", x + 6, 17, 10, {}, normal);
-    rotulo("QrRotuloAD", meio, 17, 6, QStringLiteral("A.D."), negrito);
-    rotulo("QrAD", meio + 6, 17, 10, {}, normal);
+    Rotulo(b, "QrRotuloEnsino1", x, 1, 9, QStringLiteral("Ensino:"), negrito);
+    Rotulo(b, "QrEnsino1", x + 9, 1, 8, {}, normal);
+    Rotulo(b, "QrRotuloBim1", meio, 1, 7, QStringLiteral("Bim.:"), negrito);
+    Rotulo(b, "QrBim1", meio + 7, 1, 11, {}, normal);
+    Rotulo(b, "QrRotuloTurno1", x, 5, 9, QStringLiteral("Turno:"), negrito);
+    Rotulo(b, "QrTurno1", x + 9, 5, 8, {}, normal);
+    Rotulo(b, "QrRotuloSerie1", meio, 5, 8, QStringLiteral("Série:"), negrito);
+    Rotulo(b, "QrSerie1", meio + 8, 5, 10, {}, normal);
+    Rotulo(b, "QrRotuloDisc1", x, 9, 11, QStringLiteral("C.Disc.:"), negrito);
+    Rotulo(b, "QrDisc1", x + 11, 9, 6, {}, normal);
+    Rotulo(b, "QrRotuloProf1", meio, 9, 11, QStringLiteral("C.Prof.:"), negrito);
+    Rotulo(b, "QrProf1", meio + 11, 9, 7, {}, normal);
+    Rotulo(b, "QrRotuloTurma1", x, 13, 9, QStringLiteral("Turma:"), negrito);
+    Rotulo(b, "QrTurma1", x + 9, 13, 27, {}, normal);
+    Rotulo(b, "QrRotuloAP", x, 17, 6, QStringLiteral("A.P."), negrito);
+    Rotulo(b, "QrAP", x + 6, 17, 10, {}, normal);
+    Rotulo(b, "QrRotuloAD", meio, 17, 6, QStringLiteral("A.D."), negrito);
+    Rotulo(b, "QrAD", meio + 6, 17, 10, {}, normal);
 
     const TextStyle titulo{.points = 5.5, .bold = true};
     constexpr double h = kCabecalho - kTitulos;

@@ -4,6 +4,7 @@
 #include "report/picture.h"
 #include "report/report_preview.h"
 #include "report/shape.h"
+#include "reports/report_labels.h"
 
 #include <QDir>
 
@@ -27,13 +28,9 @@ constexpr double kMarcasX = 62;  // where the mark columns start
 constexpr double kColuna = 3.2;  // width of a mark column
 constexpr double kLargura = 190; // between the margins
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text).trimmed();
-}
-
-QString Nome(const char* prefixo, int i) {
-    return QString::fromLatin1(prefixo) + QString::number(i);
-}
+using diario::Nome;
+using diario::Q;
+using diario::Rotulo;
 
 } // namespace
 
@@ -50,10 +47,6 @@ void TFrmQuickDiarioPresenca50::criaCabecalho() {
     Band& b = report_.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), kCabecalho);
     const TextStyle normal{.points = 7};
     const TextStyle negrito{.points = 7, .bold = true};
-    auto rotulo = [&](const char* nome, double x, double y, double w, const QString& texto,
-                      TextStyle s = {}) {
-        return &b.add<Label>(QString::fromLatin1(nome), QRectF(x, y, w, 4), texto, s);
-    };
     b.add<Shape>(QStringLiteral("QrMoldura"), QRectF(0, 0, kLargura, kCabecalho), ShapeKind::Rectangle);
     b.add<report::Picture>(QStringLiteral("QrLOGOMARCACOLEGIO"), QRectF(0.5, 0.5, 20.9, 20));
     b.add<Label>(QStringLiteral("QrEscola"), QRectF(22, 1, 120, 5), QString(),
@@ -61,23 +54,23 @@ void TFrmQuickDiarioPresenca50::criaCabecalho() {
     b.add<Label>(QStringLiteral("QrConferencia"), QRectF(140, 1, 49, 5),
                  QStringLiteral("DIÁRIO PARA CONFERÊNCIA"), TextStyle{.points = 9, .bold = true},
                  Qt::AlignHCenter | Qt::AlignVCenter);
-    rotulo("QrRotuloAno", 22, 7, 19, QStringLiteral("ANO LETIVO:"), negrito);
-    rotulo("QrAnoLetivo", 41, 7, 14, {}, normal);
-    rotulo("QrRotuloTurma", 56, 7, 11, QStringLiteral("TURMA:"), negrito);
-    rotulo("QrTurma", 68, 7, 29, {}, normal);
-    rotulo("QrRotuloTurno", 98, 7, 11, QStringLiteral("TURNO:"), negrito);
-    rotulo("QrTurno", 110, 7, 29, {}, normal);
-    rotulo("QrRotuloBimestre", 140, 7, 16, QStringLiteral("BIMESTRE:"), negrito);
-    rotulo("QrBimestre", 157, 7, 15, {}, normal);
-    rotulo("QrRotuloSerie", 22, 11, 12, QStringLiteral("SÉRIE:"), negrito);
-    rotulo("QrSerie", 32, 11, 50, {}, normal);
-    rotulo("QrRotuloDisciplina", 84, 11, 18, QStringLiteral("Disciplina"), negrito);
-    rotulo("QrDisciplina", 101, 11, 88, {}, normal);
-    rotulo("QrRotuloCurso", 22, 15, 12, QStringLiteral("CURSO:"), negrito);
-    rotulo("QrCurso", 33, 15, 60, {}, normal);
-    rotulo("QrRotuloProf", 100, 15, 10, QStringLiteral("Prof.:"), negrito);
-    rotulo("QrProfessor", 109, 15, 80, {}, normal);
-    rotulo("QrEmissao", 22, 19, 60, {}, TextStyle{.points = 6});
+    Rotulo(b, "QrRotuloAno", 22, 7, 19, QStringLiteral("ANO LETIVO:"), negrito);
+    Rotulo(b, "QrAnoLetivo", 41, 7, 14, {}, normal);
+    Rotulo(b, "QrRotuloTurma", 56, 7, 11, QStringLiteral("TURMA:"), negrito);
+    Rotulo(b, "QrTurma", 68, 7, 29, {}, normal);
+    Rotulo(b, "QrRotuloTurno", 98, 7, 11, QStringLiteral("TURNO:"), negrito);
+    Rotulo(b, "QrTurno", 110, 7, 29, {}, normal);
+    Rotulo(b, "QrRotuloBimestre", 140, 7, 16, QStringLiteral("BIMESTRE:"), negrito);
+    Rotulo(b, "QrBimestre", 157, 7, 15, {}, normal);
+    Rotulo(b, "QrRotuloSerie", 22, 11, 12, QStringLiteral("SÉRIE:"), negrito);
+    Rotulo(b, "QrSerie", 32, 11, 50, {}, normal);
+    Rotulo(b, "QrRotuloDisciplina", 84, 11, 18, QStringLiteral("Disciplina"), negrito);
+    Rotulo(b, "QrDisciplina", 101, 11, 88, {}, normal);
+    Rotulo(b, "QrRotuloCurso", 22, 15, 12, QStringLiteral("CURSO:"), negrito);
+    Rotulo(b, "QrCurso", 33, 15, 60, {}, normal);
+    Rotulo(b, "QrRotuloProf", 100, 15, 10, QStringLiteral("Prof.:"), negrito);
+    Rotulo(b, "QrProfessor", 109, 15, 80, {}, normal);
+    Rotulo(b, "QrEmissao", 22, 19, 60, {}, TextStyle{.points = 6});
     b.add<Label>(QStringLiteral("QrTitulo"), QRectF(84, 19, 80, 4), QStringLiteral("PRESENÇA DA TURMA"),
                  TextStyle{.points = 9, .bold = true}, Qt::AlignHCenter | Qt::AlignVCenter);
 
