@@ -80,7 +80,9 @@ void PendingSaves::keep(const PendingAction& action) {
     if (!journal_)
         throw std::runtime_error("Nenhum arquivo de lançamentos pendentes está aberto.");
     journal_->keep(action);
-    atualiza();
+    // Kept: from here nothing may fail the save, so the count is not read back from the file.
+    ++pendentes_;
+    mostra();
 }
 
 void PendingSaves::envia(bool conta) {
@@ -135,8 +137,16 @@ bool PendingSaves::podeFechar() {
 }
 
 void PendingSaves::atualiza() {
-    pendentes_ = journal_ ? journal_->count(JournalEntry::Estado::Pendente) : 0;
-    recusados_ = journal_ ? journal_->count(JournalEntry::Estado::Recusada) : 0;
+    try {
+        pendentes_ = journal_ ? journal_->count(JournalEntry::Estado::Pendente) : 0;
+        recusados_ = journal_ ? journal_->count(JournalEntry::Estado::Recusada) : 0;
+    } catch (const std::exception& e) {
+        Dialogs::instance().error(kTitulo, Q(e.what()));
+    }
+    mostra();
+}
+
+void PendingSaves::mostra() {
     const QString texto = TextoPendentes(pendentes_, recusados_);
     status_->setText(texto);
     status_->setVisible(!texto.isEmpty());

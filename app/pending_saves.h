@@ -58,6 +58,9 @@ public slots:
     void atualiza();
 
 private:
+    // Shows the counts in the status bar and tells who listens.
+    void mostra();
+
     TDM& dm_;
     QWidget* window_;
     QLabel* status_;
