@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace cadernal {
 
 namespace {
@@ -30,7 +32,14 @@ QString TextoPendentes(int pendentes, int recusados) {
 }
 
 PendingSaves::PendingSaves(TDM& dm, QWidget* window, QLabel* status)
-    : QObject(window), dm_(dm), window_(window), status_(status) {
+    : QObject(window), dm_(dm), window_(window), status_(status),
+      vigia_(
+          [&dm] {
+              return ParseServerAddresses(dm.CONEXAO_CLIENT.param("HostName"),
+                                          dm.CONEXAO_CLIENT.param("Port"));
+          },
+          this) {
+    connect(&vigia_, &LinkWatch::reachable, this, &PendingSaves::enviaSemPerguntar);
     atualiza();
 }
 
@@ -83,6 +92,15 @@ void PendingSaves::keep(const PendingAction& action) {
     // Kept: from here nothing may fail the save, so the count is not read back from the file.
     ++pendentes_;
     mostra();
+}
+
+void PendingSaves::enviaSemPerguntar() {
+    struct Devolve {
+        TDM& dm;
+        std::function<bool()> renova;
+        ~Devolve() { dm.renewLogin = std::move(renova); }
+    } devolve{dm_, std::exchange(dm_.renewLogin, nullptr)};
+    envia(false);
 }
 
 void PendingSaves::envia(bool conta) {
@@ -150,6 +168,10 @@ void PendingSaves::mostra() {
     const QString texto = TextoPendentes(pendentes_, recusados_);
     status_->setText(texto);
     status_->setVisible(!texto.isEmpty());
+    if (pendentes_ > 0 && sender_)
+        vigia_.start();
+    else
+        vigia_.stop();
     emit changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/link_watch.h"
 #include "journal/journal.h"
 #include "journal/journal_sender.h"
 #include "server/login_context.h"
@@ -58,14 +59,19 @@ public slots:
     void atualiza();
 
 private:
-    // Shows the counts in the status bar and tells who listens.
+    // Shows the counts in the status bar and tells who listens; watches for the link while saves
+    // wait.
     void mostra();
+    // The link answered a knock: what waits is sent without asking anything of the teacher (a lost
+    // login is renewed by the teacher's next request, not by a dialog out of nowhere).
+    void enviaSemPerguntar();
 
     TDM& dm_;
     QWidget* window_;
     QLabel* status_;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<JournalSender> sender_;
+    LinkWatch vigia_;
     int pendentes_ = 0;
     int recusados_ = 0;
 };

@@ -50,7 +50,8 @@ bool ContentWriter::save(const TextoConteudo& texto) {
     ServerAction acao = dm_.beginAction();
     acao.apply(c);
     const std::string escopo = EscopoTurma(ctx_.selection.idTurma, ctx_.selection.idMateria);
-    acao.keepWhenOffline("Conteúdo de " + data_.dateText() + ", " + escopo + ", bimestre " + bimestre_,
+    acao.keepWhenOffline("Conteúdo de " + data_.dateText() + ", " + NomeTurma(ctx_.selection) +
+                             ", bimestre " + bimestre_,
                          escopo);
     return acao.send() == ServerAction::Delivery::Pending;
 }

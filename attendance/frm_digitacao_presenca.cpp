@@ -310,8 +310,8 @@ void TFrmDigitacaoPresenca::modoEscolha() {
 }
 
 Aula TFrmDigitacaoPresenca::aula() const {
-    return Aula{Selecao().idTurma, Selecao().idMateria, aBimestre,
-                dataAberta_,       germinadaAberta_,    Cabecalho->noteType()};
+    return Aula{Selecao().idTurma, Selecao().idMateria,   aBimestre,           dataAberta_,
+                germinadaAberta_,  Cabecalho->noteType(), NomeTurma(Selecao())};
 }
 
 LessonWriter TFrmDigitacaoPresenca::escritor() {

@@ -208,7 +208,8 @@ bool LessonWriter::send(std::optional<int32_t> germinada) {
     if (germinada) {
         const std::string escopo = EscopoTurma(aula_.idTurma, aula_.idMateria);
         acao.keepWhenOffline("Presença da aula " + std::to_string(*germinada) + " de " +
-                                 aula_.data.dateText() + ", " + escopo + ", bimestre " + aula_.bimestre,
+                                 aula_.data.dateText() + ", " + (aula_.turma.empty() ? escopo : aula_.turma) +
+                                 ", bimestre " + aula_.bimestre,
                              escopo);
     }
     return acao.send() == ServerAction::Delivery::Pending;

@@ -22,6 +22,7 @@ struct Aula {
     DateTime data;
     int32_t germinada = 0;
     std::string poncon;
+    std::string turma; // what the teacher reads of the class and subject (NomeTurma)
 };
 
 // How a write of a lesson ended: stored whole; refused, nothing stored; or the link lost before

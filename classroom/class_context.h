@@ -21,4 +21,16 @@ inline std::string EscopoTurma(int32_t idTurma, int32_t idMateria) {
     return "turma " + std::to_string(idTurma) + ", matéria " + std::to_string(idMateria);
 }
 
+// The class and subject as the teacher reads them in the journal's descriptions: series, course
+// and subject as the class header shows them (the ids when the names were not read).
+inline std::string NomeTurma(const ClassSelection& s) {
+    if (s.materia.empty())
+        return EscopoTurma(s.idTurma, s.idMateria);
+    std::string nome = s.serie;
+    for (const std::string* parte : {&s.curso, &s.materia})
+        if (!parte->empty())
+            nome += (nome.empty() ? "" : ", ") + *parte;
+    return nome;
+}
+
 } // namespace cadernal

@@ -1,6 +1,7 @@
 #include "classroom/roll_sheet.h"
 
 #include "classroom/subject_registrations.h"
+#include "dataset/controls_suspended.h"
 #include "server/tdm.h"
 
 namespace cadernal {
@@ -8,25 +9,8 @@ namespace cadernal {
 RollSheet::RollSheet(TDM& dm, const ClassContext& ctx, DataSet& folha)
     : dm_(dm), ctx_(ctx), folha_(folha), semMateria_(SemAMateria(dm)) {}
 
-namespace {
-
-// Holds the grid's notifications while the sheet is built, whatever happens: it hears the sheet
-// once, when it is whole or when the build stopped.
-class ControlesSuspensos {
-public:
-    explicit ControlesSuspensos(DataSet& ds) : ds_(ds) { ds_.disableControls(); }
-    ~ControlesSuspensos() { ds_.enableControls(); }
-    ControlesSuspensos(const ControlesSuspensos&) = delete;
-    ControlesSuspensos& operator=(const ControlesSuspensos&) = delete;
-
-private:
-    DataSet& ds_;
-};
-
-} // namespace
-
 ChamadasIgnoradas RollSheet::percorre() {
-    ControlesSuspensos suspensos(folha_);
+    const ControlsSuspended suspensos(folha_);
     ChamadasIgnoradas ignoradas = PercorreChamada(
         dm_.Cds_EnturmacaoAluno,
         [this](const std::string& chamada) {

@@ -1,5 +1,6 @@
 #include "evaluation/closing_list.h"
 
+#include "dataset/controls_suspended.h"
 #include "server/text_events.h"
 
 namespace cadernal {
@@ -51,7 +52,7 @@ void AbreDadosTemp(DataSet& lista) {
 void Monta_DadosTemp(ClosingReads& leituras, DataSet& lista) {
     leituras.leLista();
     AbreDadosTemp(lista);
-    lista.disableControls();
+    const ControlsSuspended suspensos(lista);
     DataSet& materias = leituras.materias();
     for (materias.first(); !materias.eof(); materias.next()) {
         const MateriaDaTurma m{materias.FieldByName("ID_TURMA").asInteger(),
@@ -70,7 +71,6 @@ void Monta_DadosTemp(ClosingReads& leituras, DataSet& lista) {
         lista.post();
     }
     lista.first();
-    lista.enableControls();
 }
 
 std::vector<MateriaDaTurma> MateriasElegiveis(DataSet& lista, bool fechamentoCompleto) {
@@ -92,7 +92,7 @@ std::vector<MateriaDaTurma> MateriasElegiveis(DataSet& lista, bool fechamentoCom
 void AtualizaDadosTemp(ClosingReads& leituras, DataSet& lista) {
     if (!lista.active())
         return;
-    lista.disableControls();
+    const ControlsSuspended suspensos(lista);
     for (lista.first(); !lista.eof(); lista.next()) {
         const ClosingReads::Flags f = leituras.flags(Linha(lista));
         if (!f.distribuida)
@@ -102,7 +102,6 @@ void AtualizaDadosTemp(ClosingReads& leituras, DataSet& lista) {
         lista.post();
     }
     lista.first();
-    lista.enableControls();
 }
 
 } // namespace cadernal

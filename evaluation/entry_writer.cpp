@@ -94,7 +94,8 @@ bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, b
     if (r.changeCount() > 0)
         return Envia(dm);
     const std::string escopo = EscopoTurma(ctx.selection.idTurma, ctx.selection.idMateria);
-    return Envia(dm, std::pair{"Notas de avaliação, " + escopo + ", bimestre " + bimestre, escopo});
+    return Envia(
+        dm, std::pair{"Notas de avaliação, " + NomeTurma(ctx.selection) + ", bimestre " + bimestre, escopo});
 }
 
 } // namespace cadernal

@@ -1,6 +1,7 @@
 #include "evaluation/evaluation_diary.h"
 
 #include "classroom/period_rules.h"
+#include "dataset/controls_suspended.h"
 #include "evaluation/concept_table.h"
 #include "evaluation/subject_rows.h"
 #include "grading/bimester_grade.h"
@@ -118,17 +119,12 @@ DiarioAvaliacao MontaDiarioAvaliacao(TDM& dm, const ClassContext& ctx, const std
     DataSet& folha = dm.Cds_DigitacaoNotaAvaliacao;
     if (!folha.active())
         return diario;
-    // The grid over the sheet need not follow the walk.
-    folha.disableControls();
-    try {
+    {
+        const ControlsSuspended suspensos(folha); // the grid over the sheet need not follow the walk
         for (folha.first(); !folha.eof(); folha.next())
             diario.linhas.push_back(Linha(dm, folha, regras, diario));
-    } catch (...) {
-        folha.enableControls();
-        throw;
+        folha.first();
     }
-    folha.first();
-    folha.enableControls();
     CompletaListaDoDiario(diario.linhas);
     return diario;
 }

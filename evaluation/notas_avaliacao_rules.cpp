@@ -1,5 +1,6 @@
 #include "evaluation/notas_avaliacao_rules.h"
 
+#include "dataset/controls_suspended.h"
 #include "evaluation/concept_table.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/subject_rows.h"
@@ -106,7 +107,7 @@ void AtualizaEstadosdaFolha(TDM& dm, const std::string& bimestre) {
         return;
     const int linha = folha.recNo();
     // The grid hears the sheet once, when every row is done.
-    folha.disableControls();
+    const ControlsSuspended suspensos(folha);
     for (folha.first(); !folha.eof(); folha.next()) {
         if (folha.FieldByName("ID_ALUNO").isNull() ||
             !notas.locate("ID_ALUNO;CHAMADA;BIMESTRE",
@@ -120,7 +121,6 @@ void AtualizaEstadosdaFolha(TDM& dm, const std::string& bimestre) {
     }
     if (linha > 0 && linha <= folha.recordCount())
         folha.setRecNo(linha);
-    folha.enableControls();
 }
 
 bool LiberacaoPermitida(TDM& dm, const ClassContext& ctx, const std::string& bimestre) {

@@ -1,6 +1,7 @@
 #include "reports/diario_canhoto.h"
 
 #include "classroom/period_rules.h"
+#include "dataset/controls_suspended.h"
 
 #include <vector>
 
@@ -190,17 +191,10 @@ DiarioCanhoto MontaDiarioCanhoto(TDM& dm, int32_t idTurma, const MateriaDoCanhot
         diario.colunas[size_t(i)] = TemColuna(kColunas[i], materia);
     DataSet& folha = dm.Cds_DigitacaoNota;
     if (folha.active()) {
-        // The grid over the sheet need not follow the walk.
-        folha.disableControls();
-        try {
-            for (folha.first(); !folha.eof(); folha.next())
-                diario.linhas.push_back(Linha(dm, idTurma, materia, diario, bimestre, corte));
-        } catch (...) {
-            folha.enableControls();
-            throw;
-        }
+        const ControlsSuspended suspensos(folha); // the grid over the sheet need not follow the walk
+        for (folha.first(); !folha.eof(); folha.next())
+            diario.linhas.push_back(Linha(dm, idTurma, materia, diario, bimestre, corte));
         folha.first();
-        folha.enableControls();
     }
     CompletaListaDoDiario(diario.linhas);
     return diario;

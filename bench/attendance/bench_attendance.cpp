@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     };
     const auto escritor = [&](int32_t aula) {
         return LessonWriter(dm, turma.login,
-                            Aula{idTurma, turma.selection.idMateria, bimestre, hoje, aula, poncon});
+                            Aula{idTurma, turma.selection.idMateria, bimestre, hoje, aula, poncon,
+                                 NomeTurma(turma.selection)});
     };
     const auto mede = [&](const char* action, auto run) { b.measure(action, run, {{"students", alunos}}); };
     try {

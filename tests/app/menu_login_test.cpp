@@ -1,3 +1,4 @@
+#include "app/link_watch.h"
 #include "app/menu_digitacao.h"
 #include "app/pending_saves.h"
 #include "journal/journal.h"
@@ -242,6 +243,29 @@ TEST_F(MenuLogin, PendingSavesAreCountedSentShownWithTheRefusalDiscardedAndKeptW
     ASSERT_EQ(guardadas.size(), 1u);
     EXPECT_EQ(guardadas[0].actionId, "acao-sem-servidor");
     EXPECT_EQ(guardadas[0].estado, JournalEntry::Estado::Pendente);
+}
+
+TEST_F(MenuLogin, SavesWaitingForTheServerAreSentOnTheirOwnWhenItAnswersAgainWithoutAskingAnything) {
+    const auto window = create();
+    logInAs("101", "abc123");
+    startUp(*window);
+    auto* vigia = window->findChild<LinkWatch*>("LinkWatch");
+    ASSERT_NE(vigia, nullptr);
+    EXPECT_FALSE(vigia->active()) << "nothing waits: the link is not watched";
+
+    live.stop();
+    dm.journal->keep(Guardada("acao-sem-servidor", "Presença da aula 1"));
+    ASSERT_TRUE(vigia->active());
+    vigia->start(20);
+    const qsizetype avisos = dialogs.shown().size();
+
+    // Another instance of the school's server answers: the save goes with no key pressed.
+    const auto outro = LiveSchool::serve(live.school().school());
+    dm.CONEXAO_CLIENT.setParam("Port", std::to_string(outro->port()));
+    QTRY_VERIFY_WITH_TIMEOUT(window->LblPendentes->isHidden(), 10000);
+    EXPECT_FALSE(vigia->active());
+    EXPECT_EQ(static_cast<PendingSaves*>(dm.journal)->journal()->entries().size(), 0u);
+    EXPECT_EQ(dialogs.shown().size(), avisos) << dialogs.texts().join('|').toStdString();
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace cadernal::testing {
 namespace {
 
 struct LessonRules : AttendanceTest {
-    Aula Ciencias(DateTime data, int32_t germinada) { return Aula{20, 3, "1", data, germinada, ""}; }
+    Aula Ciencias(DateTime data, int32_t germinada) { return Aula{20, 3, "1", data, germinada, "", ""}; }
 
     AberturaAula Abre(int32_t turma, int32_t materia, const std::string& bimestre, const std::string& data,
                       const std::string& germinada = "1") {

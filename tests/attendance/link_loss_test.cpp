@@ -157,7 +157,7 @@ TEST_P(LessonLinkLoss, ALessonSavedWhileTheLinkDropsIsStoredOnceAndWhole) {
     const LinkLossCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenLessonWithTwoAbsent());
     Arm(c);
-    LessonWriter writer(dm, login, Aula{20, 3, "1", Day(2026, 3, 16), 1, ""});
+    LessonWriter writer(dm, login, Aula{20, 3, "1", Day(2026, 3, 16), 1, "", ""});
 
     const Gravacao first = writer.save();
     EXPECT_EQ(cutter.cuts(), Cuts(c)) << "the lesson's action was cut";
@@ -208,7 +208,7 @@ TEST_F(LessonOffline,
        ALessonSavedWithoutTheServerWaitsInTheJournalAndIsStoredOnceUnderItsKeysWhenTheLinkIsBack) {
     ASSERT_NO_FATAL_FAILURE(OpenLessonWithTwoAbsent());
     cutter.cutNextWrites(CutPoint::BeforeRequest, 2); // the save and the connection's resend
-    LessonWriter writer(dm, login, Aula{20, 3, "1", Day(2026, 3, 16), 1, ""});
+    LessonWriter writer(dm, login, Aula{20, 3, "1", Day(2026, 3, 16), 1, "", "6ª SÉRIE, CIÊNCIAS"});
 
     const Gravacao g = writer.save();
     EXPECT_TRUE(g.completa()) << g.erro;
@@ -219,7 +219,7 @@ TEST_F(LessonOffline,
         << "the period's lessons are read again before the next write";
     const std::vector<JournalEntry> kept = journal.entries();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].descricao, "Presença da aula 1 de 16/03/2026, turma 20, matéria 3, bimestre 1");
+    EXPECT_EQ(kept[0].descricao, "Presença da aula 1 de 16/03/2026, 6ª SÉRIE, CIÊNCIAS, bimestre 1");
 
     const EnvioPendentes envio = JournalSender(dm, journal).sendAll();
     EXPECT_EQ(envio.gravadas, 1) << envio.erro;
