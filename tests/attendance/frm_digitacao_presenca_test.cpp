@@ -4,7 +4,9 @@
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
 #include "classroom/class_header.h"
+#include "journal/journal.h"
 #include "tests/report/preview_capture.h"
+#include "tests/support/temp_path.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
@@ -19,6 +21,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -445,6 +448,67 @@ TEST_F(AttendanceScreen, ContentBeingWrittenKeepsItsClassAndSurvivesAFailedSave)
               1);
     QTest::keyClick(&conteudo, Qt::Key_F10);
     EXPECT_FALSE(conteudo.isVisible());
+}
+
+// The server gone while the teacher works: the screens keep their saves in the journal and say so.
+struct AttendanceOffline : AttendanceScreen {
+    const std::filesystem::path pasta = NewTempDir("cadernal_attendance_journal");
+    std::unique_ptr<Journal> journal = std::make_unique<Journal>((pasta / "pendentes.db").string());
+
+    void SetUp() override {
+        AttendanceScreen::SetUp();
+        dm.journal = journal.get();
+        TakeResumeToken();
+    }
+    void TearDown() override {
+        dm.journal = nullptr;
+        journal.reset();
+        std::filesystem::remove_all(pasta);
+        AttendanceScreen::TearDown();
+    }
+};
+
+TEST_F(AttendanceOffline, F3OfALessonWaitsInTheJournalAndTheScreenSaysItIsPending) {
+    chooseClass(20, 3);
+    EscolhePeriodo("1º BIMESTRE");
+    Abre("16/03/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled());
+    live.stop();
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_EQ(
+        form->LblSituacao->text(),
+        "Aula 1 de 16/03/2026 pendente, sem conexão (será enviada ao servidor): 28 aluno(s), 0 falta(s).")
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(form->PainelDados->isEnabled()) << "kept: the teacher goes on to the next lesson";
+    const std::vector<JournalEntry> kept = journal->entries();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].descricao.starts_with("Presença da aula 1 de 16/03/2026, ")) << kept[0].descricao;
+    EXPECT_EQ(Presencas("1 = 1"), 0);
+}
+
+TEST_F(AttendanceOffline, ContentSavedWithoutTheServerWaitsNamedByItsClassAndSubjectAndKeepsTheText) {
+    Selecao() = ClassSelection{20, 3, 4, "6ª SÉRIE", "", "CIÊNCIAS"};
+    TFrmConteudo conteudo(dm, nullptr);
+    conteudo.aIDTURMA = 20;
+    conteudo.aBIMESTRE = "1";
+    conteudo.aDATAAULA = Day(2026, 3, 4);
+    conteudo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
+    QTest::keyClick(&conteudo, Qt::Key_F3);
+    ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
+    conteudo.MemoConteudo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(conteudo.MemoConteudo, " e sistemas");
+    live.stop();
+    QTest::keyClick(&conteudo, Qt::Key_F4);
+    EXPECT_TRUE(dialogs.shown().back().text.contains("o conteúdo ficou pendente neste computador"))
+        << dialogs.shown().back().text.toStdString();
+    EXPECT_EQ(conteudo.MemoConteudo->toPlainText(), "Tecidos e sistemas");
+    const std::vector<JournalEntry> kept = journal->entries();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].descricao, "Conteúdo de 04/03/2026, 6ª SÉRIE, CIÊNCIAS, bimestre 1");
+    QTest::keyClick(&conteudo, Qt::Key_F10);
+    EXPECT_FALSE(conteudo.isVisible()) << "nothing unsent holds the screen";
 }
 
 TEST_F(AttendanceScreen, ContentFromTheMenuAsksForAttendanceFirst) {

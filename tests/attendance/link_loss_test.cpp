@@ -63,18 +63,7 @@ struct LinkLoss : AttendanceTest, ::testing::WithParamInterface<LinkLossCase> {
 
     void SetUp() override {
         AttendanceTest::SetUp();
-        TakeResumeToken();
-        // Every connection from here on goes through the cutter and resumes the login.
-        dm.CONEXAO_CLIENT.close();
-        dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
-    }
-
-    // As the login does after the password check.
-    void TakeResumeToken() {
-        ServerAction action = dm.beginAction();
-        const size_t token = action.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-        action.send();
-        dm.CONEXAO_CLIENT.setResumeToken(action.result<TSM::Abre_Retomada>(token));
+        AtravesDe(cutter); // every connection from here on goes through the cutter and resumes the login
     }
 
     // Arms the cutter for the case; for a revoked login the server first forgets the token the

@@ -7,6 +7,7 @@
 #include "server/login_context.h"
 #include "server/server_action.h"
 #include "server/tdm.h"
+#include "tests/support/data_module_fixture.h"
 #include "tests/support/live_school.h"
 #include "tests/support/server_child.h"
 #include "tests/support/test_school.h"
@@ -38,10 +39,7 @@ TEST(ClosingServerKilled, InTheMiddleOfTheRunEachSubjectIsWholeOrUntouchedAndThe
     };
     aponta();
     LiveSchool::logIn(dm.CONEXAO_CLIENT, login.idProfessor);
-    ServerAction token = dm.beginAction();
-    const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-    token.send();
-    dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+    TakeResumeToken(dm, login);
 
     const auto fecha = [&](const ProgressoDoFechamento& progresso) {
         DataSet lista{"Cds_DadosTemp"};

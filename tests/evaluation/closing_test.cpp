@@ -5,6 +5,7 @@
 #include "evaluation/closing_list.h"
 #include "evaluation/closing_run.h"
 #include "server/server_action.h"
+#include "tests/support/data_module_fixture.h"
 #include "tests/support/link_cutter.h"
 
 namespace cadernal::testing {
@@ -200,10 +201,7 @@ TEST_F(Closing, ARefusedSubjectStoresNothingOfItAndStopsTheRunUntilF2Again) {
 class ClosingCut : public Closing, public ::testing::WithParamInterface<CutPoint> {};
 
 TEST_P(ClosingCut, LeavesEachSubjectWholeOrUntouchedAndTheRerunCompletes) {
-    ServerAction token = dm.beginAction();
-    const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-    token.send();
-    dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+    TakeResumeToken(dm, login);
     LinkCutter cutter{live.port()};
     dm.CONEXAO_CLIENT.close();
     dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));

@@ -375,10 +375,7 @@ TEST_F(EntryScreen, MarksTypedWhileTheServerIsGoneWaitInTheJournalShownPendingAn
     const std::filesystem::path pasta = NewTempDir("cadernal_entry_journal");
     Journal journal((pasta / "pendentes.db").string());
     dm.journal = &journal;
-    ServerAction token = dm.beginAction();
-    const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-    token.send();
-    dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+    TakeResumeToken();
     Abre();
     QTest::keyClick(form->ComboBIMESTRE, Qt::Key_Return);
     live.stop();
@@ -394,8 +391,7 @@ TEST_F(EntryScreen, MarksTypedWhileTheServerIsGoneWaitInTheJournalShownPendingAn
     EXPECT_FALSE(form->isVisible()) << "nothing unsent holds the screen";
 
     const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
-    dm.CONEXAO_CLIENT.close();
-    dm.CONEXAO_CLIENT.setParam("Port", std::to_string(denovo->port()));
+    ReconnectTo(denovo->port());
     EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 1);
     EXPECT_EQ(Pontos("PONTOS1", 441), M("3.8"));
     EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0);

@@ -30,10 +30,7 @@ struct JournalTest : EvaluationTest {
         EvaluationTest::SetUp();
         journal = std::make_unique<Journal>(arquivo);
         dm.journal = journal.get();
-        ServerAction token = dm.beginAction();
-        const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-        token.send();
-        dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+        TakeResumeToken();
         ASSERT_TRUE(dm.Cds_Dados_NotasAvaliacao(1, 1, kPontos, kGeografia, kBimestre));
         ASSERT_TRUE(dm.Cds_Dados_AvalicaoDistribuidaTurma(1, 1, kPontos, kBimestre));
     }

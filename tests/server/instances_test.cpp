@@ -39,10 +39,7 @@ struct TwoInstances : DataModuleTest {
         dm.CONEXAO_CLIENT.close();
         nameInstances(live.port());
         LiveSchool::logIn(dm.CONEXAO_CLIENT);
-        ServerAction action = dm.beginAction();
-        const size_t token = action.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-        action.send();
-        dm.CONEXAO_CLIENT.setResumeToken(action.result<TSM::Abre_Retomada>(token));
+        TakeResumeToken();
     }
     // The first instance at `firstPort` (the server's own or a relay's), the second after it.
     void nameInstances(uint16_t firstPort) {

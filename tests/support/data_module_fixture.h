@@ -9,6 +9,14 @@
 
 namespace cadernal::testing {
 
+// As the login does after the password check: a lost link then resumes the login.
+inline void TakeResumeToken(TDM& dm, const LoginContext& login) {
+    ServerAction action = dm.beginAction();
+    const size_t token = action.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
+    action.send();
+    dm.CONEXAO_CLIENT.setResumeToken(action.result<TSM::Abre_Retomada>(token));
+}
+
 // The data module pointed at a live server over the small school, logged in as
 // teacher 101 of school 1, school year 1 ("2026").
 struct DataModuleTest : ::testing::Test {
@@ -27,12 +35,14 @@ struct DataModuleTest : ::testing::Test {
     // From here on the data module reaches the server through `cutter`, and a lost link
     // resumes the login, as it does after the program's login.
     void AtravesDe(LinkCutter& cutter) {
-        ServerAction token = dm.beginAction();
-        const size_t passo = token.call<TSM::Abre_Retomada>(login.idEmpresa, login.idExercicio);
-        token.send();
-        dm.CONEXAO_CLIENT.setResumeToken(token.result<TSM::Abre_Retomada>(passo));
+        TakeResumeToken();
+        ReconnectTo(cutter.port());
+    }
+    void TakeResumeToken() { testing::TakeResumeToken(dm, login); }
+    // The next request opens a new connection to `port` (a relay, another instance).
+    void ReconnectTo(uint16_t port) {
         dm.CONEXAO_CLIENT.close();
-        dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
+        dm.CONEXAO_CLIENT.setParam("Port", std::to_string(port));
     }
 
     // Round trips made by f.
