@@ -6,6 +6,8 @@
 #include "server/tdm.h"
 #include "ui/dialogs.h"
 
+#include <QTimer>
+
 namespace cadernal {
 
 namespace {
@@ -148,9 +150,12 @@ QString MensagemTrocaSenha(const TrocaDeSenha& troca) {
 }
 
 bool RenovaLogin(TDM& dm, const LoginContext& contexto) {
-    // The renewal's own requests never ask for another renewal.
+    // The renewal's own requests never ask for another renewal, and a teacher who gave up is not
+    // asked again by the rest of the same key's requests (the pending saves sent first, then the
+    // screen's own): only once the program is back waiting for the teacher.
     static bool renovando = false;
-    if (renovando || contexto.idProfessor == 0)
+    static bool desistiu = false;
+    if (renovando || desistiu || contexto.idProfessor == 0)
         return false;
     renovando = true;
     struct Fim {
@@ -161,11 +166,16 @@ bool RenovaLogin(TDM& dm, const LoginContext& contexto) {
         QStringLiteral("A conexão com o servidor caiu e o servidor não reconhece mais o login de %1.\n"
                        "O que foi digitado continua na tela. Digite a senha para continuar:")
             .arg(QString::fromStdString(contexto.nomeProfessor));
+    const auto desiste = [] {
+        desistiu = true;
+        QTimer::singleShot(0, [] { desistiu = false; });
+        return false;
+    };
     try {
         for (int tentativa = 0; tentativa < 3; ++tentativa) {
             const std::optional<QString> senha = Dialogs::instance().password(titulo, texto, kTamanhoSenha);
             if (!senha)
-                return false;
+                return desiste();
             if (dm.Cds_Dados_VerificaSenha(contexto.idProfessor, senha->toStdString())) {
                 ServerAction acao = dm.beginAction();
                 const size_t retomada =
@@ -176,6 +186,7 @@ bool RenovaLogin(TDM& dm, const LoginContext& contexto) {
             }
             texto = QStringLiteral("Atenção, Senha não confere !!!...\nDigite a senha novamente:");
         }
+        return desiste();
     } catch (const std::exception& e) {
         Dialogs::instance().error(titulo, QStringLiteral("Não foi possível renovar o login:\n") +
                                               QString::fromStdString(e.what()));

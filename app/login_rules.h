@@ -78,7 +78,8 @@ inline constexpr int kTamanhoSenha = 6;
 
 // Renews the login of the teacher in `contexto` after a lost connection the server could not
 // resume: asks the teacher's password (three tries), checks it and takes a new resume token.
-// Answers whether the login is back; the teacher's entries wait on screen meanwhile.
+// Answers whether the login is back; the teacher's entries wait on screen meanwhile. A teacher who
+// cancels (or misses three times) is not asked again until the program waits for the next key.
 bool RenovaLogin(TDM& dm, const LoginContext& contexto);
 
 // Clears the teacher's single-login stamp when the stamp dataset is open (a login has

@@ -137,9 +137,12 @@ Reply ServerAction::exchange(const Request& action) {
         if (!renewLogin())
             throw;
     } catch (const ServerError& e) {
-        // A session that lost its login refuses everything until the login is renewed.
-        if (!connection_.loginLost() || e.errorClass() != "EAccessError" || !renewLogin())
+        // A session that lost its login refuses everything until the login is renewed; told as
+        // the lost login it is, not as the server's refusal of a stranger.
+        if (!connection_.loginLost() || e.errorClass() != "EAccessError")
             throw;
+        if (!renewLogin())
+            throw LoginLost();
     }
     return connection_.execute(action);
 }

@@ -135,9 +135,7 @@ void Connection::openSession() {
         // The session is open but knows no teacher: only a new login can go on.
         resumeToken_.clear();
         loginLost_ = true;
-        throw LoginLost(
-            "Atenção, a conexão com o servidor caiu e o login não pôde ser retomado.\n"
-            "O que foi digitado continua na tela: entre novamente no programa para gravar !!!...");
+        throw LoginLost();
     }
 }
 

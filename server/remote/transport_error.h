@@ -16,10 +16,13 @@ public:
 };
 
 // The link came back but the server no longer knows the login (its resume token expired or
-// was revoked): the teacher must log in again.
+// was revoked) and the teacher did not renew it: the teacher must log in again.
 class LoginLost : public TransportError {
 public:
-    using TransportError::TransportError;
+    LoginLost()
+        : TransportError("Atenção, a conexão com o servidor caiu e o login não pôde ser retomado.\n"
+                         "O que foi digitado continua na tela: entre novamente no programa para gravar "
+                         "!!!...") {}
 };
 
 // The server refused one step of an action; nothing of the action was stored.

@@ -1,8 +1,15 @@
 #include "app/login_rules.h"
+#include "journal/journal.h"
+#include "journal/journal_sender.h"
 #include "server/remote/transport_error.h"
 #include "tests/support/data_module_fixture.h"
+#include "tests/support/empty_save.h"
+#include "tests/support/temp_path.h"
 #include "ui/scripted_dialogs.h"
 
+#include <QCoreApplication>
+
+#include <filesystem>
 #include <optional>
 
 namespace cadernal::testing {
@@ -69,7 +76,8 @@ TEST_F(LoginRenewal, TheChangeIsStoredOnceThePasswordIsTypedAgain) {
             EXPECT_THROW(dm.Aplica(dm.Cds_Presenca), LoginLost);
             EXPECT_EQ(presente(), 1);
             EXPECT_EQ(dm.Cds_Presenca.changeCount(), 1) << "the mark waits for another try";
-            // The teacher tries again later and types the password this time.
+            // The teacher tries again at a later key and types the password this time.
+            QCoreApplication::processEvents();
             dialogs.typePasswords({QString("abc123")});
             dm.Aplica(dm.Cds_Presenca);
             EXPECT_EQ(presente(), 0);
@@ -78,6 +86,32 @@ TEST_F(LoginRenewal, TheChangeIsStoredOnceThePasswordIsTypedAgain) {
         EXPECT_GE(dialogs.shown().size() - boxes, static_cast<int>(c.typed.size()));
         EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Password);
     }
+}
+
+TEST_F(LoginRenewal, ATeacherWhoCancelsIsAskedOnceThoughTheSavesPendingWentFirst) {
+    const std::filesystem::path pasta = NewTempDir("cadernal_renewal_journal");
+    {
+        Journal journal((pasta / "pendentes.db").string());
+        journal.keep(EmptySave("acao-pendente", "Presença da aula 1"));
+        live.school().execute("UPDATE presenca SET PRESENTE = 1 WHERE ID = 9;");
+        markAndDrop();
+        dm.beforeAction = [&] { JournalSender(dm, journal).sendAll(); };
+        dialogs.typePasswords({std::nullopt});
+        const int boxes = dialogs.shown().size();
+        EXPECT_THROW(dm.Aplica(dm.Cds_Presenca), LoginLost);
+        EXPECT_EQ(dm.Cds_Presenca.changeCount(), 1) << "the mark waits for another try";
+        EXPECT_EQ(dialogs.shown().size() - boxes, 1) << "the screen's own request asks nothing more";
+        EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 1);
+
+        QCoreApplication::processEvents(); // the teacher's next key asks again
+        dialogs.typePasswords({QString("abc123")});
+        dm.Aplica(dm.Cds_Presenca);
+        EXPECT_EQ(presente(), 0);
+        EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0) << "the pending save went first";
+        EXPECT_EQ(dialogs.unscripted(), 0);
+        dm.beforeAction = nullptr;
+    }
+    std::filesystem::remove_all(pasta);
 }
 
 } // namespace

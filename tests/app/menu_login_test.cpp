@@ -5,6 +5,7 @@
 #include "server/login_context.h"
 #include "server/tdm.h"
 #include "tests/app/login_environment.h"
+#include "tests/support/empty_save.h"
 #include "ui/input_controls.h"
 #include "ui/ribbon.h"
 #include "ui/scripted_dialogs.h"
@@ -174,17 +175,6 @@ TEST_F(MenuLogin, ChangeOfUserBeforeAnyLoginDoesNothing) {
 namespace cadernal::testing {
 namespace {
 
-// A save kept by the journal: an action applying an empty change log to the presences.
-PendingAction Guardada(const std::string& id, const std::string& descricao) {
-    Request passo;
-    passo.kind = RequestKind::ApplyDelta;
-    passo.name = "TSM.Dsp_Presenca";
-    Request acao;
-    acao.kind = RequestKind::Action;
-    acao.steps = {passo};
-    return {id, message_codec::encode(acao), descricao, "turma 1, matéria 1"};
-}
-
 TEST_F(MenuLogin, PendingSavesAreCountedSentShownWithTheRefusalDiscardedAndKeptWhenTheProgramCloses) {
     const auto window = create();
     logInAs("101", "abc123");
@@ -193,7 +183,7 @@ TEST_F(MenuLogin, PendingSavesAreCountedSentShownWithTheRefusalDiscardedAndKeptW
     EXPECT_TRUE(window->LblPendentes->isHidden());
 
     // Two saves wait: one the server stores, one that arrives damaged and is refused.
-    dm.journal->keep(Guardada("acao-boa", "Presença da aula 1"));
+    dm.journal->keep(EmptySave("acao-boa", "Presença da aula 1"));
     dm.journal->keep({"acao-estragada", "lixo", "Presença da aula 2", "turma 2, matéria 1"});
     EXPECT_EQ(window->LblPendentes->text(), "2 lançamento(s) pendente(s)");
     EXPECT_FALSE(window->LblPendentes->isHidden());
@@ -232,7 +222,7 @@ TEST_F(MenuLogin, PendingSavesAreCountedSentShownWithTheRefusalDiscardedAndKeptW
     // With the server gone, a save waits; closing asks, No stays, Yes closes and keeps it.
     const std::string arquivo = dm.journal ? static_cast<PendingSaves*>(dm.journal)->journal()->path() : "";
     live.stop();
-    dm.journal->keep(Guardada("acao-sem-servidor", "Presença da aula 3"));
+    dm.journal->keep(EmptySave("acao-sem-servidor", "Presença da aula 3"));
     dialogs.answer({false});
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(dialogs.shown().last().text.startsWith("Há lançamentos pendentes"))
@@ -254,7 +244,7 @@ TEST_F(MenuLogin, SavesWaitingForTheServerAreSentOnTheirOwnWhenItAnswersAgainWit
     EXPECT_FALSE(vigia->active()) << "nothing waits: the link is not watched";
 
     live.stop();
-    dm.journal->keep(Guardada("acao-sem-servidor", "Presença da aula 1"));
+    dm.journal->keep(EmptySave("acao-sem-servidor", "Presença da aula 1"));
     ASSERT_TRUE(vigia->active());
     vigia->start(20);
     const qsizetype avisos = dialogs.shown().size();
