@@ -21,12 +21,15 @@ School::School(std::string location, SchoolOptions options)
       forgetting_(std::make_shared<ForgetSchedule>()), log_(std::move(options.log)),
       resumeValidity_(options.resumeValidity),
       writes_(std::make_shared<WriteGroup>(
-          [location = location_] {
-              auto storage = location.open();
+          [location = location_]() -> std::unique_ptr<Storage> {
+              if (location.isPostgres())
+                  return location.open();
+              auto storage = SqliteStorage::open(location.text());
               // Every write of the server process passes through this connection: the pages it
-              // wrote stay in its cache instead of being read again by each session's.
-              if (!location.isPostgres())
-                  storage->executeScript("PRAGMA cache_size=-16384;");
+              // wrote stay in its cache instead of being read again by each session's, and the
+              // savepoints' undo records stay in memory.
+              storage->executeScript("PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY;");
+              storage->checkpointInBackground(location.text());
               return storage;
           },
           std::move(options.groupCommit))) {}
