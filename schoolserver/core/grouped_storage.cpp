@@ -20,6 +20,10 @@ QueryResult GroupedStorage::query(std::string_view sql, const NamedValues& param
     return current_->query(sql, params);
 }
 
+void GroupedStorage::executeAll(const std::vector<Statement>& statements) {
+    current_->executeAll(statements);
+}
+
 void GroupedStorage::executeScript(std::string_view sql) {
     current_->executeScript(sql);
 }
