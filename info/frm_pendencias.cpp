@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cadernal {
 
 namespace {
@@ -25,7 +27,7 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QString Periodo(const Pendencia& p) {
+QString TextoDoPeriodo(const Pendencia& p) {
     if (p.bimestre == "R")
         return QStringLiteral("1º SEM.");
     if (p.bimestre == "F")
@@ -98,7 +100,7 @@ void TFrmPendencias::Carrega() {
         const QString textos[] = {p.prazo ? Q(p.prazo->dateText()) : QString(),
                                   Q(p.materia.sala),
                                   Q(p.materia.selecao.materia),
-                                  Periodo(p),
+                                  TextoDoPeriodo(p),
                                   p.data ? Q(p.data->dateText()) : QString(),
                                   Q(NomeDoTipo(p.tipo)),
                                   Q(p.descricao)};

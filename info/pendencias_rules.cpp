@@ -23,6 +23,12 @@ std::map<std::tuple<int32_t, int32_t, int32_t>, int> AulasMarcadas(const std::ve
     return marcadas;
 }
 
+// Most urgent first; no deadline (a bimester without its days) goes last.
+auto Ordem(const Pendencia& p) {
+    return std::make_tuple(!p.prazo, p.prazo.value_or(DateTime()), p.materia.sala, p.materia.selecao.materia,
+                           p.data.value_or(DateTime()), static_cast<int>(p.tipo), p.descricao);
+}
+
 class Montagem {
 public:
     Montagem(const DadosPendencias& dados, DateTime hoje) : dados_(dados), hoje_(hoje.date()) {
@@ -38,18 +44,11 @@ public:
         avaliacoes();
         bimestres();
         std::stable_sort(saida_.begin(), saida_.end(),
-                         [](const Pendencia& a, const Pendencia& b) { return ordem(a) < ordem(b); });
+                         [](const Pendencia& a, const Pendencia& b) { return Ordem(a) < Ordem(b); });
         return saida_;
     }
 
 private:
-    // Most urgent first; no deadline (a bimester without its days) goes last.
-    static auto ordem(const Pendencia& p) {
-        return std::make_tuple(!p.prazo, p.prazo.value_or(DateTime()), p.materia.sala,
-                               p.materia.selecao.materia, p.data.value_or(DateTime()),
-                               static_cast<int>(p.tipo), p.descricao);
-    }
-
     const MateriaPendencia* materia(int32_t turma, int32_t idMateria) const {
         auto it = materias_.find(Chave(turma, idMateria));
         return it == materias_.end() ? nullptr : it->second;

@@ -54,16 +54,19 @@ bool operator==(const Pendencia& p, const Esperada& e) {
            p.data == (e.dia ? std::optional(Abr(e.dia)) : std::nullopt) && p.prazo == std::optional(e.prazo);
 }
 
-std::ostream& operator<<(std::ostream& os, const Pendencia& p) {
-    return os << NomeDoTipo(p.tipo) << " " << p.materia.sala << " " << (p.data ? p.data->dateText() : "-")
-              << " prazo " << (p.prazo ? p.prazo->dateText() : "-") << " (" << p.descricao << ")";
+std::string Texto(const Pendencia& p) {
+    return NomeDoTipo(p.tipo) + " " + p.materia.sala + " " + (p.data ? p.data->dateText() : "-") + " prazo " +
+           (p.prazo ? p.prazo->dateText() : "-") + " (" + p.descricao + ")";
 }
 
 void Confere(const std::vector<Pendencia>& obtidas, const std::vector<Esperada>& esperadas,
              const char* caso) {
-    ASSERT_EQ(obtidas.size(), esperadas.size()) << caso << ::testing::PrintToString(obtidas);
+    std::string lista;
+    for (const Pendencia& p : obtidas)
+        lista += "\n  " + Texto(p);
+    ASSERT_EQ(obtidas.size(), esperadas.size()) << caso << lista;
     for (size_t i = 0; i < obtidas.size(); ++i)
-        EXPECT_TRUE(obtidas[i] == esperadas[i]) << caso << ": entry " << i << " is " << obtidas[i];
+        EXPECT_TRUE(obtidas[i] == esperadas[i]) << caso << ": entry " << i << " is " << Texto(obtidas[i]);
 }
 
 const DateTime kFim1 = Abr(14), kFim2 = DateTime::fromDate(2026, 6, 30);
