@@ -267,10 +267,14 @@ protected:
     std::unique_ptr<TMenuDigitacao> window;
 };
 
-TEST_F(ActiveMainWindow, CtrlERunsTheSubjectsAction) {
-    QSignalSpy triggered(action(*window, "ActEntregueProfessor"), &QAction::triggered);
-    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(triggered.count(), 1);
+TEST_F(ActiveMainWindow, CtrlKeysRunTheSubjectsAndTheMissingRecordsActions) {
+    const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_E, "ActEntregueProfessor"},
+                                                     {Qt::Key_L, "ActPendencias"}};
+    for (const auto& [key, name] : cases) {
+        QSignalSpy triggered(action(*window, name), &QAction::triggered);
+        QTest::keyClick(window.get(), key, Qt::ControlModifier);
+        EXPECT_EQ(triggered.count(), 1) << name;
+    }
 }
 
 TEST_F(ActiveMainWindow, F1OpensTheHelpDocumentFromTheWorkingDirectory) {

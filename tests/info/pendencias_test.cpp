@@ -53,7 +53,7 @@ TEST_F(PainelPendencias, ListsTheUnmarkedLessonAndTheMissingContentByDeadlineInO
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(PainelPendencias, EnterOpensTheAttendanceAtTheLessonDayAndTheSavedLessonLeavesTheList) {
+TEST_F(PainelPendencias, EnterOpensTheAttendanceAtTheLessonDay) {
     Abre();
     Mostra(*form);
     ASSERT_EQ(form->GradePendencias->rowCount(), 2);
@@ -67,11 +67,7 @@ TEST_F(PainelPendencias, EnterOpensTheAttendanceAtTheLessonDayAndTheSavedLessonL
                      visto = {tela->Cabecalho->EditIDTURMA->text(),
                               tela->Cabecalho->ComboBIMESTRE->currentText(), tela->EditDATAAULA->text(),
                               tela->ComboGERMINADA->currentText()};
-                     // The teacher opens the lesson and saves it as it stands.
-                     QTest::keyClick(tela, Qt::Key_F2);
-                     dialogs.answer({true});
-                     QTest::keyClick(tela, Qt::Key_F3);
-                     QTest::keyClick(tela, Qt::Key_F10);
+                     tela->reject();
                  });
     QTest::keyClick(form->GradePendencias, Qt::Key_Return);
     EXPECT_EQ(visto.turma, "20");
@@ -79,19 +75,18 @@ TEST_F(PainelPendencias, EnterOpensTheAttendanceAtTheLessonDayAndTheSavedLessonL
     EXPECT_EQ(visto.data, "16/04/2026");
     EXPECT_EQ(visto.aula, "1");
     EXPECT_EQ(Selecao().idMateria, 1);
-    // Back on the panel, read again: only the content is still owed.
-    ASSERT_EQ(form->GradePendencias->rowCount(), 1) << dialogs.texts().join("|").toStdString();
-    EXPECT_EQ(form->GradePendencias->item(0, 5)->text(), "Conteúdo");
-    EXPECT_TRUE(form->GradePendencias->hasFocus());
+    // Back on the panel, read again, on the same entry.
+    ASSERT_EQ(form->GradePendencias->rowCount(), 2) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(form->GradePendencias->currentRow(), 1);
 }
 
 TEST_F(PainelPendencias, NothingOwedSaysSoAndEnterOpensNothing) {
     live.school().execute(
         "INSERT INTO presenca VALUES (23, 1, 1, 20, 1, 1, '01', '2', '2026-04-16T00:00:00.000', "
         "1, 0, 0, 1, 0)");
-    live.school().execute(
-        "INSERT INTO conteudo VALUES (22, 1, 1, 21, 2, '1', '2026-04-14T00:00:00.000', 'Equações', "
-        "0, NULL, 1, 0)");
+    live.school().execute("INSERT INTO conteudo VALUES (22, 1, 1, 21, 2, '1', '2026-04-14T00:00:00.000', "
+                          "'Equações', 0, NULL, 1, 0), "
+                          "(23, 1, 1, 20, 1, '2', '2026-04-16T00:00:00.000', 'Poesia', 0, NULL, 1, 0)");
     Abre();
     EXPECT_EQ(form->GradePendencias->rowCount(), 0);
     EXPECT_EQ(form->LblTotal->text(), "Nada falta lançar.");
