@@ -333,9 +333,14 @@ void TFrmDigitacaoPresenca::mostraContadores() {
 }
 
 void TFrmDigitacaoPresenca::periodLeft() {
+    if (mostraPeriodo())
+        mostraLancados();
+}
+
+bool TFrmDigitacaoPresenca::mostraPeriodo() {
     aBimestre = Cabecalho->periodCode();
     if (aBimestre.empty())
-        return;
+        return false;
     escritor().syncLessonRecords();
     const auto periodo = PeriodoDoBimestre(dm_.Cds_Configuracao, aBimestre);
     Cabecalho->LblPeridoBimestre->setText(periodo ? Q(TextoPeriodo(*periodo)) : QString());
@@ -343,7 +348,22 @@ void TFrmDigitacaoPresenca::periodLeft() {
         _DataIni = periodo->inicio;
         _DataFin = periodo->fim;
     }
-    mostraLancados();
+    return true;
+}
+
+// The list of launched lessons is not shown: the day is known, only its lesson number is asked.
+void TFrmDigitacaoPresenca::PosicionaAula(const std::string& codigo, DateTime data) {
+    RunGuarded(kTitulo, [&] {
+        if (!Cabecalho->loadClass())
+            return;
+        Cabecalho->ComboBIMESTRE->setCurrentIndex(IndicePeriodo(codigo, Cabecalho->closesBySemester()));
+        if (!mostraPeriodo())
+            return;
+        EditDATAAULA->setText(Q(data.dateText()));
+        LblSemana->setText(Q(DiaDaSemana(data)));
+        ComboGERMINADA->setCurrentIndex(0);
+        ComboGERMINADA->setFocus();
+    });
 }
 
 void TFrmDigitacaoPresenca::mostraLancados() {

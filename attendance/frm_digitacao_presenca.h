@@ -35,6 +35,10 @@ class TFrmDigitacaoPresenca : public GuardedDialog {
 public:
     TFrmDigitacaoPresenca(TDM& dm, QWidget* owner);
 
+    // Stands on a lesson day of the class selection: its class loaded, the period (code) chosen
+    // and the date filled in, the lesson number next (as the panel of missing records opens it).
+    void PosicionaAula(const std::string& codigo, DateTime data);
+
     int32_t aLiberadoDig = 0;    // 1 when the opened lesson may be changed
     std::string aBimestre;       // period code of the chosen period
     DateTime _DataIni, _DataFin; // first and last day of the chosen bimester
@@ -93,6 +97,7 @@ private:
     bool marcando() const;
     void marca(int32_t codigo);
     void periodLeft();
+    bool mostraPeriodo(); // the chosen period's days and lesson records; false when none is chosen
     void dataDeixada();
     void mostraLancados();
     bool podeImprimir();

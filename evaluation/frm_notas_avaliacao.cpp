@@ -3,6 +3,7 @@
 #include "classroom/action_helpers.h"
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
+#include "classroom/period_rules.h"
 #include "classroom/subject_picker.h"
 #include "evaluation/entry_screen.h"
 #include "evaluation/evaluation_diary.h"
@@ -245,6 +246,8 @@ void TFrmNotasAvaliacao::FormShow() {
     });
     cores_ = LeCoresDasNotas(dm_);
     EditIDTURMA->setFocus();
+    if (PeriodoBimestral(aBIMESTRE) && Selecao().idTurma > 0)
+        mostraTurma(aBIMESTRE);
 }
 
 ClassContext TFrmNotasAvaliacao::contexto() const {
@@ -282,12 +285,18 @@ void TFrmNotasAvaliacao::ActEntregaExecute() {
         TFrmMateriaProfessorA picker(dm_, this);
         picker.exec();
     }
-    if (!carregaSelecao("1"))
+    mostraTurma("1");
+}
+
+// The class selection's header and bimester list, standing on bimester `codigo` ("1" to "4").
+void TFrmNotasAvaliacao::mostraTurma(const std::string& codigo) {
+    if (!carregaSelecao(codigo))
         return;
     ComboBIMESTRE->clear();
     for (const std::string& item : ListaBimestresAvaliacao(Selecao().quantBim))
         ComboBIMESTRE->addItem(Q(item));
-    ComboBIMESTRE->setCurrentIndex(ComboBIMESTRE->count() > 0 ? 0 : -1);
+    const int indice = codigo[0] - '1';
+    ComboBIMESTRE->setCurrentIndex(indice < ComboBIMESTRE->count() ? indice : ComboBIMESTRE->count() - 1);
     ComboBIMESTRE->setFocus();
 }
 

@@ -35,6 +35,7 @@ public:
     TFrmNotasAvaliacao(TDM& dm, QWidget* owner);
 
     int32_t aLiberadoDig = 0; // 1 while the bimester is not launched: marks may be entered
+    std::string aBIMESTRE;    // bimester handed over ("1" to "4"): the class selection shown at it
     bool LiberadoL = false;   // the last release check
 
     ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels, bimester list
@@ -99,6 +100,7 @@ private:
     void LimpaFolha();
     void limpaClasse();
     bool carregaSelecao(const std::string& codigo);
+    void mostraTurma(const std::string& codigo);
     void mostraSituacao(const std::string& codigo);
     void mostraPontos(const std::string& codigo);
     void pintaCelula(QStyleOptionViewItem& option, const GridCell& cell) const;

@@ -192,6 +192,10 @@ void TFrmNotas::FormShow() {
     percapr_ = config.isEmpty() ? Currency() : config.FieldByName("PERCAPR").asCurrency();
     LimpaFolha();
     EditIDTURMA->setFocus();
+    if (aSELECAO && Selecao().idTurma > 0) {
+        atualizaCabecalho();
+        BotaoAcessar->setFocus();
+    }
 }
 
 ClassContext TFrmNotas::contexto() const {

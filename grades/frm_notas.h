@@ -35,6 +35,8 @@ class TFrmNotas : public OpeningDialog {
 public:
     TFrmNotas(TDM& dm, QWidget* owner);
 
+    bool aSELECAO = false; // opened for the class selection: its header shown at once, F2 next
+
     ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels
     TEdit* EditIDTURMA = nullptr;
     QToolButton* BitBtn4 = nullptr; // the subject picker
