@@ -185,6 +185,17 @@ TEST_F(OverviewCsv, RefusesAFileWithoutTheColumnsOrWithBrokenQuotes) {
     EXPECT_TRUE(Ultima().contains("aspas abertas na linha 2"));
 }
 
+TEST_F(OverviewCsv, SaysWhyAFileCannotBeWrittenAndKeepsNoHalfFile) {
+    arquivo = QString::fromStdString((pasta / "nao-existe" / "notas.csv").string());
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Ultima().startsWith("Atenção, não foi possível gravar o arquivo")) << Ultima().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(pasta / "nao-existe"));
+    form->arquivosCsv.salvarComo = [](QWidget*, const QString&) { return QString(); };
+    const int mensagens = dialogs.shown().size();
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.shown().size(), mensagens) << "the box cancelled: nothing said";
+}
+
 // A bimester already delivered on the grade stub takes no marks: the file is never asked for.
 struct DeliveredOverviewCsv : OverviewCsv {
     void SetUp() override { SetUpWith({"evaluation_overview.sql"}); }
