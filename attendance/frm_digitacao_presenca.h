@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/guarded_dialog.h"
+#include "classroom/sheet_csv.h"
 #include "common/date_time.h"
 
 #include <string>
@@ -77,6 +78,9 @@ public:
     QAction* ActImpressaoDiario = nullptr;
     QAction* ActmpressaoLegenda = nullptr;
     QAction* ActSair1 = nullptr;
+    QAction* ActExportarCsv = nullptr; // Ctrl+S: the period's attendance as a CSV file
+
+    ArquivosCsv arquivosCsv = ArquivosCsv::Padrao(); // the file box; tests pass a path
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +125,7 @@ private:
     void ActEntregueExecute();
     void ActMudarExecute();
     void ActSair1Execute();
+    void ActExportarCsvExecute();
     void ChamadaDblClick();
 
     TDM& dm_;
