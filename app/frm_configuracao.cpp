@@ -2,15 +2,18 @@
 
 #include "app/action_button.h"
 #include "app/conexao_servidor.h"
+#include "classroom/sheet_csv.h"
 #include "server/tdm.h"
 #include "ui/dialogs.h"
 #include "ui/form_routines.h"
 #include "ui/input_controls.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 
 namespace cadernal {
 
@@ -60,6 +63,13 @@ TFrmConfiguracao::TFrmConfiguracao(TDM& dm, ProgramEnvironment ambiente, QWidget
     BitBtn1 = ActionButton(this, "BitBtn1", "ActSair", QStringLiteral("F10 - &Sair"), Qt::Key_F10);
     layout->addWidget(BotaoGravar, 3, 2);
     layout->addWidget(BitBtn1, 3, 3);
+    // A setting of this computer, kept as soon as it is changed (the program goes on).
+    BoxVirgulaDecimal = new QCheckBox(QStringLiteral("Planilhas (CSV) com vírgula decimal"), this);
+    BoxVirgulaDecimal->setObjectName(QStringLiteral("BoxVirgulaDecimal"));
+    BoxVirgulaDecimal->setChecked(VirgulaDecimal(*ambiente_.settings));
+    connect(BoxVirgulaDecimal, &QCheckBox::toggled, this,
+            [this](bool virgula) { ambiente_.settings->setValue(kVirgulaDecimalSetting, virgula); });
+    layout->addWidget(BoxVirgulaDecimal, 4, 0, 1, 4);
 
     connect(findChild<QAction*>("ActTestar"), &QAction::triggered, this, &TFrmConfiguracao::ActTestarExecute);
     connect(findChild<QAction*>("ActGravar"), &QAction::triggered, this, &TFrmConfiguracao::ActGravarExecute);

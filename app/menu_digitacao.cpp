@@ -8,6 +8,7 @@
 #include "app/menu_layout.h"
 #include "app/pending_saves.h"
 #include "common/formats.h"
+#include "info/frm_pendencias.h"
 #include "platform/document_opener.h"
 #include "platform/internet_check.h"
 #include "server/login_context.h"
@@ -29,6 +30,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The pictures live in this static library, whose resource object the linker keeps
 // only when something names it.
@@ -140,6 +143,19 @@ void TMenuDigitacao::TimeCabecaTimer() {
                                       QString::fromStdString(e.what()));
     }
     trigger("ActEntregueProfessor");
+    MostraPendencias();
+}
+
+// After the login the panel of missing records opens only when something is owed.
+void TMenuDigitacao::MostraPendencias() {
+    const auto tela = std::find_if(screens_.begin(), screens_.end(),
+                                   [](const ScreenAction& s) { return s.action == "ActPendencias"; });
+    if (tela == screens_.end())
+        return;
+    AbreTela(*tela, [](QDialog& form) {
+        const auto* painel = qobject_cast<TFrmPendencias*>(&form);
+        return painel == nullptr || !painel->pendencias().empty();
+    });
 }
 
 bool TMenuDigitacao::AtualizaPrograma() {
@@ -229,7 +245,7 @@ void TMenuDigitacao::ActPendentesExecute() {
     painel.exec();
 }
 
-void TMenuDigitacao::AbreTela(const ScreenAction& screen) {
+void TMenuDigitacao::AbreTela(const ScreenAction& screen, const std::function<bool(QDialog&)>& mostra) {
     if (!screen.create)
         return;
     const std::unique_ptr<QDialog> form = screen.create(this);
@@ -238,7 +254,8 @@ void TMenuDigitacao::AbreTela(const ScreenAction& screen) {
             closeDatasets_(screen.datasets);
     };
     try {
-        form->exec();
+        if (!mostra || mostra(*form))
+            form->exec();
     } catch (...) {
         closeDatasets();
         throw;

@@ -85,7 +85,10 @@ private:
     void trigger(const char* action);
     void ActHelpExecute();
     void ActPendentesExecute();
-    void AbreTela(const ScreenAction& screen);
+    // Opens a screen of the table; `mostra`, when given, says whether the fresh screen has
+    // anything to show (a screen opened by the program itself).
+    void AbreTela(const ScreenAction& screen, const std::function<bool(QDialog&)>& mostra = {});
+    void MostraPendencias();
     void criaAcoes();
     void criaRibbon();
     void criaCorpo();

@@ -17,6 +17,7 @@ const std::vector<MenuActionDef>& MenuActions() {
         {"ActCorreioProfessor", "Correio de Mensagem", ActionListKind::Large, "Senha", "", "C"},
         {"ActEntregueProfessor", "Matérias do(a) Professor(a)", ActionListKind::Large, "Senha", "Ctrl+E",
          "M"},
+        {"ActPendencias", "O que falta lançar", ActionListKind::Large, "Senha", "Ctrl+L", "Q"},
         {"ActDigitacaodePresenca", "Digitação de Presença", ActionListKind::Large, "Digitacao", "", "P"},
         {"ActConteudo", "Conteúdo da Matéria", ActionListKind::Large, "Digitacao", "", "N"},
         {"ActNotaAvaliacao", "Digitação de Nota de Avaliação", ActionListKind::Large, "Digitacao", "", "A"},
@@ -43,6 +44,8 @@ const std::vector<RibbonGroupDef>& RibbonGroups() {
         {"Senha",
          {{Large, "ActEntregueProfessor"},
           Separator,
+          {Large, "ActPendencias"},
+          Separator,
           {Large, "ActCorreioProfessor"},
           Separator,
           {Large, "ActSenha"},
@@ -62,6 +65,9 @@ const std::vector<RibbonGroupDef>& RibbonGroups() {
 const std::vector<ScreenTipDef>& MenuScreenTips() {
     static const std::vector<ScreenTipDef> tips{
         {"ActSenha", "Senha de Acesso", "Senha para Acessar o Sistema."},
+        {"ActPendencias", "O que falta lançar",
+         "Presenças, conteúdos, notas, fechamentos e canhotos que faltam, por turma e matéria, o prazo mais "
+         "próximo primeiro; Enter abre a tela do que falta."},
         {"ActDigitacaodePresenca", "Digitação de Presença",
          "Digitação de Presença e Conteúdo Aplicado no dia."},
         {"ActNotaAvaliacao", "Nota de Avaliação",

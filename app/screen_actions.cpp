@@ -1,5 +1,6 @@
 #include "app/screen_actions.h"
 
+#include "app/abre_pendencia.h"
 #include "app/cria_formulario.h"
 #include "app/frm_redefinir_senha.h"
 #include "attendance/frm_conteudo.h"
@@ -11,6 +12,7 @@
 #include "info/frm_entrega_professor.h"
 #include "info/frm_horario_professor.h"
 #include "info/frm_mensagem_prof.h"
+#include "info/frm_pendencias.h"
 #include "reports/printing/frm_impressao_diario.h"
 #include "server/tdm.h"
 
@@ -28,6 +30,13 @@ std::vector<ScreenAction> ScreenActions(TDM& dm) {
          "TFrmEntregaProfessor",
          [&dm](QWidget* owner) { return CriaFormulario<TFrmEntregaProfessor>(owner, dm); },
          {"Cds_EntregueProfessor"}},
+        {"ActPendencias",
+         "TFrmPendencias",
+         [&dm](QWidget* owner) {
+             return CriaFormulario<TFrmPendencias>(
+                 owner, dm, [&dm](const Pendencia& p, QWidget* tela) { AbrePendencia(dm, p, tela); });
+         },
+         {"Cds_MateriaProfessor", "Cds_Configuracao", "Cds_Pendencias"}},
         {"ActCorreioProfessor",
          "TFrmMensagemProf",
          [&dm](QWidget* owner) { return CriaFormulario<TFrmMensagemProf>(owner, dm); },

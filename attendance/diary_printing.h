@@ -2,6 +2,7 @@
 
 #include "classroom/class_context.h"
 #include "common/date_time.h"
+#include "exchange/csv.h"
 #include "server/tdm.h"
 
 #include <string>
@@ -29,5 +30,11 @@ void ImprimeDiarioPresenca(TDM& dm, const ClassContext& ctx, const AulaImpressa&
 // Ctrl+F4: the contents legend of the opened lesson's period in the blocking preview, only when
 // the period has content; answers whether it had.
 bool ImprimeLegenda(TDM& dm, const ClassContext& ctx, const AulaImpressa& aula, QWidget* parent);
+
+// Ctrl+S: the attendance of the opened lesson's period as the diary lays it out, for a CSV file:
+// "CH", "Nome do(a) Aluno(a)", "Situação" (a struck row's departure), then one column a lesson
+// ("dd/mm", in the diary's order) with ".", "F", "FJ" or nothing; one row per call number of the
+// sheet. Reads as Ctrl+F3 does (the period's presences and lessons, then the lesson's again).
+CsvRows PlanilhaDaPresenca(TDM& dm, const ClassContext& ctx, const AulaImpressa& aula);
 
 } // namespace cadernal

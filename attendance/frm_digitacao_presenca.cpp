@@ -10,6 +10,7 @@
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
 #include "classroom/period_rules.h"
+#include "classroom/sheet_exchange.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/db_text_link.h"
@@ -116,6 +117,8 @@ void TFrmDigitacaoPresenca::criaAcoes() {
     ActmpressaoLegenda = acao("ActmpressaoLegenda", QKeySequence(Qt::CTRL | Qt::Key_F4),
                               "Ctrl+F4-Imp. de Legenda", &T::ActmpressaoLegendaExecute);
     ActSair1 = acao("ActSair1", QKeySequence(Qt::CTRL | Qt::Key_F10), "Ctrl+F10-Sair", &T::ActSair1Execute);
+    ActExportarCsv = acao("ActExportarCsv", QKeySequence(Qt::CTRL | Qt::Key_S),
+                          "Ctrl+S-Exportar Presenças (CSV)", &T::ActExportarCsvExecute);
 }
 
 void TFrmDigitacaoPresenca::criaControles() {
@@ -333,9 +336,14 @@ void TFrmDigitacaoPresenca::mostraContadores() {
 }
 
 void TFrmDigitacaoPresenca::periodLeft() {
+    if (mostraPeriodo())
+        mostraLancados();
+}
+
+bool TFrmDigitacaoPresenca::mostraPeriodo() {
     aBimestre = Cabecalho->periodCode();
     if (aBimestre.empty())
-        return;
+        return false;
     escritor().syncLessonRecords();
     const auto periodo = PeriodoDoBimestre(dm_.Cds_Configuracao, aBimestre);
     Cabecalho->LblPeridoBimestre->setText(periodo ? Q(TextoPeriodo(*periodo)) : QString());
@@ -343,7 +351,22 @@ void TFrmDigitacaoPresenca::periodLeft() {
         _DataIni = periodo->inicio;
         _DataFin = periodo->fim;
     }
-    mostraLancados();
+    return true;
+}
+
+// The list of launched lessons is not shown: the day is known, only its lesson number is asked.
+void TFrmDigitacaoPresenca::PosicionaAula(const std::string& codigo, DateTime data) {
+    RunGuarded(kTitulo, [&] {
+        if (!Cabecalho->loadClass())
+            return;
+        Cabecalho->ComboBIMESTRE->setCurrentIndex(IndicePeriodo(codigo, Cabecalho->closesBySemester()));
+        if (!mostraPeriodo())
+            return;
+        EditDATAAULA->setText(Q(data.dateText()));
+        LblSemana->setText(Q(DiaDaSemana(data)));
+        ComboGERMINADA->setCurrentIndex(0);
+        ComboGERMINADA->setFocus();
+    });
 }
 
 void TFrmDigitacaoPresenca::mostraLancados() {
@@ -640,6 +663,17 @@ void TFrmDigitacaoPresenca::ActImpressaoDiarioExecute() {
 void TFrmDigitacaoPresenca::ActmpressaoLegendaExecute() {
     if (podeImprimir())
         ImprimeLegenda(dm_, ClassContext{Login(), Selecao()}, aulaImpressa(), this);
+}
+
+void TFrmDigitacaoPresenca::ActExportarCsvExecute() {
+    if (!podeImprimir())
+        return;
+    const ClassContext ctx{Login(), Selecao()};
+    ExportaPlanilha(this, kTitulo, arquivosCsv,
+                    {QString("Turma %1").arg(ctx.selection.idTurma),
+                     QString::fromStdString(ctx.selection.materia), Cabecalho->ComboBIMESTRE->currentText(),
+                     "Frequência"},
+                    PlanilhaDaPresenca(dm_, ctx, aulaImpressa()));
 }
 
 bool TFrmDigitacaoPresenca::isEditing() const {

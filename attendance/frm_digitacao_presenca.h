@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/guarded_dialog.h"
+#include "classroom/sheet_csv.h"
 #include "common/date_time.h"
 
 #include <string>
@@ -34,6 +35,10 @@ class TEdit;
 class TFrmDigitacaoPresenca : public GuardedDialog {
 public:
     TFrmDigitacaoPresenca(TDM& dm, QWidget* owner);
+
+    // Stands on a lesson day of the class selection: its class loaded, the period (code) chosen
+    // and the date filled in, the lesson number next (as the panel of missing records opens it).
+    void PosicionaAula(const std::string& codigo, DateTime data);
 
     int32_t aLiberadoDig = 0;    // 1 when the opened lesson may be changed
     std::string aBimestre;       // period code of the chosen period
@@ -73,6 +78,9 @@ public:
     QAction* ActImpressaoDiario = nullptr;
     QAction* ActmpressaoLegenda = nullptr;
     QAction* ActSair1 = nullptr;
+    QAction* ActExportarCsv = nullptr; // Ctrl+S: the period's attendance as a CSV file
+
+    ArquivosCsv arquivosCsv = ArquivosCsv::Padrao(); // the file box; tests pass a path
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +101,7 @@ private:
     bool marcando() const;
     void marca(int32_t codigo);
     void periodLeft();
+    bool mostraPeriodo(); // the chosen period's days and lesson records; false when none is chosen
     void dataDeixada();
     void mostraLancados();
     bool podeImprimir();
@@ -116,6 +125,7 @@ private:
     void ActEntregueExecute();
     void ActMudarExecute();
     void ActSair1Execute();
+    void ActExportarCsvExecute();
     void ChamadaDblClick();
 
     TDM& dm_;

@@ -8,12 +8,11 @@
 #include "evaluation/entry_rules.h"
 #include "evaluation/entry_writer.h"
 #include "evaluation/evaluation_sheet.h"
+#include "evaluation/mark_entry.h"
 #include "evaluation/marks_list.h"
 #include "evaluation/points_summary.h"
 #include "evaluation/sheet_builder.h"
-#include "evaluation/student_entry.h"
 #include "evaluation/subject_rows.h"
-#include "grading/distribution_rules.h"
 #include "ui/dialogs.h"
 #include "ui/form_routines.h"
 #include "ui/input_controls.h"
@@ -281,12 +280,8 @@ void TFrmDigitacaoAvaliacao::carregaAvaliacao() {
     EditNOMECLATURA->setText(Q(d.nome));
     EditPONTOSAD->setEnabled(!d.definida);
     EditNOMECLATURA->setEnabled(!d.definida);
-    if (d.definida) {
-        const DataSet& r = dm_.Cds_AvaliacaoDistribuidaTurma;
-        const std::string k = std::to_string(n);
-        valorDaAvaliacao_ = emPontos() ? r.FieldByName("AVALIACAO" + k).asCurrency().text(4)
-                                       : r.FieldByName("AVALIACAOC" + k).asString();
-    }
+    if (d.definida)
+        valorDaAvaliacao_ = ValorGuardado(dm_, contexto(), aBIMESTRE, n, poncon_);
 }
 
 bool TFrmDigitacaoAvaliacao::checaValor() {
@@ -417,27 +412,17 @@ void TFrmDigitacaoAvaliacao::saiChamada() {
     }
     pos_ = *p;
     const AlunoDaFila& a = fila_.alunos[pos_];
-    DataSet& e = dm_.Cds_EnturmacaoAluno;
-    PosicionaAluno(e, a);
-    if (!MatriculadoNaEtapa(e, aDataCalendario)) {
+    const PreparacaoDoAluno preparo = PreparaAluno(dm_, contexto(), a, aBIMESTRE, poncon_, aDataCalendario);
+    if (preparo.situacao == AlunoDaDigitacao::NaoMatriculado)
         avisa(AvisoDigitacao::NaoMatriculado);
-        avanca();
+    if (preparo.situacao != AlunoDaDigitacao::Preparado) {
+        avanca(); // left out without a word; nothing of the student stays pending
         return;
     }
     EditCHAMADA->setText(Q(a.chamada));
-    const DigitacaodoAluno d =
-        Mostra_DigitacaodaNotaAvaliacao(dm_, contexto(), a.chamada, aBIMESTRE, poncon_);
-    EditNOMEALUNO->setText(Q(d.nomeAluno));
-    LabelObs->setText(Q(d.observacao));
+    EditNOMEALUNO->setText(Q(preparo.aluno.nomeAluno));
+    LabelObs->setText(Q(preparo.aluno.observacao));
     DataSet& notas = dm_.Cds_NotasAvaliacao;
-    const bool preparado = notas.state() == DataSetState::Edit || notas.state() == DataSetState::Insert;
-    const bool comNota = poncon_ == "P" || poncon_ == "C";
-    if (!d.encontrado || !preparado || !comNota || SaiuAntesDaEtapa(e, dm_.Cds_Configuracao, aBIMESTRE)) {
-        // Left out without a word; nothing of the student stays pending.
-        notas.cancel();
-        avanca();
-        return;
-    }
     aluno_ = true;
     TEdit* caixa = caixaDaNota();
     caixa->setEnabled(true);
@@ -518,20 +503,7 @@ void TFrmDigitacaoAvaliacao::ActConfirmarExecute() {
     const AlunoDaFila& a = fila_.alunos[pos_];
     DataSet& notas = dm_.Cds_NotasAvaliacao;
     editaRegistro();
-    const std::string k = std::to_string(avaliacao());
-    notas.FieldByName(campoDaNota()).setValue(c.nota);
-    if (emPontos()) {
-        notas.FieldByName("AVALIACAO" + k).setAsCurrency(*maximo);
-        const bool fechado =
-            paraDistribuir_ &&
-            AlunoFechado(MaximosDoAluno(notas, ValoresDistribuidos(dm_, contexto(), aBIMESTRE)),
-                         *paraDistribuir_);
-        notas.FieldByName("FECHADO").setAsInteger(fechado ? 1 : 0);
-    } else {
-        notas.FieldByName("AVALIACAOC" + k).setAsString(valorDaAvaliacao_);
-    }
-    notas.FieldByName("LANCADO").setAsInteger(0);
-    notas.FieldByName("STATUS").setAsInteger(0);
+    AnotaNota(dm_, contexto(), aBIMESTRE, avaliacao(), poncon_, c.nota, valorDaAvaliacao_, paraDistribuir_);
     notas.post();
     const bool fecha = ultimo() && LocalizaDistribuicao(dm_, contexto(), aBIMESTRE) &&
                        TodosFechados(dm_.Cds_EnturmacaoAluno, notas, fila_, aBIMESTRE, aDataCalendario);

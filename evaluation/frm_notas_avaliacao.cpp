@@ -3,15 +3,19 @@
 #include "classroom/action_helpers.h"
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
+#include "classroom/period_rules.h"
+#include "classroom/sheet_exchange.h"
 #include "classroom/subject_picker.h"
 #include "evaluation/entry_screen.h"
 #include "evaluation/evaluation_diary.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/frm_notas_avalicao_exclusao.h"
 #include "evaluation/grid_layout.h"
+#include "evaluation/marks_import.h"
 #include "evaluation/points_summary.h"
 #include "evaluation/sheet_builder.h"
 #include "evaluation/subject_rows.h"
+#include "ui/data/data_set_model.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/flag_colours.h"
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,6 +100,10 @@ void TFrmNotasAvaliacao::criaAcoes() {
     ActAvaliacaoDistribuida =
         MakeAction(this, "ActAvaliacaoDistribuida", "Lançamento de Avaliação",
                    QKeySequence(Qt::CTRL | Qt::Key_A), &T::ActAvaliacaoDistribuidaExecute);
+    ActExportarCsv = MakeAction(this, "ActExportarCsv", "Ctrl+S - Exportar Planilha (CSV)",
+                                QKeySequence(Qt::CTRL | Qt::Key_S), &T::ActExportarCsvExecute);
+    ActImportarCsv = MakeAction(this, "ActImportarCsv", "Ctrl+I - Importar Notas (CSV)",
+                                QKeySequence(Qt::CTRL | Qt::Key_I), &T::ActImportarCsvExecute);
 }
 
 QWidget* TFrmNotasAvaliacao::criaCabecalho() {
@@ -184,6 +193,9 @@ void TFrmNotasAvaliacao::criaControles() {
     PopupMenu1->addAction(ActAvaliacaoDistribuida);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(ActEntregue1);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(ActExportarCsv);
+    PopupMenu1->addAction(ActImportarCsv);
     Chamada->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Chamada, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(Chamada->viewport()->mapToGlobal(p)); });
@@ -245,6 +257,8 @@ void TFrmNotasAvaliacao::FormShow() {
     });
     cores_ = LeCoresDasNotas(dm_);
     EditIDTURMA->setFocus();
+    if (PeriodoBimestral(aBIMESTRE) && Selecao().idTurma > 0)
+        mostraTurma(aBIMESTRE);
 }
 
 ClassContext TFrmNotasAvaliacao::contexto() const {
@@ -282,12 +296,18 @@ void TFrmNotasAvaliacao::ActEntregaExecute() {
         TFrmMateriaProfessorA picker(dm_, this);
         picker.exec();
     }
-    if (!carregaSelecao("1"))
+    mostraTurma("1");
+}
+
+// The class selection's header and bimester list, standing on bimester `codigo` ("1" to "4").
+void TFrmNotasAvaliacao::mostraTurma(const std::string& codigo) {
+    if (!carregaSelecao(codigo))
         return;
     ComboBIMESTRE->clear();
     for (const std::string& item : ListaBimestresAvaliacao(Selecao().quantBim))
         ComboBIMESTRE->addItem(Q(item));
-    ComboBIMESTRE->setCurrentIndex(ComboBIMESTRE->count() > 0 ? 0 : -1);
+    const int indice = codigo[0] - '1';
+    ComboBIMESTRE->setCurrentIndex(indice < ComboBIMESTRE->count() ? indice : ComboBIMESTRE->count() - 1);
     ComboBIMESTRE->setFocus();
 }
 
@@ -559,6 +579,42 @@ void TFrmNotasAvaliacao::ActImpressaoExecute() {
                             .conferencia = aLiberadoDig != 0,
                             .pastaDoPrograma = QCoreApplication::applicationDirPath()},
                            NaVisualizacao(this));
+}
+
+void TFrmNotasAvaliacao::ActExportarCsvExecute() {
+    if (!folhaAberta()) {
+        Avisa(AvisoAvaliacao::BuscarAntes);
+        return;
+    }
+    const ClassSelection& s = Selecao();
+    ExportaPlanilha(
+        this, kTitulo, arquivosCsv,
+        {QString("Turma %1").arg(s.idTurma), Q(s.materia), ComboBIMESTRE->currentText(), "Avaliações"},
+        PlanilhaDaFolha(dm_.Cds_DigitacaoNotaAvaliacao, Chamada->dataModel()->columns(),
+                        VirgulaDecimal(QSettings())));
+}
+
+void TFrmNotasAvaliacao::ActImportarCsvExecute() {
+    if (!segue(TeclaAvaliacao::Lancamento))
+        return;
+    const ClassContext ctx = contexto();
+    const std::string codigo = bimestre();
+    ImportacaoDasNotas importacao;
+    bool enviada = false;
+    ImportaPlanilha(
+        this, kTitulo, arquivosCsv,
+        [&](const CsvRows& linhas) {
+            importacao = PreviaDasNotas(dm_, ctx, codigo, linhas, VirgulaDecimal(QSettings()));
+            return importacao.previa;
+        },
+        [&] {
+            enviada = true;
+            BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
+            const bool pendente = GravaImportacaoDasNotas(dm_, ctx, codigo, importacao);
+            return ImportacaoGravada(int(importacao.notas.size()), pendente);
+        });
+    if (enviada)
+        busca(); // the sheet as the server holds it now; a refused import leaves nothing pending
 }
 
 void TFrmNotasAvaliacao::ActSairExecute() {

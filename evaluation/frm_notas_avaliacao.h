@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/opening_dialog.h"
+#include "classroom/sheet_csv.h"
 #include "evaluation/notas_avaliacao_rules.h"
 #include "evaluation/notas_avaliacao_writer.h"
 
@@ -28,13 +29,15 @@ class TEdit;
 // picks a class and subject and a bimester and fetches the evaluation sheet; from here the marks
 // entry opens, one evaluation or the whole bimester is deleted, the entry is closed (F7) and a
 // launched bimester released again, for the class (F6) or one student (double-click). The
-// rules live in notas_avaliacao_rules and notas_avaliacao_writer; this class moves values
-// between them and the controls.
+// sheet goes out as a CSV file (Ctrl+S) and its marks come back from one after a preview
+// (Ctrl+I, marks_import). The rules live in notas_avaliacao_rules and notas_avaliacao_writer; this class
+// moves values between them and the controls.
 class TFrmNotasAvaliacao : public OpeningDialog {
 public:
     TFrmNotasAvaliacao(TDM& dm, QWidget* owner);
 
     int32_t aLiberadoDig = 0; // 1 while the bimester is not launched: marks may be entered
+    std::string aBIMESTRE;    // bimester handed over ("1" to "4"): the class selection shown at it
     bool LiberadoL = false;   // the last release check
 
     ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels, bimester list
@@ -82,6 +85,10 @@ public:
     QAction* ActImpressao = nullptr;
     QAction* ActSair = nullptr;
     QAction* ActAvaliacaoDistribuida = nullptr;
+    QAction* ActExportarCsv = nullptr; // Ctrl+S: the sheet as a CSV file
+    QAction* ActImportarCsv = nullptr; // Ctrl+I: marks read back from one, after a preview
+
+    ArquivosCsv arquivosCsv = ArquivosCsv::Padrao(); // the file boxes; tests pass paths
 
 protected:
     void FormShow() override;
@@ -99,6 +106,7 @@ private:
     void LimpaFolha();
     void limpaClasse();
     bool carregaSelecao(const std::string& codigo);
+    void mostraTurma(const std::string& codigo);
     void mostraSituacao(const std::string& codigo);
     void mostraPontos(const std::string& codigo);
     void pintaCelula(QStyleOptionViewItem& option, const GridCell& cell) const;
@@ -119,6 +127,8 @@ private:
     void ActImpressaoExecute();
     void ActSairExecute();
     void ActAvaliacaoDistribuidaExecute();
+    void ActExportarCsvExecute();
+    void ActImportarCsvExecute();
     void ChamadaDblClick();
 
     TDM& dm_;

@@ -3,10 +3,12 @@
 #include "classroom/action_helpers.h"
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
+#include "classroom/sheet_exchange.h"
 #include "classroom/subject_picker.h"
 #include "grades/frm_bimestre.h"
 #include "grades/frm_notas_digitacao.h"
 #include "grades/frm_notas_digitacao_rec.h"
+#include "grades/grade_import.h"
 #include "grades/grade_sheet.h"
 #include "grades/grade_sheet_builder.h"
 #include "grades/grid_layout.h"
@@ -14,6 +16,7 @@
 #include "grades/stub_writer.h"
 #include "grading/pass_mark_rules.h"
 #include "reports/frm_emissaode_canhoto.h"
+#include "ui/data/data_set_model.h"
 #include "ui/data/data_source.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/grid_cell.h"
@@ -27,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +82,10 @@ void TFrmNotas::criaAcoes() {
     ActSair = MakeAction(this, "ActSair", "F10-&Sair", Qt::Key_F10, &T::ActSairExecute);
     ActEntrega =
         MakeAction(this, "ActEntrega", "", QKeySequence(Qt::CTRL | Qt::Key_T), &T::ActEntregaExecute);
+    ActExportarCsv = MakeAction(this, "ActExportarCsv", "Ctrl+S - Exportar Canhoto (CSV)",
+                                QKeySequence(Qt::CTRL | Qt::Key_S), &T::ActExportarCsvExecute);
+    ActImportarCsv = MakeAction(this, "ActImportarCsv", "Ctrl+I - Importar Notas (CSV)",
+                                QKeySequence(Qt::CTRL | Qt::Key_I), &T::ActImportarCsvExecute);
 }
 
 QWidget* TFrmNotas::criaCabecalho() {
@@ -192,6 +200,10 @@ void TFrmNotas::FormShow() {
     percapr_ = config.isEmpty() ? Currency() : config.FieldByName("PERCAPR").asCurrency();
     LimpaFolha();
     EditIDTURMA->setFocus();
+    if (aSELECAO && Selecao().idTurma > 0) {
+        atualizaCabecalho();
+        BotaoAcessar->setFocus();
+    }
 }
 
 ClassContext TFrmNotas::contexto() const {
@@ -428,6 +440,41 @@ void TFrmNotas::ActImpressaoCanhotoExecute() {
     }
     // Printing changes nothing: the sheet is built again over the lists already read.
     remonta();
+}
+
+void TFrmNotas::ActExportarCsvExecute() {
+    if (!comLinhas())
+        return;
+    const ClassSelection& s = Selecao();
+    ExportaPlanilha(
+        this, kTitulo, arquivosCsv, {QString("Turma %1").arg(s.idTurma), Q(s.materia), "Canhoto"},
+        PlanilhaDaFolha(dm_.Cds_DigitacaoNota, Chamada->dataModel()->columns(), VirgulaDecimal(QSettings())));
+}
+
+void TFrmNotas::ActImportarCsvExecute() {
+    if (!comLinhas())
+        return;
+    const ClassContext ctx = contexto();
+    ImportacaoDoCanhoto importacao;
+    bool enviada = false;
+    ImportaPlanilha(
+        this, kTitulo, arquivosCsv,
+        [&](const CsvRows& linhas) {
+            importacao = PreviaDoCanhoto(dm_, ctx, linhas, VirgulaDecimal(QSettings()));
+            // As F3: the grades of a subject with evaluations come from the bimester closing.
+            if (importacao.previa.aceitas() > 0 && poncon() == "P" &&
+                LeEstadoDosBimestres(dm_, ctx, {true, false, false, false})[0].comAvaliacao)
+                importacao.previa.recusa = AvisoCanhoto::SomenteAvaliacao;
+            return importacao.previa;
+        },
+        [&] {
+            enviada = true;
+            BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
+            GravaImportacaoDoCanhoto(dm_, ctx, importacao);
+            return ImportacaoGravada(int(importacao.previa.aceitas()), false);
+        });
+    if (enviada)
+        busca(); // the stub as the server holds it now; a refused import leaves nothing pending
 }
 
 void TFrmNotas::ActSairExecute() {

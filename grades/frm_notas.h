@@ -2,6 +2,7 @@
 
 #include "classroom/class_context.h"
 #include "classroom/opening_dialog.h"
+#include "classroom/sheet_csv.h"
 #include "common/currency.h"
 #include "grades/stub_summary.h"
 
@@ -28,12 +29,15 @@ class TEdit;
 // "Lançamento de Notas -[[ CANHOTO ]]": the grade stub of one class and subject (every call
 // number with the grades, recoveries and absences per period, the totals and the result, the
 // lessons, the delivered bimesters and the legend). From here grade entry and recovery entry
-// open, and the grades of one bimester or of the whole subject are deleted. The sheet, the
+// open, the grades of one bimester or of the whole subject are deleted, and the stub goes out as a
+// CSV file (Ctrl+S) whose bimester grades come back from one after a preview (Ctrl+I). The sheet, the
 // summary and the deletions live in grade_sheet_builder, stub_summary, stub_rules and
 // stub_writer; this class moves values between them and the controls.
 class TFrmNotas : public OpeningDialog {
 public:
     TFrmNotas(TDM& dm, QWidget* owner);
+
+    bool aSELECAO = false; // opened for the class selection: its header shown at once, F2 next
 
     ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels
     TEdit* EditIDTURMA = nullptr;
@@ -70,6 +74,10 @@ public:
     QAction* ActImpressaoCanhoto = nullptr;
     QAction* ActSair = nullptr;
     QAction* ActEntrega = nullptr;
+    QAction* ActExportarCsv = nullptr; // Ctrl+S: the stub as a CSV file
+    QAction* ActImportarCsv = nullptr; // Ctrl+I: bimester grades read back from one, after a preview
+
+    ArquivosCsv arquivosCsv = ArquivosCsv::Padrao(); // the file box; tests pass a path
 
 protected:
     void FormShow() override;
@@ -99,6 +107,8 @@ private:
     void ActExclusaodeNotasExecute();
     void ActExcluirMateriaExecute();
     void ActImpressaoCanhotoExecute();
+    void ActExportarCsvExecute();
+    void ActImportarCsvExecute();
     void ActSairExecute();
 
     TDM& dm_;

@@ -7,6 +7,7 @@
 #include "grades/grade_entry_writer.h"
 #include "grades/grade_sheet_builder.h"
 #include "grades/stub_summary.h"
+#include "grades/student_records.h"
 #include "server/tdm.h"
 #include "ui/dialogs.h"
 #include "ui/named_controls.h"
@@ -180,7 +181,7 @@ void TFrmNotasDigitacao::abreAluno() {
     const std::string chamada = S(EditCHAMADA->text());
     DataSet& folha = dm_.Cds_DigitacaoNota;
     if (chamada.empty() || !folha.locate("CHAMADA", {Value(chamada)})) {
-        avisa("Atenção, Chamada [[ " + chamada + " ]] não encontrada !!!...");
+        avisa(ChamadaNaoEncontrada(chamada));
         EditCHAMADA->setFocus();
         return;
     }
@@ -205,46 +206,8 @@ void TFrmNotasDigitacao::Mostra_DigitacaodaNota() {
     EditCHAMADA->setText(Q(chamada));
     EditNOMEALUNO->setText(Q(folha.FieldByName("NOME").asString()));
     LabelObs->setText(Q(folha.FieldByName("MOVIMENTO").asString()));
-    DataSet& notas = dm_.Cds_Notas;
-    DataSet& faltas = dm_.Cds_NotaFaltas;
-    if (notas.state() == DataSetState::Edit || notas.state() == DataSetState::Insert)
-        notas.cancel();
-    if (faltas.state() == DataSetState::Edit || faltas.state() == DataSetState::Insert)
-        faltas.cancel();
-    const Value turma(ctx.selection.idTurma);
-    const Value b(_Bimestre);
-    if (notas.locate("ID_TURMA;ID_ALUNO;ID_MATERIA;CHAMADA;BIMESTRE",
-                     {turma, Value(aluno), Value(ctx.selection.idMateria), Value(chamada), b})) {
-        notas.edit();
-    } else {
-        notas.append();
-        const DataSet& m = dm_.Cds_MateriaProfessor;
-        notas.FieldByName("ID_TURMA").setValue(turma);
-        notas.FieldByName("ID_MATERIA").setAsInteger(ctx.selection.idMateria);
-        if (LocalizaMateriaDoCanhoto(dm_, ctx)) {
-            notas.FieldByName("ID_SERIE").setValue(m.FieldByName("ID_SERIE").value());
-            notas.FieldByName("ID_CURSO").setValue(m.FieldByName("ID_CURSO").value());
-        }
-        notas.FieldByName("ID_ALUNO").setAsInteger(aluno);
-        notas.FieldByName("CHAMADA").setAsString(chamada);
-        notas.FieldByName("BIMESTRE").setValue(b);
-        notas.FieldByName("TIPONOTA").setAsString(poncon_);
-    }
-    // The absences counted from attendance are proposed every time the student is opened.
-    DataSet& fb = dm_.Cds_FaltasBimestre;
-    const int contadas =
-        fb.active() && fb.locate("ID_ALUNO", {Value(aluno)}) ? fb.FieldByName("TF").asInteger() : 0;
-    if (!digitaFalta_) {
-        if (faltas.locate("ID_TURMA;ID_ALUNO;CHAMADA;BIMESTRE", {turma, Value(aluno), Value(chamada), b})) {
-            faltas.edit();
-        } else {
-            faltas.append();
-            faltas.FieldByName("ID_TURMA").setValue(turma);
-            faltas.FieldByName("ID_ALUNO").setAsInteger(aluno);
-            faltas.FieldByName("CHAMADA").setAsString(chamada);
-            faltas.FieldByName("BIMESTRE").setValue(b);
-        }
-    }
+    const int contadas = AbreRegistrosDoAluno(dm_, ctx, _Bimestre, aluno, chamada, poncon_, digitaFalta_);
+    const DataSet& notas = dm_.Cds_Notas;
     caixaDeFaltas()->setText(QString::number(contadas));
     const Field& pontos = notas.FieldByName("PONTOS");
     EditPONTOS->setText(pontos.isNull() ? QString()

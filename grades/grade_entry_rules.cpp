@@ -7,6 +7,10 @@
 
 namespace cadernal {
 
+std::string ChamadaNaoEncontrada(const std::string& chamada) {
+    return "Atenção, Chamada [[ " + chamada + " ]] não encontrada !!!...";
+}
+
 std::vector<std::string> ListaBimestresDaDigitacao(int quantBim) {
     if (quantBim < 1 || quantBim > 4)
         return {};

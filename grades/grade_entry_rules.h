@@ -22,6 +22,9 @@ inline constexpr const char* SemAluno =
     "Atenção, Tecle Enter numa Chamada para abrir o(a) aluno(a) antes !!!...";
 } // namespace AvisoNotas
 
+// A call number that is no row of the grade sheet.
+std::string ChamadaNaoEncontrada(const std::string& chamada);
+
 // The bimester list of a subject: "1º BIMESTRE".."4º BIMESTRE", or three "TRIMESTRE"s.
 std::vector<std::string> ListaBimestresDaDigitacao(int quantBim);
 

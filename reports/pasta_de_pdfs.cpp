@@ -1,38 +1,15 @@
 #include "reports/pasta_de_pdfs.h"
 
+#include "classroom/file_names.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace cadernal {
 
-namespace {
-
-constexpr int kMaximoDoNome = 150; // characters before ".pdf"
-
-QString Limpa(const QString& parte) {
-    QString limpa;
-    for (const QChar c : parte) {
-        const bool proibido = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-                              QStringLiteral("/\\:*?\"<>|").contains(c);
-        limpa += proibido ? QChar('_') : c;
-    }
-    return limpa.simplified();
-}
-
-} // namespace
-
 QString NomeDoPdf(const QStringList& partes) {
-    QStringList limpas;
-    for (const QString& parte : partes)
-        if (const QString limpa = Limpa(parte); !limpa.isEmpty())
-            limpas << limpa;
-    QString nome = limpas.join(QStringLiteral(" - "));
-    // A name starting with a dot would be hidden, or ".." a way out of the folder.
-    while (nome.startsWith('.'))
-        nome[0] = '_';
-    nome = nome.left(kMaximoDoNome).trimmed();
-    return (nome.isEmpty() ? QStringLiteral("documento") : nome) + QStringLiteral(".pdf");
+    return NomeDeArquivo(partes, QStringLiteral(".pdf"));
 }
 
 PastaDePdfs::PastaDePdfs(QString pasta) : pasta_(std::move(pasta)) {}

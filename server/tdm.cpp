@@ -39,6 +39,7 @@ TDM::TDM() : prvcon_ESCOLA(CONEXAO_CLIENT, "TSM") {
                         &Cds_Entregue,
                         &Cds_EntregueProfessor,
                         &Cds_ConsultaHorario,
+                        &Cds_Pendencias,
                         &Cds_MensagemProf,
                         &Cds_MensagemNaoVista,
                         &Cds_DigitacaoPresenca,

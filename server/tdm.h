@@ -63,6 +63,7 @@ public:
     DataSet Cds_Entregue{"Cds_Entregue"};
     DataSet Cds_EntregueProfessor{"Cds_EntregueProfessor"};
     DataSet Cds_ConsultaHorario{"Cds_ConsultaHorario"};
+    DataSet Cds_Pendencias{"Cds_Pendencias"};
     DataSet Cds_MensagemProf{"Cds_MensagemProf"};
     DataSet Cds_MensagemNaoVista{"Cds_MensagemNaoVista"};
 
@@ -122,6 +123,8 @@ public:
                                      const std::string& fANO);
     bool Cds_Dados_HorarioProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR,
                                     const std::string& fTURNO, const std::string& fTURNO1);
+    // What the teacher still owes: timetable, lesson days and evaluations without marks.
+    bool Cds_Dados_Pendencias(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR);
     bool Cds_Dados_MensagemProf(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO);
     // True when the single row's TOTAL is above 0.
     bool Cds_Dados_MensagemNaoVista(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO);

@@ -193,6 +193,11 @@ bool TDM::Cds_Dados_HorarioProfessor(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, i
                                                           fTURNO1);
 }
 
+bool TDM::Cds_Dados_Pendencias(int32_t fIDEMPRESA, int32_t fIDEXERCICIO, int32_t fIDPROFESSOR) {
+    return plainFetch(Cds_Pendencias,
+                      With(SchoolYear(fIDEMPRESA, fIDEXERCICIO), "pIDPROFESSOR", fIDPROFESSOR));
+}
+
 bool TDM::Cds_Dados_MensagemProf(int32_t fIDEMPRESA, int32_t fIDPROFESSOR, const std::string& fANO) {
     return plainFetch(Cds_MensagemProf,
                       {{"pIDEMPRESA", fIDEMPRESA}, {"pIDPROFESSOR", fIDPROFESSOR}, {"pANO", fANO}});

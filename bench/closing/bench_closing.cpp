@@ -19,22 +19,8 @@ using namespace cadernal;
 
 namespace {
 
-// Teacher 103 gets three more points subjects (8 in all; ids clear of the demo school's), every class of hers
-// 45 enrolments, and every subject the 3rd bimester closed for entry: one evaluation of 10 marked for
-// everyone (concepts: a letter), the lessons given reaching the planned ones.
-const char* const kOitoMaterias = R"SQL(
-INSERT INTO turma_materia (ID, ID_TURMA, ID_MATERIA, ID_PROFESSOR, QUANTBIM, DIGFALTAGRA, PONCON,
-  FECHAMENTO_BIMESTRAL, FECHAMENTO_SEMESTRAL, FECHAMENTO_FINAL1, FECHAMENTO_FINAL2, FATORNOTA)
-VALUES (901, 1, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0), (902, 2, 4, 103, 4, 1, 'P', 1, 0, 1, 0, 2.0),
-  (903, 5, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0);
-INSERT INTO aulas (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, AULASPREVISTAS3, AULASDADAS3, PONTOS3)
-SELECT 900000 + t.ID, c.ID_EMPRESA, c.ID_EXERCICIO, t.ID_TURMA, t.ID_MATERIA, 10, 10, 10
-FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA WHERE t.ID IN (901, 902, 903);
-UPDATE aulas SET AULASPREVISTAS3 = AULASDADAS3, PONTOS3 = 10 WHERE EXISTS (SELECT 1 FROM turma_materia t
-  WHERE t.ID_PROFESSOR = 103 AND t.ID_TURMA = aulas.ID_TURMA AND t.ID_MATERIA = aulas.ID_MATERIA);
-)SQL";
-
-// Then every subject the 3rd bimester closed for entry.
+// Every subject of teacher 103 (8, see BenchSchool::giveTeacher103EightSubjects) the 3rd bimester
+// closed for entry: one evaluation of 10 marked for everyone (concepts: a letter).
 const char* const kAvaliacoesDoTerceiro = R"SQL(
 DELETE FROM notas_avaliacao WHERE BIMESTRE = '3' AND EXISTS (SELECT 1 FROM turma_materia t WHERE
   t.ID_PROFESSOR = 103 AND t.ID_TURMA = notas_avaliacao.ID_TURMA AND t.ID_MATERIA = notas_avaliacao.ID_MATERIA);
@@ -60,7 +46,7 @@ FROM turma_materia t JOIN enturmacao e ON e.ID_TURMA = t.ID_TURMA WHERE t.ID_PRO
 
 int main(int argc, char** argv) {
     bench::ActionBench b(argc, argv, [](bench::BenchSchool& school) {
-        school.execute(kOitoMaterias);
+        school.giveTeacher103EightSubjects();
         school.fillClassesTo45(103);
         school.execute(kAvaliacoesDoTerceiro);
     });

@@ -8,7 +8,7 @@
 // from many places would. The school is a SQLite file in a temporary folder, or the PostgreSQL
 // database given with --db (its schema's content is replaced by the demo school).
 //
-//   bench_load [--json] [--db postgresql://...] [--only saves] [--teachers 200] [--saves 20]
+//   bench_load [--json] [--db postgresql://...] [--only saves] [--teachers 200] [--saves 20] [--think-ms 0]
 #include "common/date_time.h"
 #include "schoolserver/core/school.h"
 #include "schoolserver/core/storage_location.h"
@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -360,9 +361,13 @@ Request LessonSave(const Login& login, const std::string& id, DateTime day) {
 }
 
 // `teachers` connections, each resuming the login, save `each` new lessons one after another, all
-// at once: the latency of a save (p50, p99) and the saves per second the server keeps up.
-ActionRecord Saves(const std::string& db, const std::string& log, const Login& login, int teachers,
-                   int each) {
+// at once: the latency of a save (p50, p99) and the saves per second the server keeps up. With
+// `thinkMs` 0 each teacher sends the next save as soon as the last is answered (a closed loop: the
+// server always has `teachers` saves to serve, so a save waits for about `teachers` / saves-per-s);
+// otherwise each waits a random time between saves, uniform over 0 to 2 × `thinkMs` (a teacher
+// typing the next lesson's roll), and the first save of each is spread over that time as well.
+ActionRecord Saves(const std::string& db, const std::string& log, const Login& login, int teachers, int each,
+                   int thinkMs) {
     ServerProcess server(db, log);
     std::vector<std::vector<double>> latencies(static_cast<size_t>(teachers));
     std::atomic<int> failed{0}, ready{0};
@@ -379,7 +384,11 @@ ActionRecord Saves(const std::string& db, const std::string& log, const Login& l
             ++ready;
             while (!go)
                 std::this_thread::yield();
+            std::mt19937 random(static_cast<unsigned>(t));
+            std::uniform_int_distribution<int> think(0, 2 * thinkMs);
             for (int k = 0; resumed && k < each; ++k) {
+                if (thinkMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(think(random)));
                 const DateTime day = DateTime::fromDate(2030, 1, 1).addDays(t * each + k);
                 const auto start = Timer::now();
                 const Reply reply = client.ask(LessonSave(login,
@@ -409,6 +418,7 @@ ActionRecord Saves(const std::string& db, const std::string& log, const Login& l
             at(0.5),
             0,
             {{"teachers", double(teachers)},
+             {"think_ms", double(thinkMs)},
              {"saves", double(all.size())},
              {"failed", double(failed)},
              {"p99_ms", at(0.99)},
@@ -480,7 +490,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("cadernal_bench_load_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string db = (dir / "escola.db").string(), only;
-    int teachers = 200, saves = 20;
+    int teachers = 200, saves = 20, thinkMs = 0;
     const std::string log = (dir / "schoolserver.log").string();
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) == "--db")
@@ -491,6 +501,8 @@ int main(int argc, char** argv) {
             teachers = std::max(1, std::atoi(argv[++i]));
         else if (std::string_view(argv[i]) == "--saves")
             saves = std::max(1, std::atoi(argv[++i]));
+        else if (std::string_view(argv[i]) == "--think-ms")
+            thinkMs = std::max(0, std::atoi(argv[++i]));
     }
     {
         const auto school = School::open(db);
@@ -503,7 +515,7 @@ int main(int argc, char** argv) {
         {"flood", [&] { return HonestUnderFlood(db, log); }},
         {"hostile", [&] { return HonestUnderHostileSessions(db, log); }},
         {"wrong_logins", [&] { return ParallelWrongLogins(db, log); }},
-        {"saves", [&] { return Saves(db, log, TakeLogin(db, log), teachers, saves); }},
+        {"saves", [&] { return Saves(db, log, TakeLogin(db, log), teachers, saves, thinkMs); }},
     };
     for (const auto& [name, action] : actions)
         if (only.empty() || only == name)

@@ -110,6 +110,22 @@ void BenchSchool::execute(const std::string& sql) {
     SqliteStorage::open(dir_ + "/escola.db")->executeScript(sql);
 }
 
+void BenchSchool::giveTeacher103EightSubjects() {
+    // Three more points subjects (ids clear of the demo school's), the lessons given of the 3rd
+    // bimester reaching the planned ones.
+    execute(R"SQL(
+INSERT INTO turma_materia (ID, ID_TURMA, ID_MATERIA, ID_PROFESSOR, QUANTBIM, DIGFALTAGRA, PONCON,
+  FECHAMENTO_BIMESTRAL, FECHAMENTO_SEMESTRAL, FECHAMENTO_FINAL1, FECHAMENTO_FINAL2, FATORNOTA)
+VALUES (901, 1, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0), (902, 2, 4, 103, 4, 1, 'P', 1, 0, 1, 0, 2.0),
+  (903, 5, 4, 103, 4, 0, 'P', 1, 0, 1, 0, 1.0);
+INSERT INTO aulas (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, AULASPREVISTAS3, AULASDADAS3, PONTOS3)
+SELECT 900000 + t.ID, c.ID_EMPRESA, c.ID_EXERCICIO, t.ID_TURMA, t.ID_MATERIA, 10, 10, 10
+FROM turma_materia t JOIN turma c ON c.ID = t.ID_TURMA WHERE t.ID IN (901, 902, 903);
+UPDATE aulas SET AULASPREVISTAS3 = AULASDADAS3, PONTOS3 = 10 WHERE EXISTS (SELECT 1 FROM turma_materia t
+  WHERE t.ID_PROFESSOR = 103 AND t.ID_TURMA = aulas.ID_TURMA AND t.ID_MATERIA = aulas.ID_MATERIA);
+)SQL");
+}
+
 void BenchSchool::fillClassesTo45(int teacher) {
     // Every class of the teacher gets new students up to 45 enrolments, all listed in every period.
     execute(R"SQL(

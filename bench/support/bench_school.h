@@ -40,6 +40,8 @@ public:
     }
     // Runs SQL over the school's database (to shape it before a client logs in).
     void execute(const std::string& sql);
+    // Teacher 103 (the demo's, 5 subjects) with 8 subjects, as a busy teacher has.
+    void giveTeacher103EightSubjects();
     // Fills every class of the teacher up to 45 enrolments.
     void fillClassesTo45(int teacher = 101);
 

@@ -151,6 +151,7 @@ void DeltaApplier::insertRows(const std::vector<NamedValues>& rows) {
     for (const auto& [name, value] : rows.front())
         columns += (columns.empty() ? "" : ", ") + name;
     // Statements of 64, 32, ... 1 rows: a few texts a table, each prepared once and reused.
+    std::vector<Statement> statements;
     for (size_t done = 0, chunk = 64; done < rows.size(); chunk /= 2) {
         for (; rows.size() - done >= chunk; done += chunk) {
             std::string tuples;
@@ -164,9 +165,11 @@ void DeltaApplier::insertRows(const std::vector<NamedValues>& rows) {
                 }
                 tuples += (tuples.empty() ? "(" : ", (") + tuple + ")";
             }
-            storage_.execute("INSERT INTO " + decl_.table + " (" + columns + ") VALUES " + tuples, params);
+            statements.push_back(
+                {"INSERT INTO " + decl_.table + " (" + columns + ") VALUES " + tuples, std::move(params)});
         }
     }
+    storage_.executeAll(statements);
 }
 
 void DeltaApplier::applyRow(const DeltaRow& row) {

@@ -220,10 +220,10 @@ void PgStorage::defer(std::string sql) {
 
 void PgStorage::sendPending() {
     if (!pending_.empty())
-        pipelined([] { return true; }, false);
+        pipelined([] { return true; }, 0);
 }
 
-PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, bool hasLast) {
+PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, size_t lastQueries) {
     const std::vector<std::string> commands = std::move(pending_);
     pending_.clear();
     if (!PQenterPipelineMode(conn_))
@@ -231,11 +231,11 @@ PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, bo
     bool sent = true;
     for (const std::string& command : commands)
         sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    sent = sent && (!hasLast || sendLast()) && PQpipelineSync(conn_);
+    sent = sent && (lastQueries == 0 || sendLast()) && PQpipelineSync(conn_);
     // Each query answers one result and a null; after a failure the rest answer "aborted". The
     // first failure is the one to tell; the last query's result is the caller's.
     Result failure, last;
-    const size_t queries = commands.size() + (hasLast ? 1 : 0);
+    const size_t queries = commands.size() + lastQueries;
     for (size_t query = 0; sent;) {
         Result result(PQgetResult(conn_));
         if (!result) {
@@ -248,7 +248,7 @@ PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, bo
             break;
         if (status == PGRES_FATAL_ERROR && !failure)
             failure = std::move(result);
-        else if (hasLast && query + 1 == queries && status != PGRES_PIPELINE_ABORTED)
+        else if (lastQueries > 0 && query + 1 == queries && status != PGRES_PIPELINE_ABORTED)
             last = std::move(result);
     }
     PQexitPipelineMode(conn_);
@@ -256,7 +256,7 @@ PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, bo
         throw Unreachable(PQerrorMessage(conn_));
     if (failure)
         check(std::move(failure));
-    if (!sent || (hasLast && !last))
+    if (!sent || (lastQueries > 0 && !last))
         throw Unreachable(PQerrorMessage(conn_));
     return last;
 }
@@ -304,12 +304,12 @@ const PgStorage::Prepared& PgStorage::prepared(std::string_view sql, const Named
     return statements_.emplace(key, std::move(statement)).first->second;
 }
 
-PgStorage::Result PgStorage::run(std::string_view sql, const NamedValues& params) {
-    const Prepared& statement = prepared(sql, params);
+void PgStorage::bind(const Prepared& statement, const NamedValues& params, Bound& bound) const {
     const size_t count = statement.params.size();
-    std::vector<std::string> texts(count);
-    std::vector<const char*> values(count, nullptr);
-    std::vector<int> lengths(count, 0), formats(count, 0);
+    bound.texts.assign(count, std::string());
+    bound.values.assign(count, nullptr);
+    bound.lengths.assign(count, 0);
+    bound.formats.assign(count, 0);
     const ParamIndex given(params);
     for (size_t i = 0; i < count; ++i) {
         const Value* value = given.find(statement.params[i]);
@@ -319,20 +319,54 @@ PgStorage::Result PgStorage::run(std::string_view sql, const NamedValues& params
                                "Parâmetro :" + statement.params[i] + " sem valor na consulta.");
         if (value->isNull())
             continue;
-        texts[i] = ParameterText(*value);
-        values[i] = texts[i].c_str();
-        lengths[i] = static_cast<int>(texts[i].size());
-        formats[i] = value->type() == ValueType::Blob ? 1 : 0;
+        bound.texts[i] = ParameterText(*value);
+        bound.values[i] = bound.texts[i].c_str();
+        bound.lengths[i] = static_cast<int>(bound.texts[i].size());
+        bound.formats[i] = value->type() == ValueType::Blob ? 1 : 0;
     }
+}
+
+bool PgStorage::sendPrepared(const Prepared& statement, const Bound& bound) {
+    return PQsendQueryPrepared(conn_, statement.name.c_str(), static_cast<int>(bound.values.size()),
+                               bound.values.data(), bound.lengths.data(), bound.formats.data(), 0) == 1;
+}
+
+PgStorage::Result PgStorage::run(std::string_view sql, const NamedValues& params) {
+    const Prepared& statement = prepared(sql, params);
+    Bound bound;
+    bind(statement, params, bound);
     if (pending_.empty())
-        return check(Result(PQexecPrepared(conn_, statement.name.c_str(), static_cast<int>(count),
-                                           values.data(), lengths.data(), formats.data(), 0)));
-    return pipelined(
+        return check(
+            Result(PQexecPrepared(conn_, statement.name.c_str(), static_cast<int>(bound.values.size()),
+                                  bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)));
+    return pipelined([&] { return sendPrepared(statement, bound); }, 1);
+}
+
+void PgStorage::executeAll(const std::vector<Statement>& statements) {
+    if (statements.size() < 2) {
+        Storage::executeAll(statements);
+        return;
+    }
+    // Prepared first (each once per connection, outside a pipeline), then sent together; the cache
+    // starts over before, never between them.
+    if (statements_.size() + statements.size() > kMaxCachedStatements) {
+        command("DEALLOCATE ALL");
+        statements_.clear();
+    }
+    std::vector<const Prepared*> prepared;
+    for (const Statement& statement : statements)
+        prepared.push_back(&this->prepared(statement.sql, statement.params));
+    std::vector<Bound> bound(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i)
+        bind(*prepared[i], statements[i].params, bound[i]);
+    pipelined(
         [&] {
-            return PQsendQueryPrepared(conn_, statement.name.c_str(), static_cast<int>(count), values.data(),
-                                       lengths.data(), formats.data(), 0) == 1;
+            for (size_t i = 0; i < statements.size(); ++i)
+                if (!sendPrepared(*prepared[i], bound[i]))
+                    return false;
+            return true;
         },
-        true);
+        statements.size());
 }
 
 int64_t PgStorage::execute(std::string_view sql, const NamedValues& params) {
@@ -415,7 +449,7 @@ void PgStorage::commit() {
                 [this] {
                     return PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
                 },
-                true);
+                1);
     } else {
         defer("RELEASE " + savepoint(depth_ - 1));
     }

@@ -35,6 +35,8 @@ public:
 
     int64_t execute(std::string_view sql, const NamedValues& params = {}) override;
     QueryResult query(std::string_view sql, const NamedValues& params = {}) override;
+    // Sends the statements in one pipeline (after the pending commands): one round trip.
+    void executeAll(const std::vector<Statement>& statements) override;
     // Runs a schema script written for SQLite (see pg_dialect::SchemaScript) or plain statements.
     void executeScript(std::string_view sql) override;
     void begin(TransactionKind kind) override;
@@ -63,9 +65,17 @@ private:
     void defer(std::string sql);
     // Sends the pending commands now.
     void sendPending();
-    // Sends the pending commands and, when `hasLast`, the query `sendLast` sends, in one pipeline;
-    // raises for the first that fails, else answers the last query's result.
-    Result pipelined(const std::function<bool()>& sendLast, bool hasLast);
+    // Sends the pending commands and the `lastQueries` queries `sendLast` sends, in one pipeline;
+    // raises for the first that fails, else answers the last query's result (none without one).
+    Result pipelined(const std::function<bool()>& sendLast, size_t lastQueries);
+    // A statement's values as libpq takes them: texts (blobs as bytes), nulls as null pointers.
+    struct Bound {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+    };
+    void bind(const Prepared& statement, const NamedValues& params, Bound& bound) const;
+    bool sendPrepared(const Prepared& statement, const Bound& bound);
     const Prepared& prepared(std::string_view sql, const NamedValues& params);
     Result run(std::string_view sql, const NamedValues& params);
     void installFunctions(const std::string& conninfo);

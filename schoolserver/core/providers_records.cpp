@@ -128,12 +128,93 @@ ProviderDecl ConsultaHorario() {
                    });
 }
 
+// What the teacher still owes, for the panel of missing records (see the catalogue's Cds_Pendencias):
+// the timetable's lessons per weekday, each day with stored presences with its lessons marked and
+// its content rows, each launched bimester, and each defined evaluation of a bimester not yet launched with
+// the number of the class's students (those who take the subject) without its mark. Only the teacher's own
+// class-subjects; NULLs are cast so that every backend types the union alike.
+std::string PendenciasBranch(const std::string& tipo, const std::string& columns, const std::string& rest) {
+    return "SELECT '" + tipo + "' AS TIPO, " + columns + " " + rest;
+}
+
+std::string EvaluationGaps(int n) {
+    const std::string N = std::to_string(n);
+    return PendenciasBranch(
+        "A",
+        "d.ID_TURMA AS ID_TURMA, d.ID_MATERIA AS ID_MATERIA, d.BIMESTRE AS BIMESTRE, "
+        "CAST(NULL AS TEXT) AS DATAAULA, CAST(NULL AS TEXT) AS DIASEMANA, CAST(NULL AS INTEGER) AS AULAS, "
+        "CAST(NULL AS INTEGER) AS CONTEUDOS, " +
+            N + " AS AVALIACAO, d.NOMECLATURAAV" + N +
+            " AS NOMECLATURA, "
+            "(SELECT COUNT(*) FROM enturmacao e WHERE e.ID_TURMA = d.ID_TURMA AND e.ID_EXERCICIO = "
+            "d.ID_EXERCICIO "
+            "AND e.TRANSFERIDO = 0 AND e.DESATIVADO = 0 "
+            "AND (e.ADAPTACAO = 0 AND e.DEPENDENCIA = 0 OR EXISTS (SELECT 1 FROM aluno_materia s "
+            "WHERE s.ID_TURMA = e.ID_TURMA AND s.ID_ALUNO = e.ID_ALUNO AND s.ID_MATERIA = d.ID_MATERIA)) "
+            "AND NOT EXISTS (SELECT 1 FROM notas_avaliacao a WHERE a.ID_TURMA = d.ID_TURMA "
+            "AND a.ID_MATERIA = d.ID_MATERIA AND a.ID_EXERCICIO = d.ID_EXERCICIO AND a.BIMESTRE = d.BIMESTRE "
+            "AND a.ID_ALUNO = e.ID_ALUNO AND a.CHAMADA = e.CHAMADA AND (a.PONTOS" +
+            N + " IS NOT NULL OR COALESCE(a.PONTOC" + N + ", '') <> ''))) AS ALUNOS",
+        "FROM avaliacao_distribuida d JOIN turma_materia m ON m.ID_TURMA = d.ID_TURMA "
+        "AND m.ID_MATERIA = d.ID_MATERIA WHERE d.ID_EMPRESA = :pIDEMPRESA AND d.ID_EXERCICIO = :pIDEXERCICIO "
+        "AND m.ID_PROFESSOR = :pIDPROFESSOR AND d.LANCADO = 0 AND COALESCE(d.NOMECLATURAAV" +
+            N + ", '') <> ''");
+}
+
+ProviderDecl Pendencias() {
+    std::string branches = PendenciasBranch(
+        "H",
+        "h.ID_TURMA AS ID_TURMA, h.ID_MATERIA AS ID_MATERIA, CAST(NULL AS TEXT) AS BIMESTRE, "
+        "CAST(NULL AS TEXT) AS DATAAULA, h.DIASEMANA AS DIASEMANA, COUNT(*) AS AULAS, "
+        "CAST(NULL AS INTEGER) AS CONTEUDOS, CAST(NULL AS INTEGER) AS AVALIACAO, "
+        "CAST(NULL AS TEXT) AS NOMECLATURA, CAST(NULL AS INTEGER) AS ALUNOS",
+        "FROM horario h JOIN turma_materia m ON m.ID_TURMA = h.ID_TURMA AND m.ID_MATERIA = h.ID_MATERIA "
+        "WHERE h.ID_EMPRESA = :pIDEMPRESA AND h.ID_EXERCICIO = :pIDEXERCICIO AND h.ID_PROFESSOR = "
+        ":pIDPROFESSOR "
+        "AND m.ID_PROFESSOR = :pIDPROFESSOR GROUP BY h.ID_TURMA, h.ID_MATERIA, h.DIASEMANA");
+    branches +=
+        " UNION ALL " +
+        PendenciasBranch(
+            "P",
+            "p.ID_TURMA AS ID_TURMA, p.ID_MATERIA AS ID_MATERIA, p.BIMESTRE AS BIMESTRE, "
+            "p.DATAAULA AS DATAAULA, CAST(NULL AS TEXT) AS DIASEMANA, p.AULAS AS AULAS, "
+            "(SELECT COUNT(*) FROM conteudo c WHERE c.ID_EMPRESA = :pIDEMPRESA "
+            "AND c.ID_EXERCICIO = :pIDEXERCICIO AND c.ID_TURMA = p.ID_TURMA AND c.ID_MATERIA = p.ID_MATERIA "
+            "AND date(c.DATAAULA) = date(p.DATAAULA)) AS CONTEUDOS, CAST(NULL AS INTEGER) AS AVALIACAO, "
+            "CAST(NULL AS TEXT) AS NOMECLATURA, CAST(NULL AS INTEGER) AS ALUNOS",
+            "FROM (SELECT x.ID_TURMA AS ID_TURMA, x.ID_MATERIA AS ID_MATERIA, x.BIMESTRE AS BIMESTRE, "
+            "MIN(x.DATAAULA) AS DATAAULA, COUNT(DISTINCT x.GERMINADA) AS AULAS FROM presenca x "
+            "JOIN turma_materia m ON m.ID_TURMA = x.ID_TURMA AND m.ID_MATERIA = x.ID_MATERIA "
+            "WHERE x.ID_EMPRESA = :pIDEMPRESA AND x.ID_EXERCICIO = :pIDEXERCICIO "
+            "AND m.ID_PROFESSOR = :pIDPROFESSOR "
+            "GROUP BY x.ID_TURMA, x.ID_MATERIA, x.BIMESTRE, date(x.DATAAULA)) p");
+    branches +=
+        " UNION ALL " +
+        PendenciasBranch("B",
+                         "d.ID_TURMA AS ID_TURMA, d.ID_MATERIA AS ID_MATERIA, d.BIMESTRE AS BIMESTRE, "
+                         "CAST(NULL AS TEXT) AS DATAAULA, CAST(NULL AS TEXT) AS DIASEMANA, "
+                         "CAST(NULL AS INTEGER) AS AULAS, CAST(NULL AS INTEGER) AS CONTEUDOS, "
+                         "CAST(NULL AS INTEGER) AS AVALIACAO, CAST(NULL AS TEXT) AS NOMECLATURA, "
+                         "CAST(NULL AS INTEGER) AS ALUNOS",
+                         "FROM avaliacao_distribuida d JOIN turma_materia m ON m.ID_TURMA = d.ID_TURMA "
+                         "AND m.ID_MATERIA = d.ID_MATERIA WHERE d.ID_EMPRESA = :pIDEMPRESA "
+                         "AND d.ID_EXERCICIO = :pIDEXERCICIO AND m.ID_PROFESSOR = :pIDPROFESSOR "
+                         "AND d.LANCADO = 1");
+    for (int n = 1; n <= 8; ++n)
+        branches += " UNION ALL " + EvaluationGaps(n);
+    return Declare(
+        "Dsp_Pendencias",
+        "FROM (" + branches +
+            ") t WHERE t.TIPO <> 'A' OR t.ALUNOS > 0 "
+            "ORDER BY t.TIPO, t.ID_TURMA, t.ID_MATERIA, t.BIMESTRE, t.DATAAULA, t.DIASEMANA, t.AVALIACAO");
+}
+
 } // namespace
 
 void AppendRecordProviders(std::vector<ProviderDecl>& out) {
-    out.insert(out.end(),
-               {PresencaData(), Presenca(), Conteudo(), NotasAvaliacao(), FaltasBimestre(), Notas(),
-                NotaFaltas(), DigitacaoNotas(), Entregue(), EntregueProfessor(), ConsultaHorario()});
+    out.insert(out.end(), {PresencaData(), Presenca(), Conteudo(), NotasAvaliacao(), FaltasBimestre(),
+                           Notas(), NotaFaltas(), DigitacaoNotas(), Entregue(), EntregueProfessor(),
+                           ConsultaHorario(), Pendencias()});
 }
 
 } // namespace cadernal::providers

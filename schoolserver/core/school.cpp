@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "demo_school.h"
+#include "grouped_storage.h"
 #include "password_store.h"
 #include "resume_tokens.h"
 #include "schema.h"
@@ -18,7 +19,20 @@ School::School(std::string location, SchoolOptions options)
                                                      std::move(options.beforeHashing))),
       throttle_(std::make_shared<LoginThrottle>(std::move(options.throttle))),
       forgetting_(std::make_shared<ForgetSchedule>()), log_(std::move(options.log)),
-      resumeValidity_(options.resumeValidity) {}
+      resumeValidity_(options.resumeValidity),
+      writes_(std::make_shared<WriteGroup>(
+          [location = location_]() -> std::unique_ptr<Storage> {
+              if (location.isPostgres())
+                  return location.open();
+              auto storage = SqliteStorage::open(location.text());
+              // Every write of the server process passes through this connection: the pages it
+              // wrote stay in its cache instead of being read again by each session's, and the
+              // savepoints' undo records stay in memory.
+              storage->executeScript("PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY;");
+              storage->checkpointInBackground(location.text());
+              return storage;
+          },
+          std::move(options.groupCommit))) {}
 School::~School() = default;
 
 std::unique_ptr<School> School::open(const std::string& location, SchoolOptions options) {
@@ -43,8 +57,8 @@ void School::initDemo() {
 }
 
 std::unique_ptr<SessionService> School::newSession(const std::string& address, const std::string& label) {
-    return std::make_unique<SchoolSession>(location_.open(), hasher_, throttle_, forgetting_, log_,
-                                           resumeValidity_, address,
+    return std::make_unique<SchoolSession>(std::make_unique<GroupedStorage>(location_.open(), writes_),
+                                           hasher_, throttle_, forgetting_, log_, resumeValidity_, address,
                                            label.empty() && !address.empty() ? "cliente=" + address : label);
 }
 

@@ -6,6 +6,7 @@
 #include "school_log.h"
 #include "schoolserver/session_service.h"
 #include "storage_location.h"
+#include "write_group.h"
 
 #include <chrono>
 #include <memory>
@@ -21,6 +22,7 @@ struct SchoolOptions {
     SchoolLog log;                                         // failed logins, locks, database failures
     std::chrono::hours resumeValidity{12};                 // of a resume token, from its issue
     BeforeHashing beforeHashing;                           // tests: runs before each password hash
+    GroupCommit groupCommit;                               // how the sessions' writes share a commit
 };
 
 // The school server's data: one per server process, shared by every session.
@@ -39,7 +41,8 @@ public:
 
     // Replaces the stored content by the deterministic demo school of today's date.
     void initDemo();
-    // A new client session with its own database connection; used by one thread at a time.
+    // A new client session with its own database connection for reads; its write transactions
+    // join the school's write group (WriteGroup). Used by one thread at a time.
     // It serves only the login until a teacher's password check passes. `address` is the
     // client's network address: wrong passwords lock a teacher's login from that address only.
     // `label` starts each line the session logs (the server's session number and client); the
@@ -58,6 +61,8 @@ public:
     void backup(const std::string& path);
     // Hashes every password still stored in clear; answers how many.
     int hashClearPasswords();
+    // How many sessions' writes wait for their turn in the write group now.
+    size_t writersWaiting() { return writes_->waiting(); }
 
 private:
     School(std::string location, SchoolOptions options);
@@ -68,6 +73,7 @@ private:
     std::shared_ptr<ForgetSchedule> forgetting_;   // when sessions forget expired rows next
     SchoolLog log_;                                // the administrator's record
     std::chrono::hours resumeValidity_;            // of every resume token issued
+    std::shared_ptr<WriteGroup> writes_;           // the sessions' write transactions, committed in groups
 };
 
 } // namespace cadernal

@@ -202,8 +202,12 @@ Reply SchoolSession::runAction(const Request& action) {
     // one and its successor) runs on one and is found by the other.
     if (identified)
         if (const std::optional<std::string> stored =
-                applied_actions::Find(*storage_, teacher, action.actionId))
+                applied_actions::Find(*storage_, teacher, action.actionId)) {
+            // Found in a commit still to come (another writer of the same group): the answer waits
+            // for it, and fails with it.
+            tx.commit();
             return Replayed(*stored);
+        }
     actionKeys_.emplace();
     Reply done = serveSteps(action.steps);
     if (done.kind == ReplyKind::Error)

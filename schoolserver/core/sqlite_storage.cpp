@@ -125,6 +125,10 @@ void SqliteStorage::backupTo(const std::string& path) {
     throw StorageError(rc, StorageMessage(rc), detail);
 }
 
+void SqliteStorage::checkpointInBackground(const std::string& path) {
+    checkpointer_ = std::make_unique<WalCheckpointer>(path);
+}
+
 SqliteStorage::~SqliteStorage() {
     if (depth_ > 0 && outer_ == TransactionKind::Write)
         leaveWriters();
@@ -231,6 +235,10 @@ void SqliteStorage::checkpointWhenDue() noexcept {
     if (walPages_ < kCheckpointPages)
         return;
     walPages_ = 0;
+    if (checkpointer_) {
+        checkpointer_->request();
+        return;
+    }
     // Passive: copies what no reader still needs and waits for nobody; another connection's
     // checkpoint running at the time makes this one a no-op.
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

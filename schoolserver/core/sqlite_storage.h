@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage.h"
+#include "wal_checkpointer.h"
 #include "writer_queue.h"
 
 #include <memory>
@@ -36,6 +37,10 @@ public:
     // new file at `path`, replacing it only once the copy is whole: a failed backup never leaves
     // a partial file under that name nor spoils an earlier backup. Raises StorageError.
     void backupTo(const std::string& path);
+    // Copies the WAL into the database on a thread and connection of its own instead of after this
+    // connection's commits: for the connection that makes the process's writes, whose next
+    // transaction must not wait for it.
+    void checkpointInBackground(const std::string& path);
 
 private:
     SqliteStorage(sqlite3* db, std::shared_ptr<WriterQueue> writers)
@@ -65,6 +70,7 @@ private:
     sqlite3* db_;                          // the connection
     std::shared_ptr<WriterQueue> writers_; // the file's writers in this process; none in memory
     std::unordered_map<std::string, Prepared> statements_; // prepared once, by SQL text
+    std::unique_ptr<WalCheckpointer> checkpointer_; // checkpoints for this connection; none: it does them
     int walPages_ = 0; // the WAL's length in pages after this connection's last commit
     int depth_ = 0;    // transactions open, the outer one included
     TransactionKind outer_ = TransactionKind::Write; // the outer transaction's kind

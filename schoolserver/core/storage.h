@@ -23,6 +23,12 @@ struct QueryResult {
     std::vector<Row> rows;
 };
 
+// A statement and its values, for Storage::executeAll.
+struct Statement {
+    std::string sql;
+    NamedValues params;
+};
+
 // One connection to the school's database. Statements name their parameters as ":name" and
 // take the values by name (without the colon); nothing from a request ever becomes SQL text.
 // Dates, date-times and times are stored as ISO texts, booleans as 0/1, currency as a float.
@@ -34,6 +40,12 @@ public:
     // Runs one statement; answers the number of rows it changed.
     virtual int64_t execute(std::string_view sql, const NamedValues& params = {}) = 0;
     virtual QueryResult query(std::string_view sql, const NamedValues& params = {}) = 0;
+    // Runs the statements in order, as execute would, until one fails (raised); a backend whose
+    // round trips cost may send them together.
+    virtual void executeAll(const std::vector<Statement>& statements) {
+        for (const Statement& statement : statements)
+            execute(statement.sql, statement.params);
+    }
     // Runs several statements without parameters (schema changes).
     virtual void executeScript(std::string_view sql) = 0;
 

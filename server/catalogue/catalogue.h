@@ -8,7 +8,7 @@
 
 namespace cadernal {
 
-// The thirty-one remote datasets, declared once, in catalogue order.
+// The thirty-two remote datasets, declared once, in catalogue order.
 const std::vector<RemoteDataset>& RemoteDatasets();
 
 // The dataset of that client name ("Cds_...") or of that provider ("Dsp_..."); null when unknown.

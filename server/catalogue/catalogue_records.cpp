@@ -175,6 +175,21 @@ RemoteDataset ConsultaHorario() {
             false};
 }
 
+// What the teacher still owes, read in one open: the timetable's lessons per weekday (TIPO "H":
+// DIASEMANA, AULAS), each lesson day with stored presences (TIPO "P": lessons marked in AULAS,
+// content rows of that day in CONTEUDOS), each bimester carried into the grade stub (TIPO "B":
+// the distribution's LANCADO 1) and each defined evaluation of a bimester not launched with
+// students without a mark (TIPO "A": AVALIACAO, NOMECLATURA, ALUNOS).
+RemoteDataset Pendencias() {
+    return {"Cds_Pendencias",
+            ProviderName("Dsp_Pendencias"),
+            TeacherParams(),
+            {Text("TIPO", 1).required(), Req("ID_TURMA"), Req("ID_MATERIA"), Text("BIMESTRE", 1),
+             Timestamp("DATAAULA"), Text("DIASEMANA", 15), Integer("AULAS"), Integer("CONTEUDOS"),
+             Integer("AVALIACAO"), Text("NOMECLATURA", 4), Integer("ALUNOS")},
+            false};
+}
+
 RemoteDataset MensagemProf() {
     RemoteDataset d{"Cds_MensagemProf",
                     ProviderName("Dsp_MensagemProf"),
@@ -198,7 +213,7 @@ RemoteDataset MensagemNaoVista() {
 void AppendRecordDatasets(std::vector<RemoteDataset>& out) {
     out.insert(out.end(), {PresencaData(), Presenca(), Conteudo(), NotasAvaliacao(), FaltasBimestre(),
                            Notas(), NotaFaltas(), DigitacaoNotas(), Entregue(), EntregueProfessor(),
-                           ConsultaHorario(), MensagemProf(), MensagemNaoVista()});
+                           ConsultaHorario(), Pendencias(), MensagemProf(), MensagemNaoVista()});
 }
 
 } // namespace cadernal::catalogue

@@ -9,7 +9,7 @@ namespace cadernal {
 
 // The school's providers, one per remote dataset of the catalogue: the one list every provider
 // name written in the program is checked against when it is compiled.
-inline constexpr std::array<std::string_view, 31> kProviderNames = {
+inline constexpr std::array<std::string_view, 32> kProviderNames = {
     "Dsp_SenhaProfConsulta",
     "Dsp_Senha",
     "Dsp_Exercicio",
@@ -41,6 +41,7 @@ inline constexpr std::array<std::string_view, 31> kProviderNames = {
     "Dsp_Entregue",
     "Dsp_EntregueProfessor",
     "Dsp_ConsultaHorario",
+    "Dsp_Pendencias",
 };
 
 constexpr bool IsProviderName(std::string_view name) {

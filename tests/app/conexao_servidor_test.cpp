@@ -1,11 +1,13 @@
 #include "app/conexao_servidor.h"
 #include "app/frm_configuracao.h"
+#include "classroom/sheet_csv.h"
 #include "server/tdm.h"
 #include "tests/app/login_environment.h"
 #include "ui/input_controls.h"
 #include "ui/scripted_dialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -156,6 +158,18 @@ TEST_F(ConfigurationScreen, ShowsThePrimaryHostAndTheDefaultPortWhenNoneIsStored
     EXPECT_EQ(form->focusWidget(), form->EditMYHOST);
     EXPECT_TRUE(form->indicador.green->isHidden());
     EXPECT_FALSE(form->indicador.red->isHidden());
+}
+
+TEST_F(ConfigurationScreen, TheCsvDecimalSeparatorIsACommaUntilTheBoxIsCleared) {
+    env.writeIni("[Config]\nHost Client=servidor\n");
+    {
+        const auto form = open();
+        EXPECT_TRUE(form->BoxVirgulaDecimal->isChecked());
+        EXPECT_TRUE(VirgulaDecimal(*env.settings));
+        form->BoxVirgulaDecimal->setChecked(false);
+    }
+    EXPECT_FALSE(VirgulaDecimal(*env.settings)) << "kept at once, without F2";
+    EXPECT_FALSE(open()->BoxVirgulaDecimal->isChecked());
 }
 
 TEST_F(ConfigurationScreen, StoringWritesHostAndPortAndKeepsEveryOtherByte) {

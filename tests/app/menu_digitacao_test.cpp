@@ -81,8 +81,8 @@ TEST_F(MainWindow, RibbonHasOneTabWithTheSevenGroupsInOrder) {
     const auto window = create();
     const std::pair<QString, QStringList> expected[] = {
         {"Senha",
-         {"L ActEntregueProfessor", "|", "L ActCorreioProfessor", "|", "L ActSenha", "|",
-          "L ActRedefinirSenha"}},
+         {"L ActEntregueProfessor", "|", "L ActPendencias", "|", "L ActCorreioProfessor", "|", "L ActSenha",
+          "|", "L ActRedefinirSenha"}},
         {"Conceitos", {"S ActConceitos16", "S ActTurmadoProfessor", "S ActHorario16"}},
         {"Digitação", {"L ActDigitacaodePresenca", "L ActConteudo", "|", "L ActNotaAvaliacao"}},
         {"Fechamento", {"L ActFechamento"}},
@@ -118,6 +118,7 @@ TEST_F(MainWindow, ActionsWithTheirListsCategoriesCaptionsAndShortcuts) {
         {"ActRedefinirSenha", "LargeButtonActions", "Senha", "Redefinir a Senha", ""},
         {"ActCorreioProfessor", "LargeButtonActions", "Senha", "Correio de Mensagem", ""},
         {"ActEntregueProfessor", "LargeButtonActions", "Senha", "Matérias do(a) Professor(a)", "Ctrl+E"},
+        {"ActPendencias", "LargeButtonActions", "Senha", "O que falta lançar", "Ctrl+L"},
         {"ActDigitacaodePresenca", "LargeButtonActions", "Digitacao", "Digitação de Presença", ""},
         {"ActConteudo", "LargeButtonActions", "Digitacao", "Conteúdo da Matéria", ""},
         {"ActNotaAvaliacao", "LargeButtonActions", "Digitacao", "Digitação de Nota de Avaliação", ""},
@@ -266,10 +267,14 @@ protected:
     std::unique_ptr<TMenuDigitacao> window;
 };
 
-TEST_F(ActiveMainWindow, CtrlERunsTheSubjectsAction) {
-    QSignalSpy triggered(action(*window, "ActEntregueProfessor"), &QAction::triggered);
-    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(triggered.count(), 1);
+TEST_F(ActiveMainWindow, CtrlKeysRunTheSubjectsAndTheMissingRecordsActions) {
+    const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_E, "ActEntregueProfessor"},
+                                                     {Qt::Key_L, "ActPendencias"}};
+    for (const auto& [key, name] : cases) {
+        QSignalSpy triggered(action(*window, name), &QAction::triggered);
+        QTest::keyClick(window.get(), key, Qt::ControlModifier);
+        EXPECT_EQ(triggered.count(), 1) << name;
+    }
 }
 
 TEST_F(ActiveMainWindow, F1OpensTheHelpDocumentFromTheWorkingDirectory) {

@@ -1,6 +1,7 @@
 #include "app/link_watch.h"
 #include "app/menu_digitacao.h"
 #include "app/pending_saves.h"
+#include "info/frm_pendencias.h"
 #include "journal/journal.h"
 #include "server/login_context.h"
 #include "server/tdm.h"
@@ -51,6 +52,18 @@ protected:
                                          return screen;
                                      },
                                      {}});
+        // The panel of missing records is the real one: it decides itself whether it has anything to show.
+        setup.screens.push_back({"ActPendencias",
+                                 "TFrmPendencias",
+                                 [this](QWidget* owner) {
+                                     auto panel = std::make_unique<TFrmPendencias>(
+                                         dm, [](const Pendencia&, QWidget*) {}, owner);
+                                     QObject::connect(panel.get(), &QDialog::finished,
+                                                      [this] { opened << "ActPendencias"; });
+                                     QTimer::singleShot(0, panel.get(), &QDialog::accept);
+                                     return panel;
+                                 },
+                                 {}});
         setup.dm = &dm;
         setup.ambiente = env.ambiente();
         auto window = std::make_unique<TMenuDigitacao>(std::move(setup));
@@ -100,7 +113,8 @@ TEST_F(MenuLogin, StartUpLogsInThenShowsTheTeacherTheSchoolPictureMessagesAndSub
     const QColor shown = window->ImagemFundo->pixmap().toImage().pixelColor(0, 0);
     EXPECT_GT(shown.blue(), 200) << "the school's (blue) picture replaced the built-in background";
     EXPECT_LT(shown.red() + shown.green(), 60);
-    EXPECT_EQ(opened, (QStringList{"ActCorreioProfessor", "ActEntregueProfessor"}));
+    // 101 owes lessons, contents and a bimester: the panel of missing records follows the subjects.
+    EXPECT_EQ(opened, (QStringList{"ActCorreioProfessor", "ActEntregueProfessor", "ActPendencias"}));
     EXPECT_EQ(StampOf(live.school().path(), 101).logado, 1);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
@@ -109,7 +123,7 @@ TEST_F(MenuLogin, ChangeOfUserClearsTheStampAndLogsTheNextTeacherInWithoutTheSta
     const auto window = create();
     logInAs("101", "abc123");
     startUp(*window);
-    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 3);
     EXPECT_TRUE(window->OpenFoto.isEmpty()) << "no picture of school 1 beside the program";
 
     bool stampClearedBeforeLogin = false;
@@ -121,13 +135,22 @@ TEST_F(MenuLogin, ChangeOfUserClearsTheStampAndLogsTheNextTeacherInWithoutTheSta
     window->findChild<QAction*>("ActSenha")->trigger();
     EXPECT_TRUE(stampClearedBeforeLogin);
     EXPECT_EQ(window->RbMenuPrincipal->caption(), "Menu Principal - Cadernal: CIDA PROFESSORA");
-    EXPECT_EQ(opened.size(), 2) << "messages and subjects open only at start-up";
+    EXPECT_EQ(opened.size(), 3) << "messages, subjects and missing records open only at start-up";
     EXPECT_EQ(StampOf(live.school().path(), 103).logado, 1);
 
     EXPECT_TRUE(window->close());
     const Stamp cleared = StampOf(live.school().path(), 103);
     EXPECT_EQ(cleared.logado, 0);
     EXPECT_FALSE(cleared.serial);
+}
+
+// 103 teaches no class of her own in the small school: nothing owed, no panel after the subjects.
+TEST_F(MenuLogin, ThePanelOfMissingRecordsStaysClosedWhenNothingIsOwed) {
+    const auto window = create();
+    logInAs("103", "qwe456");
+    startUp(*window);
+    EXPECT_EQ(opened, (QStringList{"ActEntregueProfessor"}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
 // A teacher whose server is gone can still leave: the stamp left behind is reported, and the

@@ -4,6 +4,7 @@
 #include "attendance/frm_conteudo.h"
 #include "attendance/frm_digitacao_presenca.h"
 #include "classroom/class_header.h"
+#include "classroom/sheet_csv.h"
 #include "journal/journal.h"
 #include "tests/report/preview_capture.h"
 #include "tests/support/temp_path.h"
@@ -14,15 +15,21 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 
 namespace cadernal::testing {
@@ -531,6 +538,39 @@ TEST_F(AttendanceScreen, LeavingThePickerWithoutAClass) {
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().text, "Atenção, Turma não Encontrada !!!...");
     EXPECT_TRUE(form->Cabecalho->EditIDTURMA->hasFocus());
+}
+
+TEST_F(AttendanceScreen, CtrlSExportsTheOpenLessonsPeriodAsTheDiaryMarksIt) {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName("CadernalTeste");
+    QSettings().remove(kVirgulaDecimalSetting);
+    const std::filesystem::path pasta = NewTempDir("csv_presenca");
+    const QString arquivo = QString::fromStdString((pasta / "presenca.csv").string());
+    form->arquivosCsv.salvarComo = [&](QWidget*, const QString&) { return arquivo; };
+    chooseClass(21, 4);
+    EscolhePeriodo("2º BIMESTRE");
+    Abre("04/05/2026", "1");
+    ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier); }), 2u)
+        << "the period's presences and lessons, then the lesson's again, as Ctrl+F3";
+    EXPECT_TRUE(dialogs.shown().back().text.startsWith("Planilha salva em"));
+
+    std::ifstream in(arquivo.toStdString(), std::ios::binary);
+    const CsvRead lido = ReadCsv(std::string{std::istreambuf_iterator<char>(in), {}});
+    std::filesystem::remove_all(pasta);
+    ASSERT_EQ(lido.rows.size(), size_t(1 + dm.Cds_DigitacaoPresenca.recordCount()));
+    EXPECT_EQ(lido.rows[0], (CsvRow{"CH", "Nome do(a) Aluno(a)", "Situação", "04/05"}));
+    std::map<std::string, CsvRow> porChamada;
+    for (size_t r = 1; r < lido.rows.size(); ++r)
+        porChamada[lido.rows[r][0]] = lido.rows[r];
+    EXPECT_EQ(porChamada["06"].back(), "FJ") << "the stored justified absence";
+    EXPECT_EQ(porChamada["01"].back(), "F");
+    EXPECT_EQ(porChamada["04"][2], "Transf. em 02/06");
+    EXPECT_EQ(porChamada.count("03"), 0u) << "adapted without the subject: not on the sheet";
+    // The lesson's own presences are back for its writes.
+    DataSet& p = dm.Cds_Presenca;
+    for (p.first(); !p.eof(); p.next())
+        EXPECT_EQ(p.FieldByName("DATAAULA").asDateTime().date(), Day(2026, 5, 4));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "grades_fixture.h"
 
+#include "classroom/sheet_csv.h"
 #include "grades/frm_bimestre.h"
 #include "grades/frm_notas.h"
+#include "tests/support/temp_path.h"
 #include "tests/ui/modal_steps.h"
 #include "ui/data/db_grid.h"
 #include "ui/data/grid_cell.h"
@@ -9,9 +11,17 @@
 #include "ui/scripted_dialogs.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyleOptionViewItem>
+#include <QTableWidget>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace cadernal::testing {
@@ -197,6 +207,125 @@ TEST_F(StubScreen, DeletionsCutOffMidwayAreWholeOrNothingAndGoThroughWhenRepeate
     EXPECT_TRUE(Ultima().startsWith("Confirma a Exclusão")) << "a lost answer is fetched again, unseen";
     EXPECT_EQ(Codigos(kHistoria), "13414");
     EXPECT_EQ(form->ComboB[1]->currentText(), "NÃO");
+}
+
+TEST_F(StubScreen, CtrlSExportsTheStubAsTheSheetHoldsItWithTheDecimalPointWhenSet) {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName("CadernalTeste");
+    QSettings().setValue(kVirgulaDecimalSetting, false);
+    const std::filesystem::path pasta = NewTempDir("csv_canhoto");
+    const QString arquivo = QString::fromStdString((pasta / "canhoto.csv").string());
+    QString sugerido;
+    form->arquivosCsv.salvarComo = [&](QWidget*, const QString& sugestao) {
+        return sugerido = sugestao, arquivo;
+    };
+    Busca(kHistoria);
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QSettings().remove(kVirgulaDecimalSetting);
+    EXPECT_TRUE(sugerido.endsWith("Turma 40 - HISTÓRIA - Canhoto.csv")) << sugerido.toStdString();
+    EXPECT_TRUE(Ultima().contains("(6 aluno(s))")) << Ultima().toStdString();
+
+    std::ifstream in(arquivo.toStdString(), std::ios::binary);
+    const CsvRead lido = ReadCsv(std::string{std::istreambuf_iterator<char>(in), {}});
+    std::filesystem::remove_all(pasta);
+    ASSERT_EQ(lido.rows.size(), 7u);
+    const CsvRow& titulos = lido.rows[0];
+    ASSERT_EQ(titulos.size(), 21u) << "every column of the grid";
+    EXPECT_EQ(titulos[0], "Nº") << "the call number and the name first";
+    EXPECT_EQ(titulos[1], "Descrição");
+    EXPECT_EQ(titulos[2], "Codigo");
+    // 01: 20 and 18 with its recovery 22 in the first two bimesters, as the sheet holds them.
+    const CsvRow& primeiro = lido.rows[1];
+    EXPECT_EQ(primeiro[0], "01");
+    const auto vinte = std::find(primeiro.begin(), primeiro.end(), "20.0");
+    ASSERT_NE(vinte, primeiro.end());
+    EXPECT_NE(std::find(vinte, primeiro.end(), "22.0"), primeiro.end());
+    EXPECT_EQ(lido.rows[2][0], "02");
+    EXPECT_NE(std::find(lido.rows[2].begin(), lido.rows[2].end(), "14.9"), lido.rows[2].end());
+    EXPECT_EQ(dialogs.unscripted(), 0);
+}
+
+// The stub as Ctrl+S wrote it, read back; the file boxes answer `arquivo`.
+struct StubCsv : StubScreen {
+    std::filesystem::path pasta = NewTempDir("csv_canhoto");
+    QString arquivo = QString::fromStdString((pasta / "canhoto.csv").string());
+
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("CadernalTeste");
+        QSettings().remove(kVirgulaDecimalSetting);
+        StubScreen::SetUp();
+        form->arquivosCsv = {[this](QWidget*, const QString&) { return arquivo; },
+                             [this](QWidget*) { return arquivo; }};
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(pasta);
+        StubScreen::TearDown();
+    }
+    CsvRows Exporta() {
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        std::ifstream in(arquivo.toStdString(), std::ios::binary);
+        return ReadCsv(std::string{std::istreambuf_iterator<char>(in), {}}).rows;
+    }
+    int64_t Conta(const std::string& sql) {
+        return live.school().storage()->query(sql).rows.at(0).at(0).asInteger();
+    }
+    uint64_t Importa() {
+        return roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier); });
+    }
+};
+
+TEST_F(StubCsv, AnUnchangedStubImportsNothing) {
+    Busca(kHistoria);
+    ASSERT_EQ(Exporta().size(), 7u);
+    EXPECT_EQ(Importa(), 0u);
+    EXPECT_EQ(Ultima(), "A planilha não muda nada: nada foi enviado ao servidor.");
+}
+
+TEST_F(StubCsv, RefusesRowByRowAndStoresTheAcceptedGradesAsOneAction) {
+    Busca(kFilosofia); // maximum 25; the 4th bimester locked by the school
+    CsvRows linhas = Exporta();
+    ASSERT_GE(linhas.size(), 4u);
+    const CsvRow& titulos = linhas[0];
+    const size_t b1 = std::find(titulos.begin(), titulos.end(), "1º B.") - titulos.begin();
+    const size_t b4 = std::find(titulos.begin(), titulos.end(), "4º B.") - titulos.begin();
+    ASSERT_LT(b4, titulos.size());
+    linhas[1][b1] = "30";    // 01: above the maximum
+    linhas[1][b4] = "20";    // 01: a locked bimester
+    linhas[2][b1] = "12,35"; // 02: rounded as typed marks are, a new record
+    linhas[3][b1] = "10";    // 03: moved to 8B
+    linhas.push_back(CsvRow(titulos.size()));
+    linhas.back()[0] = "77";
+    linhas.back()[b1] = "10";
+    std::ofstream(arquivo.toStdString(), std::ios::binary) << WriteCsv(linhas);
+
+    QStringList vistas;
+    NoModal([&](QWidget* w) {
+        auto* grade = w->findChild<QTableWidget*>("GradeImportacao");
+        for (int r = 0; r < grade->rowCount(); ++r)
+            vistas << QStringList{grade->item(r, 0)->text(), grade->item(r, 2)->text(),
+                                  grade->item(r, 3)->text(), grade->item(r, 4)->text(),
+                                  grade->item(r, 5)->text()}
+                          .join("|");
+        QTest::keyClick(w, Qt::Key_F3);
+    });
+    EXPECT_EQ(Importa(), 3u) << "F3's check of the evaluations, the one action, the stub read again";
+    EXPECT_EQ(vistas,
+              (QStringList{"01|1º B.|19,0|30|Atenção, Nota não pode ser Maior !!!...",
+                           "01|4º B.|17,0|20|Atenção, Nota já fechada !!!...", "02|1º B.||12,4|ALTERADA",
+                           "03|1º B.||10|Atenção, Aluno(a) fora da turma: sem nota neste canhoto !!!...",
+                           "77||||Atenção, Chamada [[ 77 ]] não encontrada !!!..."}))
+        << vistas.join("\n").toStdString();
+    EXPECT_EQ(Ultima(), "Importação gravada: 1 valor(es).");
+    EXPECT_EQ(
+        Conta("SELECT COUNT(*) FROM notas WHERE ID_MATERIA = 8 AND ID_ALUNO = 502 AND BIMESTRE = '1' AND "
+              "ABS(PONTOS - 12.4) < 0.0001"),
+        1);
+    EXPECT_EQ(
+        Conta("SELECT COUNT(*) FROM notas WHERE ID_MATERIA = 8 AND ID_ALUNO = 501 AND BIMESTRE IN ('1', '4') "
+              "AND PONTOS IN (30, 20)"),
+        0);
+    EXPECT_EQ(dialogs.unscripted(), 0);
 }
 
 } // namespace

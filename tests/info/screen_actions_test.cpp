@@ -23,6 +23,7 @@ TEST_F(AcoesInfo, EachActionOpensItsScreenAndClosesTheDatasetItFilled) {
          "Mensagem para Professor(a)"},
         {"ActConceitos16", "cadernal::TFrmConceitos", "Cds_Conceitos", "Conceitos da Escola"},
         {"ActHorario16", "cadernal::TFrmHorarioProfessor", "Cds_ConsultaHorario", "Horário do Professor"},
+        {"ActPendencias", "cadernal::TFrmPendencias", "Cds_Pendencias", "O que falta lançar"},
     };
     const std::vector<ScreenAction> acoes = ScreenActions(dm);
     for (const auto& c : cases) {

@@ -44,6 +44,7 @@ TEST(Catalogue, ThirtyDatasetsWithTheirFieldCountsAndLastFields) {
         {"Cds_Entregue", 14, "STATUS"},
         {"Cds_EntregueProfessor", 19, "DATATRAVADO4"},
         {"Cds_ConsultaHorario", 13, "NOMECLATURA"},
+        {"Cds_Pendencias", 11, "ALUNOS"},
         {"Cds_MensagemProf", 13, "FECHADO"},
         {"Cds_MensagemNaoVista", 1, "TOTAL"},
     };

@@ -122,6 +122,12 @@ const std::vector<OpenCase>& Cases() {
             {"pIDEXERCICIO", kYear},
             {"pIDPROFESSOR", Value(101)}}),
          3, "PROFESSOR", 0, Value("ANA PROFESSORA")},
+        // 101's four timetable weekdays, three lesson days (the last, of the 2nd bimester, without
+        // content) and the 2nd bimester's P1 unmarked for both students still in 5A (the transferred
+        // one is not owed); the 1st bimester's P1 is marked for all.
+        {"MissingRecordsEvaluation", "Dsp_Pendencias", teacher, 8, "ALUNOS", 0, Value(2)},
+        {"MissingRecordsDayWithoutContent", "Dsp_Pendencias", teacher, 8, "CONTEUDOS", 7, Value(0)},
+        {"MissingRecordsDayMarked", "Dsp_Pendencias", teacher, 8, "AULAS", 5, Value(2)},
         {"MessagesOfYear", "Dsp_MensagemProf",
          P({{"pIDEMPRESA", kSchool}, {"pIDPROFESSOR", Value(101)}, {"pANO", Value("2026")}}), 2, "ASSUNTO", 0,
          Value::memo("Prazo")},
@@ -157,7 +163,7 @@ TEST(ProviderCatalogue, EveryRemoteDatasetHasAProviderCase) {
     std::set<std::string> covered{"Dsp_ProfessorLogado"}; // needs a preparation: see the preparation tests
     for (const OpenCase& c : Cases())
         covered.insert(c.provider);
-    EXPECT_EQ(RemoteDatasets().size(), 31u);
+    EXPECT_EQ(RemoteDatasets().size(), 32u);
     for (const RemoteDataset& d : RemoteDatasets())
         EXPECT_TRUE(covered.count(d.provider)) << d.provider;
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "classroom/class_context.h"
+#include "classroom/frm_previa_importacao.h"
+#include "exchange/csv.h"
+#include "server/tdm.h"
+
+#include <string>
+#include <vector>
+
+namespace cadernal {
+
+// The grades of the stub read back from a CSV file of the stub (Ctrl+S writes it; its columns must
+// be the stub's, in its order): rows matched by call number, the bimesters' grades of a subject
+// graded in points and, when absences are typed with the grade, their absences. Each value that
+// differs from the sheet is checked by the grade entry's rules (a locked bimester, a student who
+// left, the bimester's maximum, rounding, absences up to the lessons given) and becomes a change
+// or a refusal with its reason; recoveries, semesters, totals and results are not typed here and
+// are left as they are. An empty cell changes nothing.
+
+// One accepted student and bimester: the values to store (a grade, absences or both).
+struct NotaDoCanhotoImportada {
+    int32_t aluno = 0;
+    std::string chamada;
+    std::string codigo; // "1".."4"
+    std::optional<Currency> pontos;
+    std::optional<int> faltas;
+};
+
+struct ImportacaoDoCanhoto {
+    PreviaDaImportacao previa;
+    std::vector<NotaDoCanhotoImportada> notas;
+};
+
+// Compares the file with what the stub's F2 read (the sheet, the subject, the lessons, the grade
+// records, the configuration); reads nothing.
+ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvRows& linhas, bool virgula);
+
+// Stores the accepted values as one action (GravaNotaDoAluno), each student's record of the
+// bimester as the grade entry opens and confirms it; a refusal is raised with the teacher's
+// message and nothing is stored.
+void GravaImportacaoDoCanhoto(TDM& dm, const ClassContext& ctx, const ImportacaoDoCanhoto& importacao);
+
+} // namespace cadernal
