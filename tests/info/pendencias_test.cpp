@@ -80,6 +80,30 @@ TEST_F(PainelPendencias, EnterOpensTheAttendanceAtTheLessonDay) {
     EXPECT_EQ(form->GradePendencias->currentRow(), 1);
 }
 
+// Marked from the screen the panel opened: the lesson leaves the list, and its content is owed.
+TEST_F(PainelPendencias, TheLessonMarkedFromTheScreenItOpensLeavesTheListForItsContent) {
+    Abre();
+    Mostra(*form);
+    QTest::keyClick(form->GradePendencias, Qt::Key_Down);
+    bool gravada = false;
+    QuandoPronta([](QWidget* w) { return dynamic_cast<TFrmDigitacaoPresenca*>(w) != nullptr; },
+                 [&](QWidget* w) {
+                     auto* tela = dynamic_cast<TFrmDigitacaoPresenca*>(w);
+                     QTest::keyClick(tela, Qt::Key_F2);
+                     dialogs.answer({true});
+                     QTest::keyClick(tela, Qt::Key_F3);
+                     gravada = tela->PainelDados->isEnabled();
+                     QTest::keyClick(tela, Qt::Key_F10);
+                     if (tela->isVisible())
+                         tela->reject();
+                 });
+    QTest::keyClick(form->GradePendencias, Qt::Key_Return);
+    EXPECT_TRUE(gravada) << dialogs.texts().join("|").toStdString();
+    ASSERT_EQ(form->GradePendencias->rowCount(), 2) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(Linha(1), (QStringList{"30/06/2026", "6A", "LÍNGUA PORTUGUESA", "2º", "16/04/2026", "Conteúdo",
+                                     "Conteúdo não lançado"}));
+}
+
 TEST_F(PainelPendencias, NothingOwedSaysSoAndEnterOpensNothing) {
     live.school().execute(
         "INSERT INTO presenca VALUES (23, 1, 1, 20, 1, 1, '01', '2', '2026-04-16T00:00:00.000', "
