@@ -109,6 +109,20 @@ struct AttendanceScreen : AttendanceTest {
         QTest::keyClick(form.get(), Qt::Key_F2);
     }
 
+    // The content of 04/03 of class 20 on its own screen: F3, then " e sistemas" typed after
+    // the stored "Tecidos".
+    void EscreveConteudo(TFrmConteudo& conteudo) {
+        conteudo.aIDTURMA = 20;
+        conteudo.aBIMESTRE = "1";
+        conteudo.aDATAAULA = Day(2026, 3, 4);
+        conteudo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
+        QTest::keyClick(&conteudo, Qt::Key_F3);
+        ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
+        conteudo.MemoConteudo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(conteudo.MemoConteudo, " e sistemas");
+    }
+
     QString Presente(int row) { return form->Chamada->model()->index(row, 5).data().toString(); }
 
     void DuploClique(int row) {
@@ -425,15 +439,7 @@ TEST_F(AttendanceScreen, DatesAndLessonsThatCouldNeverBeStoredRightAreRefused) {
 TEST_F(AttendanceScreen, ContentBeingWrittenKeepsItsClassAndSurvivesAFailedSave) {
     Selecao() = ClassSelection{20, 3, 4, "", "", ""};
     TFrmConteudo conteudo(dm, nullptr);
-    conteudo.aIDTURMA = 20;
-    conteudo.aBIMESTRE = "1";
-    conteudo.aDATAAULA = Day(2026, 3, 4);
-    conteudo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
-    QTest::keyClick(&conteudo, Qt::Key_F3);
-    ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
-    conteudo.MemoConteudo->moveCursor(QTextCursor::End);
-    QTest::keyClicks(conteudo.MemoConteudo, " e sistemas");
+    ASSERT_NO_FATAL_FAILURE(EscreveConteudo(conteudo));
     for (const Qt::Key tecla : {Qt::Key_T, Qt::Key_F2}) {
         QTest::keyClick(&conteudo, tecla, tecla == Qt::Key_T ? Qt::ControlModifier : Qt::NoModifier);
         EXPECT_EQ(dialogs.shown().back().text,
@@ -497,15 +503,7 @@ TEST_F(AttendanceOffline, F3OfALessonWaitsInTheJournalAndTheScreenSaysItIsPendin
 TEST_F(AttendanceOffline, ContentSavedWithoutTheServerWaitsNamedByItsClassAndSubjectAndKeepsTheText) {
     Selecao() = ClassSelection{20, 3, 4, "6ª SÉRIE", "", "CIÊNCIAS"};
     TFrmConteudo conteudo(dm, nullptr);
-    conteudo.aIDTURMA = 20;
-    conteudo.aBIMESTRE = "1";
-    conteudo.aDATAAULA = Day(2026, 3, 4);
-    conteudo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
-    QTest::keyClick(&conteudo, Qt::Key_F3);
-    ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
-    conteudo.MemoConteudo->moveCursor(QTextCursor::End);
-    QTest::keyClicks(conteudo.MemoConteudo, " e sistemas");
+    ASSERT_NO_FATAL_FAILURE(EscreveConteudo(conteudo));
     live.stop();
     QTest::keyClick(&conteudo, Qt::Key_F4);
     EXPECT_TRUE(dialogs.shown().back().text.contains("o conteúdo ficou pendente neste computador"))
