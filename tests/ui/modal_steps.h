@@ -11,16 +11,20 @@
 
 namespace cadernal::testing {
 
+// Runs f on the dialog once it is the active window, so that its shortcut keys reach it.
+inline void QuandoAtiva(QWidget* w, const std::function<void(QWidget*)>& f) {
+    QApplication::setActiveWindow(w);
+    if (QTest::qWaitForWindowActive(w))
+        f(w);
+    else
+        ADD_FAILURE() << "the dialog never became active";
+}
+
 // Runs f on the modal dialog that the next step opens, once it is up.
 inline void NoModal(std::function<void(QWidget*)> f) {
     QTimer::singleShot(0, [f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            QApplication::setActiveWindow(w);
-            if (QTest::qWaitForWindowActive(w))
-                f(w);
-            else
-                ADD_FAILURE() << "the dialog never became active";
-        }
+        if (QWidget* w = QApplication::activeModalWidget())
+            QuandoAtiva(w, f);
     });
 }
 
@@ -34,7 +38,7 @@ inline void QuandoPronta(std::function<bool(QWidget*)> pronta, std::function<voi
             return;
         espera->stop();
         espera->deleteLater();
-        f(w);
+        QuandoAtiva(w, f);
     });
     espera->start(10);
 }
