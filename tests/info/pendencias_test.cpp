@@ -85,11 +85,12 @@ TEST_F(PainelPendencias, TheLessonMarkedFromTheScreenItOpensLeavesTheListForItsC
     Abre();
     Mostra(*form);
     QTest::keyClick(form->GradePendencias, Qt::Key_Down);
-    bool gravada = false;
+    bool aberta = false, gravada = false;
     QuandoPronta([](QWidget* w) { return dynamic_cast<TFrmDigitacaoPresenca*>(w) != nullptr; },
                  [&](QWidget* w) {
                      auto* tela = dynamic_cast<TFrmDigitacaoPresenca*>(w);
                      QTest::keyClick(tela, Qt::Key_F2);
+                     aberta = !tela->PainelDados->isEnabled();
                      dialogs.answer({true});
                      QTest::keyClick(tela, Qt::Key_F3);
                      gravada = tela->PainelDados->isEnabled();
@@ -98,6 +99,7 @@ TEST_F(PainelPendencias, TheLessonMarkedFromTheScreenItOpensLeavesTheListForItsC
                          tela->reject();
                  });
     QTest::keyClick(form->GradePendencias, Qt::Key_Return);
+    EXPECT_TRUE(aberta) << dialogs.texts().join("|").toStdString();
     EXPECT_TRUE(gravada) << dialogs.texts().join("|").toStdString();
     ASSERT_EQ(form->GradePendencias->rowCount(), 2) << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(Linha(1), (QStringList{"30/06/2026", "6A", "LÍNGUA PORTUGUESA", "2º", "16/04/2026", "Conteúdo",
