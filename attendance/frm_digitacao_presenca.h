@@ -87,8 +87,9 @@ protected:
     bool isEditing() const override;
 
 private:
-    void criaControles();
+    void criaControles(); // frm_digitacao_presenca_controles.cpp, with criaAcoes
     void criaAcoes();
+    void ligaControles();
     QAction* acao(const char* name, const QKeySequence& key, const QString& caption,
                   void (TFrmDigitacaoPresenca::*execute)());
     void Limpa();
