@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "classroom/preview_dialog.h"
 
 #include <string>
 #include <vector>
-
-class QAction;
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 namespace cadernal {
 
@@ -35,16 +30,12 @@ struct PreviaDaImportacao {
 // "Prévia da Importação": what an imported file would change, student by student, old value and
 // new one, or the reason a value is refused. F3 stores the accepted values (enabled only when
 // there is one), F4 or Esc cancels; nothing is stored before F3.
-class TFrmPreviaImportacao : public QDialog {
+// The summary reads "N valor(es) a gravar, M recusado(s)".
+class TFrmPreviaImportacao : public PreviewDialog {
 public:
     TFrmPreviaImportacao(const PreviaDaImportacao& previa, QWidget* owner);
 
-    QLabel* LblResumo = nullptr; // "N valor(es) a gravar, M recusado(s)"
     QTableWidget* GradeImportacao = nullptr;
-    QPushButton* BotaoConfirmar = nullptr;
-    QPushButton* BotaoCancelar = nullptr;
-    QAction* ActConfirmar = nullptr;
-    QAction* ActCancelar = nullptr;
 };
 
 } // namespace cadernal
