@@ -257,8 +257,11 @@ void TFrmNotasAvaliacao::FormShow() {
     });
     cores_ = LeCoresDasNotas(dm_);
     EditIDTURMA->setFocus();
-    if (PeriodoBimestral(aBIMESTRE) && Selecao().idTurma > 0)
+    if (PeriodoBimestral(aBIMESTRE) && Selecao().idTurma > 0) {
         mostraTurma(aBIMESTRE);
+        // Handed a bimester that owes marks: its sheet at once, the students without them in sight.
+        ActBuscaNotaExecute();
+    }
 }
 
 ClassContext TFrmNotasAvaliacao::contexto() const {
