@@ -226,8 +226,9 @@ void Journal::refuse(int64_t seq, const std::string& motivo) {
         fail("gravar");
 }
 
-void Journal::stored(int64_t seq, const std::vector<AssignedKey>& keys) {
+int Journal::stored(int64_t seq, const std::vector<AssignedKey>& keys) {
     Transaction tx(*this);
+    std::vector<int32_t> semChave = newRowsOf(seq);
     for (const AssignedKey& given : keys) {
         // Only this save's placeholders: a row of another save never takes its key.
         Statement s(db_, "UPDATE novo SET chave = ? WHERE placeholder = ? AND seq = ?");
@@ -238,31 +239,31 @@ void Journal::stored(int64_t seq, const std::vector<AssignedKey>& keys) {
         s.bind(3, seq);
         if (s.step() != SQLITE_DONE)
             fail("gravar");
+        semChave.erase(std::remove(semChave.begin(), semChave.end(), given.placeholder), semChave.end());
     }
-    Statement s(db_, "DELETE FROM pendente WHERE seq = ?");
-    if (!s.ok())
-        fail("gravar");
-    s.bind(1, seq);
-    if (s.step() != SQLITE_DONE)
-        fail("gravar");
+    leave(seq);
+    // A new row the answer gave no key for can never be named: its changes are told, not held.
+    const int recusadas = refuseNaming(semChave, kMotivoRegistroSemChave);
     forgetKeysWhenEmpty();
     tx.commit();
+    return recusadas;
 }
 
-int Journal::discard(int64_t seq) {
-    Transaction tx(*this);
-    std::vector<int32_t> orfaos; // its new rows: no key will ever come for them
-    {
-        Statement s(db_, "SELECT placeholder FROM novo WHERE seq = ? AND chave IS NULL");
-        if (!s.ok())
-            fail("ler");
-        s.bind(1, seq);
-        int rc;
-        while ((rc = s.step()) == SQLITE_ROW)
-            orfaos.push_back(static_cast<int32_t>(s.integer(0)));
-        if (rc != SQLITE_DONE)
-            fail("ler");
-    }
+std::vector<int32_t> Journal::newRowsOf(int64_t seq) const {
+    Statement s(db_, "SELECT placeholder FROM novo WHERE seq = ? AND chave IS NULL");
+    if (!s.ok())
+        fail("ler");
+    s.bind(1, seq);
+    std::vector<int32_t> placeholders;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        placeholders.push_back(static_cast<int32_t>(s.integer(0)));
+    if (rc != SQLITE_DONE)
+        fail("ler");
+    return placeholders;
+}
+
+void Journal::leave(int64_t seq) {
     for (const char* sql :
          {"DELETE FROM novo WHERE seq = ? AND chave IS NULL", "DELETE FROM pendente WHERE seq = ?"}) {
         Statement s(db_, sql);
@@ -272,13 +273,19 @@ int Journal::discard(int64_t seq) {
         if (s.step() != SQLITE_DONE)
             fail("gravar");
     }
-    const int recusadas = refuseNaming(orfaos);
+}
+
+int Journal::discard(int64_t seq) {
+    Transaction tx(*this);
+    const std::vector<int32_t> orfaos = newRowsOf(seq); // no key will ever come for them
+    leave(seq);
+    const int recusadas = refuseNaming(orfaos, kMotivoRegistroDescartado);
     forgetKeysWhenEmpty();
     tx.commit();
     return recusadas;
 }
 
-int Journal::refuseNaming(const std::vector<int32_t>& placeholders) {
+int Journal::refuseNaming(const std::vector<int32_t>& placeholders, const char* motivo) {
     if (placeholders.empty())
         return 0;
     int recusadas = 0;
@@ -290,7 +297,7 @@ int Journal::refuseNaming(const std::vector<int32_t>& placeholders) {
                 return std::find(placeholders.begin(), placeholders.end(), p) != placeholders.end();
             }))
             continue;
-        refuse(e.seq, kMotivoRegistroDescartado);
+        refuse(e.seq, motivo);
         ++recusadas;
     }
     return recusadas;

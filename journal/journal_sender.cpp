@@ -84,7 +84,7 @@ EnvioPendentes JournalSender::sendAll() {
             std::vector<AssignedKey> dadas;
             for (const Reply& step : reply.steps)
                 dadas.insert(dadas.end(), step.keys.begin(), step.keys.end());
-            journal_.stored(e.seq, dadas);
+            envio.recusadas += journal_.stored(e.seq, dadas);
             ++envio.gravadas;
             dm_.takeKeys(dadas);
         } catch (const TransportError& lost) {

@@ -414,7 +414,16 @@ TEST(JournalKeysTest, TheKeyOfAStoredNewRowStaysInTheFileUntilNoSaveIsLeftToName
     ASSERT_EQ(journal.entries().size(), 1u);
     EXPECT_EQ(journal.key(-7), 5001);
     EXPECT_EQ(journal.lowestPlaceholder(), -7) << "new rows take placeholders below it";
-    journal.stored(journal.entries().at(0).seq, {});
+    // A new row stored without its key in the answer: its change is told, not held for ever.
+    journal.keep(Salva("d", DeltaRow::Kind::Insert, -8));
+    journal.keep(Salva("e", DeltaRow::Kind::Delete, -8));
+    journal.stored(journal.entries().at(1).seq, {});
+    std::vector<JournalEntry> kept = journal.entries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].estado, JournalEntry::Estado::Recusada);
+    EXPECT_EQ(kept[1].motivo, kMotivoRegistroSemChave);
+    journal.stored(kept[0].seq, {});
+    journal.discard(kept[1].seq);
     EXPECT_FALSE(journal.knows(-7)) << "an empty journal forgets its keys";
     EXPECT_EQ(journal.lowestPlaceholder(), 0);
     std::filesystem::remove_all(pasta);
