@@ -129,6 +129,25 @@ void SqliteStorage::checkpointInBackground(const std::string& path) {
     checkpointer_ = std::make_unique<WalCheckpointer>(path);
 }
 
+void SqliteStorage::syncInBackground(const std::string& path, SyncFile sync) {
+    // SQLite still syncs the WAL before a checkpoint copies it and the database after, so a
+    // checkpoint never makes durable what the WAL had not.
+    executeScript("PRAGMA synchronous=NORMAL;");
+    syncer_ = std::make_unique<WalSyncer>(path, std::move(sync));
+}
+
+uint64_t SqliteStorage::commitBeforeSync() {
+    const bool outer = depth_ == 1;
+    commit();
+    // The ticket is taken once the COMMIT returned: the sync it waits for covers its frames.
+    return outer && syncer_ ? syncer_->request() : 0;
+}
+
+void SqliteStorage::awaitSync(uint64_t ticket) {
+    if (ticket != 0 && syncer_)
+        syncer_->wait(ticket);
+}
+
 SqliteStorage::~SqliteStorage() {
     if (depth_ > 0 && outer_ == TransactionKind::Write)
         leaveWriters();
