@@ -42,7 +42,7 @@ uint64_t WalSyncer::request() {
 void WalSyncer::wait(uint64_t ticket) {
     std::unique_lock lock(mutex_);
     synced_.wait(lock, [&] { return durable_ >= ticket || failure_; });
-    if (failure_)
+    if (durable_ < ticket)
         throw StorageError(*failure_);
 }
 
@@ -57,20 +57,24 @@ int WalSyncer::syncOnce() {
 void WalSyncer::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        asked_.wait(lock, [this] { return requested_ > durable_ || stopping_; });
+        asked_.wait(lock, [this] { return requested_ > tried_ || stopping_; });
         // Tickets still waiting when the owner goes belong to nobody: their writers left with it.
         if (stopping_)
             return;
         // Every ticket handed out so far was handed out after its commit returned: this sync,
         // begun now, covers them all.
         const uint64_t covered = requested_;
+        tried_ = covered;
+        if (failure_)
+            continue; // its waiters fail already
         lock.unlock();
-        const int error = failure_ ? 0 : syncOnce();
+        const int error = syncOnce();
         lock.lock();
-        if (error != 0 && !failure_)
+        if (error == 0)
+            durable_ = covered;
+        else
             failure_ = StorageError(SQLITE_IOERR_FSYNC, StorageMessage(SQLITE_IOERR_FSYNC),
                                     "o WAL não foi gravado no disco: " + std::string(std::strerror(error)));
-        durable_ = covered;
         synced_.notify_all();
     }
 }

@@ -46,8 +46,9 @@ private:
     std::condition_variable asked_;       // a sync was asked for, or the owner goes
     std::condition_variable synced_;      // a sync ended
     uint64_t requested_ = 0;              // the last ticket handed out
+    uint64_t tried_ = 0;                  // the last ticket a sync was begun for
     uint64_t durable_ = 0;                // every ticket up to this one is on the disk
-    std::optional<StorageError> failure_; // the first sync that failed; then every wait fails
+    std::optional<StorageError> failure_; // the first sync that failed; then every later ticket fails
     bool stopping_ = false;               // the owner goes
     std::thread thread_;                  // runs the syncs
 };

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <set>
@@ -188,6 +189,21 @@ TEST_F(GroupCommits, AFailedCommitFailsEverySaveOfItsGroupAndTheirResendIsApplie
     EXPECT_FALSE(again[2].replayed);
     EXPECT_EQ(lessonsOn(9), 1);
     EXPECT_EQ(lessonsOn(11), 1);
+}
+
+// The administrator's writes take the sessions' one way: through the write group, one commit each.
+TEST_F(GroupCommits, TheAdministratorsWritesJoinTheWriteGroup) {
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"setPassword", [&] { db.school().setPassword(102, "nova1"); }},
+        {"clearStamp", [&] { db.school().clearStamp(101); }},
+        {"hashClearPasswords", [&] { db.school().hashClearPasswords(); }},
+        {"initDemo", [&] { db.school().initDemo(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        commits = 0;
+        write();
+        EXPECT_EQ(commits, 1) << name;
+    }
 }
 
 // The group's COMMIT leaves its WAL frames to the sync that runs beside the next group: a save is
