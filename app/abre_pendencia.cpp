@@ -44,6 +44,9 @@ void Posiciona(QDialog& tela, const Pendencia& p) {
         avaliacao->aBIMESTRE = p.bimestre;
     } else if (auto* fechamento = dynamic_cast<TFrmFechamentoAvaliacao*>(&tela)) {
         fechamento->ComboBIMESTRE->setCurrentIndex(BimestreDoPrazo(p.bimestre) - 1);
+        // The bimester's list stands on the entry's class and subject.
+        fechamento->Cds_DadosTemp.locate(
+            "ID_TURMA;ID_MATERIA", {Value(p.materia.selecao.idTurma), Value(p.materia.selecao.idMateria)});
     } else if (auto* canhoto = dynamic_cast<TFrmNotas*>(&tela)) {
         canhoto->aSELECAO = true;
     }

@@ -109,13 +109,20 @@ void TFrmPendentes::ActDescartarExecute() {
                                                    item->text() +
                                                    QStringLiteral("\" ? Ele não será gravado no servidor.")))
         return;
+    int orfaos = 0;
     try {
-        pendentes_.journal()->remove(item->data(Qt::UserRole).toLongLong());
+        orfaos = pendentes_.journal()->discard(item->data(Qt::UserRole).toLongLong());
     } catch (const std::exception& e) {
         Dialogs::instance().error(kTitulo, QString::fromStdString(e.what()));
     }
     pendentes_.atualiza();
     mostra();
+    if (orfaos > 0)
+        Dialogs::instance().warning(
+            kTitulo, QStringLiteral("Atenção, %1 lançamento(s) pendente(s) alteravam um registro novo do "
+                                    "lançamento descartado e não podem mais ser enviados: ficam recusados, "
+                                    "com o motivo, até serem descartados também.")
+                         .arg(orfaos));
 }
 
 } // namespace cadernal

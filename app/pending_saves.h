@@ -49,6 +49,8 @@ public:
     // ActionJournal: a save the data module could not send.
     void keep(const PendingAction& action) override;
     bool waiting() const override { return pendentes_ > 0; }
+    bool knows(int32_t placeholder) const override { return journal_ && journal_->knows(placeholder); }
+    int32_t lowestPlaceholder() const override { return journal_ ? journal_->lowestPlaceholder() : 0; }
 
 signals:
     // The counts changed (a save kept, sent, refused or discarded).

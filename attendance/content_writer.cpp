@@ -19,9 +19,21 @@ bool Editing(const DataSet& ds) {
 ContentWriter::ContentWriter(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime data)
     : dm_(dm), ctx_(ctx), bimestre_(std::move(bimestre)), data_(data.date()) {}
 
+bool ContentWriter::keptRow() {
+    DataSet& c = dm_.Cds_Conteudo;
+    if (!dm_.journal || !c.active() ||
+        !c.locate(
+            "ID_TURMA;ID_MATERIA;BIMESTRE;DATAAULA",
+            {Value(ctx_.selection.idTurma), Value(ctx_.selection.idMateria), Value(bimestre_), Value(data_)}))
+        return false;
+    const Field& id = c.FieldByName("ID");
+    return !id.isNull() && id.asInteger() < 0 && dm_.journal->knows(id.asInteger());
+}
+
 TextoConteudo ContentWriter::begin() {
     DataSet& c = dm_.Cds_Conteudo;
-    if (!dm_.Cds_Dados_Conteudo(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma,
+    if (!keptRow() &&
+        !dm_.Cds_Dados_Conteudo(ctx_.login.idEmpresa, ctx_.login.idExercicio, ctx_.selection.idTurma,
                                 ctx_.selection.idMateria, bimestre_, data_)) {
         c.append();
         return {};

@@ -25,7 +25,8 @@ public:
     ContentWriter(TDM& dm, const ClassContext& ctx, std::string bimestre, DateTime data);
 
     // Opens the date's row (Cds_Conteudo in edit or insert) and answers its stored texts,
-    // empty for a new row.
+    // empty for a new row. A new row saved while the server could not be reached, still in the
+    // journal of pending saves, opens as it was kept, without the server: it has nothing of it yet.
     TextoConteudo begin();
     // Stores the open row with these texts (an empty text is stored as null); raises the
     // server's refusal with the row still open. When the server cannot be reached the row waits
@@ -35,6 +36,9 @@ public:
     void cancel();
 
 private:
+    // Whether Cds_Conteudo holds the date's row as a pending save inserted it (it stands there).
+    bool keptRow();
+
     TDM& dm_;
     ClassContext ctx_;     // school, year, class and subject of the row
     std::string bimestre_; // its period code

@@ -1,11 +1,15 @@
 #include "classroom/sheet_csv.h"
 
+#include "common/numbers.h"
 #include "common/text_utils.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QSaveFile>
 #include <QSettings>
+
+#include <cctype>
+#include <optional>
 
 namespace cadernal {
 
@@ -93,6 +97,19 @@ CsvRows PlanilhaDaFolha(DataSet& folha, const std::vector<GridColumn>& daGrade, 
 std::string ChamadaDaPlanilha(const CsvRow& linha, size_t coluna) {
     const std::string chamada = CsvCell(linha, coluna);
     return chamada.size() == 1 ? ZeroEsquerda(chamada, 2) : chamada;
+}
+
+bool CelulaIgual(const std::string& texto, const Value& atual, bool numero) {
+    if (atual.isNull())
+        return false;
+    if (!numero) {
+        std::string letra = texto;
+        for (char& c : letra)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return letra == atual.asString();
+    }
+    const std::optional<Currency> lido = NumeroDigitado(texto);
+    return lido && *lido == atual.asCurrency();
 }
 
 QString GravaArquivoCsv(const QString& caminho, const CsvRows& linhas) {

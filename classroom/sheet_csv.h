@@ -51,6 +51,10 @@ CsvRows PlanilhaDaFolha(DataSet& folha, const std::vector<GridColumn>& colunas, 
 // digit written with two ("7" is "07").
 std::string ChamadaDaPlanilha(const CsvRow& linha, size_t coluna);
 
+// Whether a file's cell holds the value a sheet holds: a number (`numero`) equal once read, with
+// either decimal separator; a letter whatever its case. Nothing equals an empty value.
+bool CelulaIgual(const std::string& texto, const Value& atual, bool numero);
+
 // Writes the rows as the file `caminho` (replaced when it exists); answers the teacher's
 // message when it could not be written, empty when it was.
 QString GravaArquivoCsv(const QString& caminho, const CsvRows& linhas);

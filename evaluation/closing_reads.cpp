@@ -1,7 +1,7 @@
 #include "evaluation/closing_reads.h"
 
+#include "classroom/concept_table.h"
 #include "classroom/period_rules.h"
-#include "evaluation/concept_table.h"
 #include "server/tdm.h"
 
 #include <set>

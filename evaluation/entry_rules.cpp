@@ -1,5 +1,6 @@
 #include "evaluation/entry_rules.h"
 
+#include "classroom/concept_table.h"
 #include "classroom/period_rules.h"
 #include "classroom/situation_text.h"
 #include "evaluation/evaluation_sheet.h"
@@ -8,29 +9,11 @@
 #include "grading/distribution_rules.h"
 #include "grading/mark_entry_rules.h"
 
-#include <cctype>
 #include <vector>
 
 namespace cadernal {
 
 namespace {
-
-std::string Maiusculas(std::string texto) {
-    for (char& c : texto)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return texto;
-}
-
-std::string SemBrancos(const std::string& texto) {
-    const size_t inicio = texto.find_first_not_of(' ');
-    if (inicio == std::string::npos)
-        return {};
-    return texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
-}
-
-bool LetraDaTabela(const TabelaDeConceitos& conceitos, const std::string& letra) {
-    return !letra.empty() && BaseDoConceito(conceitos, letra).has_value();
-}
 
 // A day of the configuration; 0 when it is not set, as the movement rules compare it.
 DateTime DiaOuZero(const DataSet& config, const std::string& campo) {
@@ -99,9 +82,8 @@ ValorChecado ChecaValor(TDM& dm, const ClassContext& ctx, const std::string& bim
                         const std::string& poncon, const std::string& texto, bool extra,
                         const std::optional<Currency>& paraDistribuir, const TabelaDeConceitos& conceitos) {
     if (poncon == "C") {
-        const std::string letra = Maiusculas(SemBrancos(texto));
-        return LetraDaTabela(conceitos, letra) ? ValorChecado{letra, {}}
-                                               : ValorChecado{{}, AvisoDigitacao::ConceitoInvalido};
+        const std::string letra = LetraDigitada(conceitos, texto);
+        return !letra.empty() ? ValorChecado{letra, {}} : ValorChecado{{}, AvisoDigitacao::ConceitoInvalido};
     }
     const std::optional<Currency> valor = NumeroDigitado(texto);
     if (!valor)
@@ -122,9 +104,9 @@ NotaChecada ChecaNota(const std::string& texto, const std::string& poncon,
                       const std::optional<Currency>& maximo, const std::string& valorTexto,
                       int digitoAvaliacao, const TabelaDeConceitos& conceitos) {
     if (poncon == "C") {
-        const std::string letra = Maiusculas(SemBrancos(texto));
-        return LetraDaTabela(conceitos, letra) ? NotaChecada{Value(letra), {}}
-                                               : NotaChecada{Value(), AvisoDigitacao::ConceitoInvalido};
+        const std::string letra = LetraDigitada(conceitos, texto);
+        return !letra.empty() ? NotaChecada{Value(letra), {}}
+                              : NotaChecada{Value(), AvisoDigitacao::ConceitoInvalido};
     }
     const std::optional<Currency> nota = NumeroDigitado(texto);
     if (!nota || !maximo)

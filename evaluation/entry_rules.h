@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 
 #include "classroom/class_context.h"
+#include "classroom/concept_table.h"
 #include "common/currency.h"
 #include "common/date_time.h"
 #include "grading/concept_rules.h"
@@ -15,7 +16,7 @@ namespace cadernal {
 
 // The entry screen's refusals, as the teacher reads them.
 namespace AvisoDigitacao {
-inline constexpr const char* ConceitoInvalido = "Atenção, Conceito Inválido !!!...";
+inline constexpr const char* ConceitoInvalido = kConceitoInvalido;
 inline constexpr const char* TotalDistribuido = "Atenção, Total Distribuido não pode ser maior !!!...";
 inline constexpr const char* NaoMatriculado = "Atenção, Aluno(a) não era matriculado nesta etapa !!!...";
 inline constexpr const char* ValorInvalido =

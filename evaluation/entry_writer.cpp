@@ -13,7 +13,8 @@ namespace {
 
 // Sends the change logs of the marks and distributed records as one action; with `pendente`
 // (what the teacher reads of it) it may wait in the journal. Answers whether it waits there.
-bool Envia(TDM& dm, const std::optional<std::pair<std::string, std::string>>& pendente = std::nullopt) {
+bool Envia(TDM& dm, const std::optional<std::pair<std::string, std::string>>& pendente = std::nullopt,
+           const char* depoisDaFalha = kDepoisDaFalhaNaAvaliacao) {
     try {
         ServerAction acao = dm.beginAction();
         acao.apply(dm.Cds_AvaliacaoDistribuidaTurma);
@@ -26,13 +27,10 @@ bool Envia(TDM& dm, const std::optional<std::pair<std::string, std::string>>& pe
     } catch (const TransportError& e) {
         throw std::runtime_error(std::string("Atenção, a conexão com o servidor caiu e a gravação não foi "
                                              "confirmada (") +
-                                 e.what() +
-                                 ").\nO que foi digitado continua na tela: tecle F3 para enviar de novo "
-                                 "ou F6 para cancelar !!!...");
+                                 e.what() + ").\n" + depoisDaFalha);
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() +
-                                 "\nO que foi digitado continua na tela: tecle F3 para enviar de novo "
-                                 "ou F6 para cancelar !!!...");
+        throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() + "\n" +
+                                 depoisDaFalha);
     }
 }
 
@@ -80,7 +78,8 @@ void DefineAvaliacao(TDM& dm, const ClassContext& ctx, const std::string& bimest
     Envia(dm);
 }
 
-bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao) {
+bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao,
+                const char* depoisDaFalha) {
     DataSet& r = dm.Cds_AvaliacaoDistribuidaTurma;
     if (fechaDistribuicao && LocalizaDistribuicao(dm, ctx, bimestre) &&
         (r.FieldByName("FECHADO").asInteger() != 1 || r.FieldByName("STATUS").asInteger() != 0)) {
@@ -88,14 +87,15 @@ bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, b
         r.FieldByName("FECHADO").setAsInteger(1);
         r.FieldByName("STATUS").setAsInteger(0);
         r.post();
-        return Envia(dm); // a closing needs the server
+        return Envia(dm, std::nullopt, depoisDaFalha); // a closing needs the server
     }
     // An evaluation's definition left unsent by a failed F2 needs the server as well.
     if (r.changeCount() > 0)
-        return Envia(dm);
+        return Envia(dm, std::nullopt, depoisDaFalha);
     const std::string escopo = EscopoTurma(ctx.selection.idTurma, ctx.selection.idMateria);
     return Envia(
-        dm, std::pair{"Notas de avaliação, " + NomeTurma(ctx.selection) + ", bimestre " + bimestre, escopo});
+        dm, std::pair{"Notas de avaliação, " + NomeTurma(ctx.selection) + ", bimestre " + bimestre, escopo},
+        depoisDaFalha);
 }
 
 } // namespace cadernal

@@ -25,10 +25,16 @@ struct DefinicaoDigitada {
 void DefineAvaliacao(TDM& dm, const ClassContext& ctx, const std::string& bimestre, const std::string& poncon,
                      const DefinicaoDigitada& definicao);
 
+// What the entry screen tells the teacher to do after a failed write.
+inline constexpr const char* kDepoisDaFalhaNaAvaliacao =
+    "O que foi digitado continua na tela: tecle F3 para enviar de novo ou F6 para cancelar !!!...";
+
 // F3 and F5: the student's marks record (posted by the caller) in one action, with the
 // distributed record of the bimester closed (FECHADO 1, STATUS 0) in the same action when
 // `fechaDistribuicao`; nothing is sent when neither has anything to store. Marks alone, the
-// closing aside, wait in the journal when the server cannot be reached: answers true then.
-bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao);
+// closing aside, wait in the journal when the server cannot be reached: answers true then. A
+// failure's message ends with `depoisDaFalha`.
+bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao,
+                const char* depoisDaFalha = kDepoisDaFalhaNaAvaliacao);
 
 } // namespace cadernal

@@ -1,8 +1,8 @@
 #include "evaluation/evaluation_diary.h"
 
+#include "classroom/concept_table.h"
 #include "classroom/period_rules.h"
 #include "dataset/controls_suspended.h"
-#include "evaluation/concept_table.h"
 #include "evaluation/subject_rows.h"
 #include "grading/bimester_grade.h"
 #include "grading/concept_rules.h"

@@ -257,8 +257,11 @@ void TFrmNotasAvaliacao::FormShow() {
     });
     cores_ = LeCoresDasNotas(dm_);
     EditIDTURMA->setFocus();
-    if (PeriodoBimestral(aBIMESTRE) && Selecao().idTurma > 0)
+    if (PeriodoBimestral(aBIMESTRE) && Selecao().idTurma > 0) {
         mostraTurma(aBIMESTRE);
+        // Handed a bimester that owes marks: its sheet at once, the students without them in sight.
+        ActBuscaNotaExecute();
+    }
 }
 
 ClassContext TFrmNotasAvaliacao::contexto() const {
@@ -601,7 +604,8 @@ void TFrmNotasAvaliacao::ActImportarCsvExecute() {
     const std::string codigo = bimestre();
     ImportacaoDasNotas importacao;
     bool enviada = false;
-    ImportaPlanilha(
+    bool pendente = false;
+    const bool gravada = ImportaPlanilha(
         this, kTitulo, arquivosCsv,
         [&](const CsvRows& linhas) {
             importacao = PreviaDasNotas(dm_, ctx, codigo, linhas, VirgulaDecimal(QSettings()));
@@ -610,11 +614,18 @@ void TFrmNotasAvaliacao::ActImportarCsvExecute() {
         [&] {
             enviada = true;
             BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
-            const bool pendente = GravaImportacaoDasNotas(dm_, ctx, codigo, importacao);
+            pendente = GravaImportacaoDasNotas(dm_, ctx, codigo, importacao);
             return ImportacaoGravada(int(importacao.notas.size()), pendente);
         });
-    if (enviada)
-        busca(); // the sheet as the server holds it now; a refused import leaves nothing pending
+    if (pendente) {
+        // Kept in the journal: the sheet shows the marks as kept, without asking the server.
+        remonta();
+        LblSituacao->setText(Q(ImportacaoGravada(int(importacao.notas.size()), true)));
+    } else if (gravada) {
+        busca(); // the sheet as the server holds it now
+    } else if (enviada) {
+        LimpaFolha(); // its records were dropped with the file's values: F2 reads them again
+    }
 }
 
 void TFrmNotasAvaliacao::ActSairExecute() {

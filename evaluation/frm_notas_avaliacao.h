@@ -37,7 +37,7 @@ public:
     TFrmNotasAvaliacao(TDM& dm, QWidget* owner);
 
     int32_t aLiberadoDig = 0; // 1 while the bimester is not launched: marks may be entered
-    std::string aBIMESTRE;    // bimester handed over ("1" to "4"): the class selection shown at it
+    std::string aBIMESTRE;    // bimester handed over ("1" to "4"): the class selection's sheet read at it
     bool LiberadoL = false;   // the last release check
 
     ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels, bimester list

@@ -1,9 +1,9 @@
 #include "evaluation/marks_import.h"
 
+#include "classroom/concept_table.h"
 #include "classroom/sheet_csv.h"
 #include "classroom/subject_registrations.h"
 #include "common/numbers.h"
-#include "evaluation/concept_table.h"
 #include "evaluation/entry_rules.h"
 #include "evaluation/entry_writer.h"
 #include "evaluation/evaluation_sheet.h"
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,14 +26,11 @@ namespace {
 inline constexpr const char* kSemColunas =
     "Atenção, a planilha não tem a coluna \"CH\" e as colunas \"Pt. 1\" a \"Pt. 8\" das notas !!!...";
 inline constexpr const char* kChamadaRepetida = "Atenção, Chamada repetida na planilha !!!...";
+inline constexpr const char* kNadaPendente =
+    "Nada da importação ficou pendente: tecle F2 para ver o que o servidor guarda e importe o arquivo de "
+    "novo !!!...";
 inline constexpr const char* kAlunoSaiu =
     "Atenção, Aluno(a) fora da turma nesta etapa: nota não lançada !!!...";
-
-std::string Maiusculas(std::string texto) {
-    for (char& c : texto)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return texto;
-}
 
 std::string Celula(const CsvRow& linha, std::optional<size_t> coluna) {
     return coluna ? CsvCell(linha, *coluna) : std::string();
@@ -45,16 +41,6 @@ std::string TextoDaNota(const Value& nota, bool pontos, bool virgula) {
     if (nota.isNull())
         return {};
     return pontos ? NumeroParaCsv(nota.asCurrency(), virgula) : nota.asString();
-}
-
-// Whether the typed text is the value the sheet already holds.
-bool Igual(const std::string& texto, const Value& atual, bool pontos) {
-    if (atual.isNull())
-        return false;
-    if (!pontos)
-        return Maiusculas(texto) == atual.asString();
-    const std::optional<Currency> numero = NumeroDigitado(texto);
-    return numero && *numero == atual.asCurrency();
 }
 
 // One row of the sheet as the file is compared with it.
@@ -147,7 +133,7 @@ ImportacaoDasNotas PreviaDasNotas(TDM& dm, const ClassContext& ctx, const std::s
         for (int n = 1; n <= kAvaliacoes; ++n) {
             const std::string texto = Celula(linha, colunaNota[n - 1]);
             const Value atual = naFolha != folha.end() ? naFolha->second.notas[n - 1] : Value();
-            if (!texto.empty() && !Igual(texto, atual, pontos))
+            if (!texto.empty() && !CelulaIgual(texto, atual, pontos))
                 digitadas.push_back(n);
         }
         if (digitadas.empty())
@@ -218,23 +204,31 @@ bool GravaImportacaoDasNotas(TDM& dm, const ClassContext& ctx, const std::string
                             poncon)
             .paraDistribuir;
     DataSet& notas = dm.Cds_NotasAvaliacao;
-    for (size_t i = 0; i < importacao.notas.size();) {
-        const AlunoDaFila& aluno = importacao.notas[i].aluno;
-        const PreparacaoDoAluno preparo = PreparaAluno(dm, ctx, aluno, bimestre, poncon, dataCalendario);
-        if (preparo.situacao != AlunoDaDigitacao::Preparado)
-            throw std::runtime_error("Atenção, a chamada " + aluno.chamada +
-                                     " mudou desde a prévia: tecle F2 e importe de novo !!!...");
-        for (; i < importacao.notas.size() && importacao.notas[i].aluno.chamada == aluno.chamada; ++i) {
-            const NotaImportada& nota = importacao.notas[i];
-            AnotaNota(dm, ctx, bimestre, nota.n, poncon, nota.nota,
-                      ValorGuardado(dm, ctx, bimestre, nota.n, poncon), paraDistribuir);
+    try {
+        for (size_t i = 0; i < importacao.notas.size();) {
+            const AlunoDaFila& aluno = importacao.notas[i].aluno;
+            const PreparacaoDoAluno preparo = PreparaAluno(dm, ctx, aluno, bimestre, poncon, dataCalendario);
+            if (preparo.situacao != AlunoDaDigitacao::Preparado)
+                throw std::runtime_error("Atenção, a chamada " + aluno.chamada +
+                                         " mudou desde a prévia: tecle F2 e importe de novo !!!...");
+            for (; i < importacao.notas.size() && importacao.notas[i].aluno.chamada == aluno.chamada; ++i) {
+                const NotaImportada& nota = importacao.notas[i];
+                AnotaNota(dm, ctx, bimestre, nota.n, poncon, nota.nota,
+                          ValorGuardado(dm, ctx, bimestre, nota.n, poncon), paraDistribuir);
+            }
+            notas.post();
         }
-        notas.post();
+        const FilaDaDigitacao fila = MontaFila(dm.Cds_EnturmacaoAluno, SemAMateria(dm));
+        const bool fecha = LocalizaDistribuicao(dm, ctx, bimestre) &&
+                           TodosFechados(dm.Cds_EnturmacaoAluno, notas, fila, bimestre, dataCalendario);
+        return GravaNotas(dm, ctx, bimestre, fecha, kNadaPendente);
+    } catch (...) {
+        // Not stored and not kept: none of the file may stay in the change logs, where the next
+        // save would carry it along.
+        notas.close();
+        dm.Cds_AvaliacaoDistribuidaTurma.close();
+        throw;
     }
-    const FilaDaDigitacao fila = MontaFila(dm.Cds_EnturmacaoAluno, SemAMateria(dm));
-    const bool fecha = LocalizaDistribuicao(dm, ctx, bimestre) &&
-                       TodosFechados(dm.Cds_EnturmacaoAluno, notas, fila, bimestre, dataCalendario);
-    return GravaNotas(dm, ctx, bimestre, fecha);
 }
 
 } // namespace cadernal

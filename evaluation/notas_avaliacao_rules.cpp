@@ -1,7 +1,7 @@
 #include "evaluation/notas_avaliacao_rules.h"
 
+#include "classroom/concept_table.h"
 #include "dataset/controls_suspended.h"
-#include "evaluation/concept_table.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/subject_rows.h"
 #include "grading/mark_rounding.h"

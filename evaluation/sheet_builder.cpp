@@ -1,9 +1,9 @@
 #include "evaluation/sheet_builder.h"
 
+#include "classroom/concept_table.h"
 #include "classroom/period_rules.h"
 #include "classroom/roll_sheet.h"
 #include "classroom/situation_text.h"
-#include "evaluation/concept_table.h"
 #include "evaluation/evaluation_sheet.h"
 #include "evaluation/student_marks.h"
 #include "evaluation/subject_rows.h"

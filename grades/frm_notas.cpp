@@ -457,7 +457,7 @@ void TFrmNotas::ActImportarCsvExecute() {
     const ClassContext ctx = contexto();
     ImportacaoDoCanhoto importacao;
     bool enviada = false;
-    ImportaPlanilha(
+    const bool gravada = ImportaPlanilha(
         this, kTitulo, arquivosCsv,
         [&](const CsvRows& linhas) {
             importacao = PreviaDoCanhoto(dm_, ctx, linhas, VirgulaDecimal(QSettings()));
@@ -473,8 +473,10 @@ void TFrmNotas::ActImportarCsvExecute() {
             GravaImportacaoDoCanhoto(dm_, ctx, importacao);
             return ImportacaoGravada(int(importacao.previa.aceitas()), false);
         });
-    if (enviada)
-        busca(); // the stub as the server holds it now; a refused import leaves nothing pending
+    if (gravada)
+        busca(); // the stub as the server holds it now
+    else if (enviada)
+        LimpaFolha(); // its records were dropped with the file's values: F2 reads them again
 }
 
 void TFrmNotas::ActSairExecute() {

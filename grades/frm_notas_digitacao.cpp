@@ -92,15 +92,12 @@ void TFrmNotasDigitacao::Mostra_AulasDadas() {
     DataSet& aulas = dm_.Cds_Aulas;
     LblPontos->setText(poncon_ == "C" ? "Conceitos:" : "Pontos:");
     LblPontos->setEnabled(poncon_ == "P" || poncon_ == "C");
-    const ClassSelection& s = ctx.selection;
-    if (aulas.active() && aulas.locate("ID_TURMA;ID_MATERIA", {Value(s.idTurma), Value(s.idMateria)})) {
-        const Field& f = aulas.FieldByName((poncon_ == "C" ? "PONTOC" : "PONTOS") + b);
-        if (poncon_ == "P" && !f.isNull()) {
-            maximo_ = f.asCurrency();
-            EditNOTA->setText(Q(TextoDoMaximo(maximo_)));
-        } else if (poncon_ == "C") {
-            EditNOTA->setText(Q(f.asString()));
-        }
+    const BimestreDaDigitacao bimestre = LeBimestreDaDigitacao(dm_, ctx, b, digitaFalta_);
+    if (poncon_ == "P" && bimestre.maximo) {
+        maximo_ = *bimestre.maximo;
+        EditNOTA->setText(Q(TextoDoMaximo(maximo_)));
+    } else if (poncon_ == "C") {
+        EditNOTA->setText(Q(bimestre.conceito));
     }
     if (LocalizaLinhaDeAulas(dm_, ctx, digitaFalta_)) {
         EditAULASPREVISTAS->setText(Q(aulas.FieldByName("AULASPREVISTAS" + b).text()));
@@ -129,8 +126,7 @@ void TFrmNotasDigitacao::ActBuscarExecute() {
     }
     const ClassContext ctx = contexto();
     _Bimestre = std::to_string(n);
-    if (LocalizaMateriaDoCanhoto(dm_, ctx) &&
-        dm_.Cds_MateriaProfessor.FieldByName("TRAVADO" + _Bimestre).asInteger() == 1) {
+    if (LeBimestreDaDigitacao(dm_, ctx, _Bimestre, digitaFalta_).travado) {
         avisa(AvisoNotas::NotaFechada);
         ComboBIMESTRE->setFocus();
         return;
@@ -156,7 +152,7 @@ bool TFrmNotasDigitacao::chamadaDesde(int recNo) {
     for (int r = recNo; r <= folha.recordCount(); ++r) {
         folha.setRecNo(r);
         // A vacant call number and a student who left the class have nothing to type.
-        if (folha.FieldByName("ID_ALUNO").isNull() || AlunoSaiu(folha.FieldByName("MOVIMENTO").asString()))
+        if (ForaDaDigitacao(folha.FieldByName("ID_ALUNO").value(), folha.FieldByName("MOVIMENTO").asString()))
             continue;
         linha_ = r;
         EditCHAMADA->setText(Q(folha.FieldByName("CHAMADA").asString()));
@@ -169,8 +165,8 @@ bool TFrmNotasDigitacao::chamadaDesde(int recNo) {
 bool TFrmNotasDigitacao::ultimo() const {
     DataSet& folha = dm_.Cds_DigitacaoNota;
     for (int r = linha_ + 1; r <= folha.recordCount(); ++r)
-        if (!folha.valueAt(r, folha.FieldByName("ID_ALUNO")).isNull() &&
-            !AlunoSaiu(folha.valueAt(r, folha.FieldByName("MOVIMENTO")).asString()))
+        if (!ForaDaDigitacao(folha.valueAt(r, folha.FieldByName("ID_ALUNO")),
+                             folha.valueAt(r, folha.FieldByName("MOVIMENTO")).asString()))
             return false;
     return true;
 }
@@ -186,7 +182,7 @@ void TFrmNotasDigitacao::abreAluno() {
         return;
     }
     const int r = folha.recNo();
-    if (folha.FieldByName("ID_ALUNO").isNull() || AlunoSaiu(folha.FieldByName("MOVIMENTO").asString())) {
+    if (ForaDaDigitacao(folha.FieldByName("ID_ALUNO").value(), folha.FieldByName("MOVIMENTO").asString())) {
         // Skipped: the next student to type.
         limpaAluno();
         if (!chamadaDesde(r + 1))
@@ -225,7 +221,7 @@ std::set<int32_t> TFrmNotasDigitacao::ativos() const {
     DataSet& e = dm_.Cds_EnturmacaoAluno;
     for (int r = 1; r <= folha.recordCount(); ++r) {
         const Value aluno = folha.valueAt(r, folha.FieldByName("ID_ALUNO"));
-        if (aluno.isNull() || AlunoSaiu(folha.valueAt(r, folha.FieldByName("MOVIMENTO")).asString()))
+        if (ForaDaDigitacao(aluno, folha.valueAt(r, folha.FieldByName("MOVIMENTO")).asString()))
             continue;
         if (e.active() && e.locate("ID_ALUNOS", {aluno}) && e.FieldByName("DESATIVADO").asInteger() == 0)
             ativos.insert(aluno.asInteger());

@@ -274,7 +274,7 @@ bool TFrmNotasDigitacaoRec::abreAluno(int recNo) {
     const ClassContext ctx = contexto();
     DataSet& folha = dm_.Cds_DigitacaoNota;
     folha.setRecNo(recNo);
-    if (folha.FieldByName("ID_ALUNO").isNull() || AlunoSaiu(folha.FieldByName("MOVIMENTO").asString()))
+    if (ForaDaDigitacao(folha.FieldByName("ID_ALUNO").value(), folha.FieldByName("MOVIMENTO").asString()))
         return false;
     const int32_t aluno = folha.FieldByName("ID_ALUNO").asInteger();
     const std::string chamada = folha.FieldByName("CHAMADA").asString();

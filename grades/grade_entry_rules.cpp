@@ -44,6 +44,10 @@ bool AlunoSaiu(const std::string& movimento) {
     return false;
 }
 
+bool ForaDaDigitacao(const Value& aluno, const std::string& movimento) {
+    return aluno.isNull() || AlunoSaiu(movimento);
+}
+
 PontosChecados ChecaPontos(const std::string& texto, Currency maximo, int digitoAvaliacao) {
     if (texto.find_first_not_of(' ') == std::string::npos)
         return {};

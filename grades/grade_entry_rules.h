@@ -39,6 +39,10 @@ std::string TextoDoMaximo(Currency maximo);
 // transferred or dropped out), whatever its letter case.
 bool AlunoSaiu(const std::string& movimento);
 
+// Whether a row of the grade sheet takes no grade: a vacant call number (no student) or a student
+// who left the class.
+bool ForaDaDigitacao(const Value& aluno, const std::string& movimento);
+
 // A typed grade: empty text is no grade; a number is rounded as typed marks are
 // (DIGITOAVALIACAO) and must not exceed the maximum. `aviso` says why it was refused.
 struct PontosChecados {

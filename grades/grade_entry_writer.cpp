@@ -10,19 +10,16 @@ namespace cadernal {
 
 namespace {
 
-void Envia(ServerAction& acao) {
+void Envia(ServerAction& acao, const char* depoisDaFalha = kDepoisDaFalhaNaDigitacao) {
     try {
         acao.send();
     } catch (const TransportError& e) {
         throw std::runtime_error(std::string("Atenção, a conexão com o servidor caiu e a gravação não foi "
                                              "confirmada (") +
-                                 e.what() +
-                                 ").\nO que foi digitado continua na tela: tecle F3 para enviar de novo "
-                                 "ou F4 para cancelar !!!...");
+                                 e.what() + ").\n" + depoisDaFalha);
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() +
-                                 "\nO que foi digitado continua na tela: tecle F3 para enviar de novo "
-                                 "ou F4 para cancelar !!!...");
+        throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() + "\n" +
+                                 depoisDaFalha);
     }
 }
 
@@ -62,7 +59,8 @@ void GravaAulasnaDigitacaoNotas(TDM& dm, const ClassContext& ctx, const std::str
     }
 }
 
-void GravaNotaDoAluno(TDM& dm, const ClassContext& ctx, const std::string& codigo, bool entrega) {
+void GravaNotaDoAluno(TDM& dm, const ClassContext& ctx, const std::string& codigo, bool entrega,
+                      const char* depoisDaFalha) {
     ServerAction acao = dm.beginAction();
     acao.apply(dm.Cds_Notas);
     acao.apply(dm.Cds_NotaFaltas);
@@ -79,7 +77,7 @@ void GravaNotaDoAluno(TDM& dm, const ClassContext& ctx, const std::string& codig
     // steps, so the server knows the action it may have stored.
     if (dm.Cds_Entregue.active())
         acao.apply(dm.Cds_Entregue);
-    Envia(acao);
+    Envia(acao, depoisDaFalha);
 }
 
 void ExcluiNotaDoAluno(TDM& dm, bool comFaltas) {

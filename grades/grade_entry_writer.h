@@ -20,10 +20,15 @@ namespace cadernal {
 void GravaAulasnaDigitacaoNotas(TDM& dm, const ClassContext& ctx, const std::string& codigo,
                                 std::optional<int> aulasDadas);
 
+// What the entry screens tell the teacher to do after a failed write.
+inline constexpr const char* kDepoisDaFalhaNaDigitacao =
+    "O que foi digitado continua na tela: tecle F3 para enviar de novo ou F4 para cancelar !!!...";
+
 // F3 or Enter: the student's grade record and absence record (posted by the caller) in one
 // action, with the bimester stamped delivered (Grava_EntregueCanhoto, the delivery record inserted
-// when missing) when `entrega`.
-void GravaNotaDoAluno(TDM& dm, const ClassContext& ctx, const std::string& codigo, bool entrega);
+// when missing) when `entrega`. A failure's message ends with `depoisDaFalha`.
+void GravaNotaDoAluno(TDM& dm, const ClassContext& ctx, const std::string& codigo, bool entrega,
+                      const char* depoisDaFalha = kDepoisDaFalhaNaDigitacao);
 
 // F5: the opened student's grade record, and the absence record when the subject counts absences
 // from attendance, deleted in one action; records never stored are only dropped.

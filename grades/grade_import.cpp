@@ -1,5 +1,6 @@
 #include "grades/grade_import.h"
 
+#include "classroom/concept_table.h"
 #include "classroom/sheet_csv.h"
 #include "common/numbers.h"
 #include "grades/grade_entry_rules.h"
@@ -20,11 +21,15 @@ namespace {
 inline constexpr const char* kOutrasColunas =
     "Atenção, as colunas da planilha não são as do canhoto desta matéria: exporte o canhoto (Ctrl+S), "
     "mude as notas e importe o mesmo arquivo !!!...";
-inline constexpr const char* kSoPontos =
-    "Atenção, somente notas em pontos são importadas; lance os conceitos na Digitação de Notas !!!...";
+inline constexpr const char* kSemNota =
+    "Atenção, esta matéria não tem notas: lance as faltas na Digitação de Notas !!!...";
 inline constexpr const char* kAlunoSaiu = "Atenção, Aluno(a) fora da turma: sem nota neste canhoto !!!...";
 inline constexpr const char* kSemMaximo = "Atenção, os Pontos do bimestre não foram definidos !!!...";
+inline constexpr const char* kSemConceito = "Atenção, o Conceito do bimestre não foi definido !!!...";
 inline constexpr const char* kChamadaRepetida = "Atenção, Chamada repetida na planilha !!!...";
+inline constexpr const char* kCanhotoSoComServidor =
+    "As notas do canhoto só são gravadas com o servidor: nada da importação ficou pendente. Tecle F2 "
+    "para ver o que ele guarda e importe o arquivo de novo !!!...";
 
 } // namespace
 
@@ -38,10 +43,12 @@ ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvR
     const std::string poncon = m.FieldByName("PONCON").asString();
     const int quantBim = m.FieldByName("QUANTBIM").asInteger();
     const bool digitaFalta = m.FieldByName("DIGFALTAGRA").asInteger() == 1;
-    if (poncon != "P") {
-        imp.previa.recusa = kSoPontos;
+    if (poncon != "P" && poncon != "C") {
+        imp.previa.recusa = kSemNota;
         return imp;
     }
+    const bool emPontos = poncon == "P";
+    const std::string campoDaNota = emPontos ? "PONTOS" : "PONTOC";
     const std::optional<std::vector<GridColumn>> grade =
         MontaGrid(quantBim, m.FieldByName("FECHAMENTO_BIMESTRAL").asInteger() == 1,
                   m.FieldByName("FECHAMENTO_SEMESTRAL").asInteger() == 1, poncon);
@@ -55,30 +62,14 @@ ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvR
         return imp;
     }
 
-    // What the grade entry takes of each bimester: its lock, maximum and lessons given.
+    // What the grade entry takes of each bimester and of a typed grade.
     const DataSet& config = dm.Cds_Configuracao;
     const int digitoAvaliacao =
         config.active() && !config.isEmpty() ? config.FieldByName("DIGITOAVALIACAO").asInteger() : 1;
-    struct Bimestre {
-        bool travado = false;
-        std::optional<Currency> maximo;
-        int aulasDadas = 0;
-    };
-    std::map<std::string, Bimestre> bimestres;
-    DataSet& aulas = dm.Cds_Aulas;
-    for (int n = 1; n <= quantBim; ++n) {
-        const std::string b = std::to_string(n);
-        Bimestre& bim = bimestres[b];
-        LocalizaMateriaDoCanhoto(dm, ctx);
-        bim.travado = m.FieldByName("TRAVADO" + b).asInteger() == 1;
-        if (aulas.active() &&
-            aulas.locate("ID_TURMA;ID_MATERIA",
-                         {Value(ctx.selection.idTurma), Value(ctx.selection.idMateria)}) &&
-            !aulas.FieldByName("PONTOS" + b).isNull())
-            bim.maximo = aulas.FieldByName("PONTOS" + b).asCurrency();
-        if (LocalizaLinhaDeAulas(dm, ctx, digitaFalta))
-            bim.aulasDadas = aulas.FieldByName("AULASDADAS" + b).asInteger();
-    }
+    const TabelaDeConceitos conceitos = LeTabelaDeConceitos(dm.Cds_Conceitos);
+    std::map<std::string, BimestreDaDigitacao> bimestres;
+    for (int n = 1; n <= quantBim; ++n)
+        bimestres[std::to_string(n)] = LeBimestreDaDigitacao(dm, ctx, std::to_string(n), digitaFalta);
 
     DataSet& folha = dm.Cds_DigitacaoNota;
     std::set<std::string> vistas;
@@ -92,20 +83,17 @@ ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvR
         std::map<std::string, std::pair<std::optional<size_t>, std::optional<size_t>>> mudadas;
         for (size_t c = 0; c < colunas.size(); ++c) {
             const std::string& campo = colunas[c].fieldName;
-            const bool pontos = campo.size() == 7 && campo.rfind("PONTOS", 0) == 0;
+            const bool nota = campo.size() == 7 && campo.rfind(campoDaNota, 0) == 0;
             const bool faltas = digitaFalta && campo.size() == 7 && campo.rfind("FALTAS", 0) == 0;
-            if ((!pontos && !faltas) || bimestres.count(campo.substr(6)) == 0)
+            if ((!nota && !faltas) || bimestres.count(campo.substr(6)) == 0)
                 continue;
             const std::string texto = celula(c);
             if (texto.empty())
                 continue;
-            const Field* f = naFolha ? &folha.FieldByName(campo) : nullptr;
-            const std::optional<Currency> antes =
-                f && !f->isNull() ? std::optional<Currency>(f->asCurrency()) : std::nullopt;
-            if (antes && NumeroDigitado(texto) == antes)
+            if (naFolha && CelulaIgual(texto, folha.FieldByName(campo).value(), !nota || emPontos))
                 continue;
             auto& par = mudadas[campo.substr(6)];
-            (pontos ? par.first : par.second) = c;
+            (nota ? par.first : par.second) = c;
         }
         if (mudadas.empty())
             continue;
@@ -122,10 +110,11 @@ ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvR
             continue;
         }
         const bool saiu =
-            folha.FieldByName("ID_ALUNO").isNull() || AlunoSaiu(folha.FieldByName("MOVIMENTO").asString());
+            ForaDaDigitacao(folha.FieldByName("ID_ALUNO").value(), folha.FieldByName("MOVIMENTO").asString());
         for (const auto& [codigo, par] : mudadas) {
-            const Bimestre& bim = bimestres.at(codigo);
-            NotaDoCanhotoImportada nota{folha.FieldByName("ID_ALUNO").asInteger(), chamada, codigo, {}, {}};
+            const BimestreDaDigitacao& bim = bimestres.at(codigo);
+            NotaDoCanhotoImportada nota{
+                folha.FieldByName("ID_ALUNO").asInteger(), chamada, codigo, {}, {}, {}};
             for (const std::optional<size_t>& c : {par.first, par.second}) {
                 if (!c)
                     continue;
@@ -137,7 +126,7 @@ ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvR
                 const std::string texto = celula(*c);
                 std::string motivo = saiu ? kAlunoSaiu : bim.travado ? AvisoNotas::NotaFechada : "";
                 std::string depois = texto;
-                if (motivo.empty() && c == par.first) {
+                if (motivo.empty() && c == par.first && emPontos) {
                     const PontosChecados p = bim.maximo ? ChecaPontos(texto, *bim.maximo, digitoAvaliacao)
                                                         : PontosChecados{std::nullopt, kSemMaximo};
                     motivo = p.aviso;
@@ -146,6 +135,16 @@ ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvR
                             continue; // the same grade once rounded as the entry rounds it
                         nota.pontos = p.pontos;
                         depois = NumeroParaCsv(*p.pontos, virgula);
+                    }
+                } else if (motivo.empty() && c == par.first) {
+                    // The entry's chooser lists the school's letters; the bimester needs its concept.
+                    const std::string letra = LetraDigitada(conceitos, texto);
+                    motivo = bim.conceito.empty() ? kSemConceito : letra.empty() ? kConceitoInvalido : "";
+                    if (motivo.empty()) {
+                        if (letra == f.asString())
+                            continue; // the same letter, typed in another case or with blanks
+                        nota.conceito = letra;
+                        depois = letra;
                     }
                 } else if (motivo.empty()) {
                     const FaltasChecadas ft = ChecaFaltas(texto, bim.aulasDadas);
@@ -157,7 +156,7 @@ ImportacaoDoCanhoto PreviaDoCanhoto(TDM& dm, const ClassContext& ctx, const CsvR
                 }
                 anota(coluna, antes, depois, motivo);
             }
-            if (nota.pontos || nota.faltas)
+            if (nota.pontos || nota.conceito || nota.faltas)
                 imp.notas.push_back(nota);
         }
     }
@@ -170,18 +169,29 @@ void GravaImportacaoDoCanhoto(TDM& dm, const ClassContext& ctx, const Importacao
     const std::string poncon = m.FieldByName("PONCON").asString();
     const bool digitaFalta = m.FieldByName("DIGFALTAGRA").asInteger() == 1;
     DataSet& notas = dm.Cds_Notas;
-    for (const NotaDoCanhotoImportada& n : importacao.notas) {
-        AbreRegistrosDoAluno(dm, ctx, n.codigo, n.aluno, n.chamada, poncon, digitaFalta);
-        if (n.pontos)
-            notas.FieldByName("PONTOS").setAsCurrency(*n.pontos);
-        if (n.faltas)
-            notas.FieldByName("FALTAS").setAsInteger(*n.faltas);
-        notas.post();
-        // Absences counted from attendance are not typed here: their record stays as stored.
-        if (dm.Cds_NotaFaltas.state() != DataSetState::Browse)
-            dm.Cds_NotaFaltas.cancel();
+    try {
+        for (const NotaDoCanhotoImportada& n : importacao.notas) {
+            AbreRegistrosDoAluno(dm, ctx, n.codigo, n.aluno, n.chamada, poncon, digitaFalta);
+            if (n.pontos)
+                notas.FieldByName("PONTOS").setAsCurrency(*n.pontos);
+            if (n.conceito)
+                notas.FieldByName("PONTOC").setAsString(*n.conceito);
+            if (n.faltas)
+                notas.FieldByName("FALTAS").setAsInteger(*n.faltas);
+            notas.post();
+            // Absences counted from attendance are not typed here: their record stays as stored.
+            if (dm.Cds_NotaFaltas.state() != DataSetState::Browse)
+                dm.Cds_NotaFaltas.cancel();
+        }
+        GravaNotaDoAluno(dm, ctx, importacao.notas.empty() ? "1" : importacao.notas.front().codigo, false,
+                         kCanhotoSoComServidor);
+    } catch (...) {
+        // Grades wait for no later send: none of the file may stay in the change logs, where the
+        // next save of the stub would carry it along.
+        notas.close();
+        dm.Cds_NotaFaltas.close();
+        throw;
     }
-    GravaNotaDoAluno(dm, ctx, importacao.notas.empty() ? "1" : importacao.notas.front().codigo, false);
 }
 
 } // namespace cadernal

@@ -1,8 +1,27 @@
 #include "grades/student_records.h"
 
 #include "grades/grade_sheet_builder.h"
+#include "grades/stub_summary.h"
 
 namespace cadernal {
+
+BimestreDaDigitacao LeBimestreDaDigitacao(TDM& dm, const ClassContext& ctx, const std::string& codigo,
+                                          bool digitaFalta) {
+    BimestreDaDigitacao b;
+    if (LocalizaMateriaDoCanhoto(dm, ctx))
+        b.travado = dm.Cds_MateriaProfessor.FieldByName("TRAVADO" + codigo).asInteger() == 1;
+    DataSet& aulas = dm.Cds_Aulas;
+    const ClassSelection& s = ctx.selection;
+    if (aulas.active() && aulas.locate("ID_TURMA;ID_MATERIA", {Value(s.idTurma), Value(s.idMateria)})) {
+        const Field& pontos = aulas.FieldByName("PONTOS" + codigo);
+        if (!pontos.isNull())
+            b.maximo = pontos.asCurrency();
+        b.conceito = aulas.FieldByName("PONTOC" + codigo).asString();
+    }
+    if (LocalizaLinhaDeAulas(dm, ctx, digitaFalta))
+        b.aulasDadas = aulas.FieldByName("AULASDADAS" + codigo).asInteger();
+    return b;
+}
 
 int AbreRegistrosDoAluno(TDM& dm, const ClassContext& ctx, const std::string& codigo, int32_t aluno,
                          const std::string& chamada, const std::string& poncon, bool digitaFalta) {

@@ -1,10 +1,12 @@
 #include "journal/journal_sender.h"
 
 #include "server/catalogue/catalogue.h"
+#include "server/placeholders.h"
 #include "server/remote/transport_error.h"
 #include "server/tdm.h"
 #include "wire/message_codec.h"
 
+#include <map>
 #include <set>
 
 namespace cadernal {
@@ -54,12 +56,37 @@ EnvioPendentes JournalSender::sendAll() {
             continue;
         }
         action.actionId = e.actionId;
+        // Rows inserted by earlier saves are named by the keys the server gave them; a row whose
+        // save is not stored yet (refused, or held itself) holds this one back.
+        std::map<int32_t, int32_t> chaves;
+        bool espera = false, orfa = false;
+        for (int32_t placeholder : NamedPlaceholders(action.steps)) {
+            if (const std::optional<int32_t> chave = journal_.key(placeholder))
+                chaves[placeholder] = *chave;
+            else if (journal_.knows(placeholder))
+                espera = true;
+            else
+                orfa = true;
+        }
+        if (orfa) {
+            journal_.refuse(e.seq, kMotivoRegistroDescartado);
+            retidos.insert(e.escopo);
+            ++envio.recusadas;
+            continue;
+        }
+        if (espera) {
+            retidos.insert(e.escopo);
+            continue;
+        }
+        NameByKeys(action.steps, chaves);
         try {
             const Reply reply = dm_.resend(action);
-            journal_.remove(e.seq);
-            ++envio.gravadas;
+            std::vector<AssignedKey> dadas;
             for (const Reply& step : reply.steps)
-                dm_.takeKeys(step.keys);
+                dadas.insert(dadas.end(), step.keys.begin(), step.keys.end());
+            envio.recusadas += journal_.stored(e.seq, dadas);
+            ++envio.gravadas;
+            dm_.takeKeys(dadas);
         } catch (const TransportError& lost) {
             envio.interrompido = true;
             envio.erro = lost.what();

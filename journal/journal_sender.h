@@ -22,7 +22,9 @@ struct EnvioPendentes {
 // refuses stays in the journal with its reason, and the later saves of the same records (its
 // escopo: a class and subject) wait behind it until the teacher discards it, since they were
 // typed over it; saves of other records go on. New rows stored take their keys in the data
-// module's datasets.
+// module's datasets, and a later save that changes or deletes one of them is sent under that key
+// (kept in the journal with the stored save, so it holds across a program closed in between); it
+// waits while the row's own save waits.
 class JournalSender {
 public:
     JournalSender(TDM& dm, Journal& journal) : dm_(dm), journal_(journal) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace cadernal {
@@ -24,6 +25,13 @@ public:
     // instead of overtaking them (a later mark of a student stored before an earlier one would be
     // overwritten by it).
     virtual bool waiting() const = 0;
+    // Whether the placeholder key names a new row a kept save inserts (stored by now or not): a
+    // later save that changes or deletes that row waits behind it, and is sent under the key the
+    // server gave the row.
+    virtual bool knows(int32_t placeholder) const = 0;
+    // The lowest placeholder key the kept saves use, 0 when none: new rows take theirs below it,
+    // so that a placeholder names one row in the whole journal, across program runs.
+    virtual int32_t lowestPlaceholder() const = 0;
 };
 
 } // namespace cadernal

@@ -1,25 +1,12 @@
 #include "server_action.h"
 
+#include "server/placeholders.h"
 #include "server/remote/transport_error.h"
 #include "wire/message_codec.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 namespace cadernal {
-
-namespace {
-
-// Whether a change names its row by a placeholder key: a new row not stored yet.
-bool NamesPlaceholder(const DeltaRow& row) {
-    if (row.kind == DeltaRow::Kind::Insert)
-        return false;
-    for (const auto& [name, value] : row.original)
-        if (name == "ID" && value.type() == ValueType::Integer && value.asInteger() < 0)
-            return true;
-    return false;
-}
-
-} // namespace
 
 ServerAction::ServerAction(Connection& connection, ActionIds& ids, std::string serverClass, ActionHooks hooks)
     : connection_(connection), ids_(ids), serverClass_(std::move(serverClass)), hooks_(hooks) {}
@@ -69,7 +56,10 @@ ServerAction::Delivery ServerAction::send() {
     const std::string steps = writes_ ? message_codec::encode(action) : std::string();
     if (writes_)
         action.actionId = ids_.idFor(steps);
-    if (mayWait_ && writes_ && hooks_.journal && hooks_.journal->waiting() &&
+    // A change of a row a kept save inserts follows that save: the server knows the row only once
+    // it is stored, and the journal's sender then names it by its key.
+    if (mayWait_ && writes_ && hooks_.journal &&
+        (hooks_.journal->waiting() || !NamedPlaceholders(steps_).empty()) &&
         keep(action, steps,
              TransportError(
                  "Servidor desconectado: há lançamentos pendentes que ainda não chegaram ao servidor.")))
@@ -98,14 +88,13 @@ ServerAction::Delivery ServerAction::send() {
 bool ServerAction::keep(Request& action, const std::string& steps, const TransportError& lost) {
     if (!mayWait_ || !writes_ || !hooks_.journal)
         return false;
-    for (const Request& step : steps_)
-        if (step.kind == RequestKind::ApplyDelta &&
-            std::any_of(step.delta.rows.begin(), step.delta.rows.end(), NamesPlaceholder))
-            throw TransportError(
-                std::string(lost.what()) +
-                "\nEsta gravação altera um lançamento que ainda está pendente neste computador, "
-                "por isso não pode ficar pendente também: envie os pendentes quando a conexão "
-                "voltar e grave de novo.");
+    for (int32_t placeholder : NamedPlaceholders(steps_))
+        if (!hooks_.journal->knows(placeholder)) {
+            ids_.answered(steps); // refused here, never sent
+            throw std::runtime_error(
+                "Esta gravação altera um lançamento novo que nunca chegou ao servidor: a gravação "
+                "pendente que o criava foi descartada. Busque os dados de novo e digite outra vez.");
+        }
     try {
         hooks_.journal->keep({action.actionId, message_codec::encode(action), descricao_, escopo_});
     } catch (const std::exception& e) {

@@ -29,7 +29,7 @@ struct ActionHooks {
 // A save whose rules the client checks alone (attendance, content, evaluation marks) may be kept
 // for later (keepWhenOffline): when the server cannot be reached it goes to the data module's
 // journal with its id instead of failing, and the datasets take it as stored, their new rows
-// still under placeholder keys until the journal is sent.
+// still under placeholder keys until the journal is sent; a later save may change them meanwhile.
 class ServerAction {
 public:
     ServerAction(Connection& connection, ActionIds& ids, std::string serverClass, ActionHooks hooks = {});
@@ -67,9 +67,10 @@ public:
     // the action may wait and the journal kept it: then the change logs are merged as stored,
     // the datasets it would have read are closed (read again by the next write) and Pending is
     // answered. While the journal holds saves not sent yet, a save that may wait goes straight
-    // behind them, unsent, so that saves reach the server in the order they were made. An action
-    // that changes a row still waiting in the journal (its key a placeholder) is never kept: it
-    // depends on a save the server has not stored yet.
+    // behind them, unsent, so that saves reach the server in the order they were made; so does one
+    // that changes or deletes a row a kept save inserts (its key still a placeholder), whose key
+    // the journal's sender puts in once the server gave it. A save naming a placeholder the journal
+    // does not know (its save was discarded) raises std::runtime_error, unsent.
     Delivery send();
 
     // Sends a request kept earlier, as it was made, under its own id (with a renewed login when

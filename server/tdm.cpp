@@ -5,6 +5,7 @@
 #include "server/tdm_calls.h"
 #include "server/text_events.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace cadernal {
@@ -116,6 +117,12 @@ void TDM::declareNewRecordDefaults() {
         withKey(ds);
         withSchoolYear(ds);
     };
+}
+
+int32_t TDM::nextPlaceholder() {
+    if (journal)
+        lastPlaceholder_ = std::min(lastPlaceholder_, journal->lowestPlaceholder());
+    return --lastPlaceholder_;
 }
 
 void TDM::setParams(DataSet& dataSet, const NamedParams& params) {

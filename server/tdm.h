@@ -192,7 +192,8 @@ private:
     // Opens the fetch's dataset, or queues it while fetches go together.
     bool fetch(DataSet& dataSet, ServerAction& reads);
     void setParams(DataSet& dataSet, const NamedParams& params);
-    int32_t nextPlaceholder() { return --lastPlaceholder_; }
+    // Below every placeholder handed out, and every one the journal's saves still use.
+    int32_t nextPlaceholder();
 
     std::map<std::string, DataSet*> byName_; // every dataset of the module by name
     ActionIds actionIds_;                    // the ids of the module's actions

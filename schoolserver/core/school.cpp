@@ -21,7 +21,7 @@ School::School(std::string location, SchoolOptions options)
       forgetting_(std::make_shared<ForgetSchedule>()), log_(std::move(options.log)),
       resumeValidity_(options.resumeValidity),
       writes_(std::make_shared<WriteGroup>(
-          [location = location_]() -> std::unique_ptr<Storage> {
+          [location = location_, sync = options.groupCommit.syncWal]() -> std::unique_ptr<Storage> {
               if (location.isPostgres())
                   return location.open();
               auto storage = SqliteStorage::open(location.text());
@@ -30,9 +30,10 @@ School::School(std::string location, SchoolOptions options)
               // savepoints' undo records stay in memory.
               storage->executeScript("PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY;");
               storage->checkpointInBackground(location.text());
+              storage->syncInBackground(location.text(), sync);
               return storage;
           },
-          std::move(options.groupCommit))) {}
+          options.groupCommit)) {}
 School::~School() = default;
 
 std::unique_ptr<School> School::open(const std::string& location, SchoolOptions options) {
@@ -51,23 +52,26 @@ std::unique_ptr<School> School::open(const std::string& location, SchoolOptions 
     return school;
 }
 
+std::unique_ptr<Storage> School::writer() {
+    return std::make_unique<GroupedStorage>(location_.open(), writes_);
+}
+
 void School::initDemo() {
-    auto storage = location_.open();
-    DemoSchool(*storage, DataAtual(), *hasher_).build();
+    DemoSchool(*writer(), DataAtual(), *hasher_).build();
 }
 
 std::unique_ptr<SessionService> School::newSession(const std::string& address, const std::string& label) {
-    return std::make_unique<SchoolSession>(std::make_unique<GroupedStorage>(location_.open(), writes_),
-                                           hasher_, throttle_, forgetting_, log_, resumeValidity_, address,
+    return std::make_unique<SchoolSession>(writer(), hasher_, throttle_, forgetting_, log_, resumeValidity_,
+                                           address,
                                            label.empty() && !address.empty() ? "cliente=" + address : label);
 }
 
 void School::setPassword(int32_t person, const std::string& password) {
-    password_store::Store(*location_.open(), *hasher_, person, password);
+    password_store::Store(*writer(), *hasher_, person, password);
 }
 
 int64_t School::clearStamp(int32_t teacher) {
-    auto storage = location_.open();
+    auto storage = writer();
     Transaction tx(*storage);
     if (storage->execute(
             "UPDATE professor SET LOGADO = 0, DATALOGADO = NULL, HORALOGADO = NULL, SERIALHD = NULL "
@@ -90,7 +94,7 @@ void School::backup(const std::string& path) {
 }
 
 int School::hashClearPasswords() {
-    return password_store::HashClearPasswords(*location_.open(), *hasher_);
+    return password_store::HashClearPasswords(*writer(), *hasher_);
 }
 
 } // namespace cadernal

@@ -66,6 +66,9 @@ public:
 
 private:
     School(std::string location, SchoolOptions options);
+    // A connection whose write transactions join the write group: every write of the school after
+    // its open (the migration and the expired rows' cleanup run before it) goes this one way.
+    std::unique_ptr<Storage> writer();
 
     StorageLocation location_;                     // the database every connection of this school opens
     std::shared_ptr<const PasswordHasher> hasher_; // makes the stored hashes

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace cadernal {
@@ -129,6 +130,25 @@ void SqliteStorage::checkpointInBackground(const std::string& path) {
     checkpointer_ = std::make_unique<WalCheckpointer>(path);
 }
 
+void SqliteStorage::syncInBackground(const std::string& path, SyncFile sync) {
+    // SQLite still syncs the WAL before a checkpoint copies it and the database after, so a
+    // checkpoint never makes durable what the WAL had not.
+    executeScript("PRAGMA synchronous=NORMAL;");
+    syncer_ = std::make_unique<WalSyncer>(path, std::move(sync));
+}
+
+uint64_t SqliteStorage::commitBeforeSync() {
+    const bool outer = depth_ == 1;
+    commit();
+    // The ticket is taken once the COMMIT returned: the sync it waits for covers its frames.
+    return outer && syncer_ ? syncer_->request() : 0;
+}
+
+void SqliteStorage::awaitSync(uint64_t ticket) {
+    if (ticket != 0 && syncer_)
+        syncer_->wait(ticket);
+}
+
 SqliteStorage::~SqliteStorage() {
     if (depth_ > 0 && outer_ == TransactionKind::Write)
         leaveWriters();
@@ -168,10 +188,16 @@ const SqliteStorage::Prepared& SqliteStorage::prepared(std::string_view sql) {
 
 void SqliteStorage::bind(const Prepared& statement, const NamedValues& params) {
     sqlite3_stmt* stmt = statement.stmt;
-    const ParamIndex given(params);
-    for (int i = 1; i <= static_cast<int>(statement.params.size()); ++i) {
+    // Values given in the placeholders' order (a delta's rows, most statements) are taken by
+    // position: an index of hundreds of names, built for each statement, cost more than the binds.
+    const size_t count = statement.params.size();
+    bool inOrder = params.size() == count;
+    for (size_t i = 0; inOrder && i < count; ++i)
+        inOrder = params[i].first == statement.params[i];
+    const std::optional<ParamIndex> given = inOrder ? std::nullopt : std::optional<ParamIndex>(params);
+    for (int i = 1; i <= static_cast<int>(count); ++i) {
         const std::string& name = statement.params[static_cast<size_t>(i - 1)];
-        const Value* value = given.find(name);
+        const Value* value = inOrder ? &params[static_cast<size_t>(i - 1)].second : given->find(name);
         // Every placeholder must be given: a missing value is a fault in the statement's caller.
         if (!value)
             throw StorageError(SQLITE_MISUSE, "Parâmetro :" + std::string(name) + " sem valor na consulta.");

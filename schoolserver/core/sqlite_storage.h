@@ -2,6 +2,7 @@
 
 #include "storage.h"
 #include "wal_checkpointer.h"
+#include "wal_syncer.h"
 #include "writer_queue.h"
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
     void begin(TransactionKind kind) override;
     void commit() override;
     void rollback() noexcept override;
+    uint64_t commitBeforeSync() override;
+    void awaitSync(uint64_t ticket) override;
 
     // Copies the database as one committed state, while other connections go on writing, into a
     // new file at `path`, replacing it only once the copy is whole: a failed backup never leaves
@@ -41,6 +44,11 @@ public:
     // connection's commits: for the connection that makes the process's writes, whose next
     // transaction must not wait for it.
     void checkpointInBackground(const std::string& path);
+    // Lets this connection's commits write their WAL frames without syncing them
+    // (synchronous=NORMAL) and syncs the WAL of the file at `path` on a thread of its own
+    // instead: commitBeforeSync answers the sync's ticket. For the connection that makes the
+    // process's writes, whose next transaction runs while the last one's sync does.
+    void syncInBackground(const std::string& path, SyncFile sync);
 
 private:
     SqliteStorage(sqlite3* db, std::shared_ptr<WriterQueue> writers)
@@ -71,6 +79,7 @@ private:
     std::shared_ptr<WriterQueue> writers_; // the file's writers in this process; none in memory
     std::unordered_map<std::string, Prepared> statements_; // prepared once, by SQL text
     std::unique_ptr<WalCheckpointer> checkpointer_; // checkpoints for this connection; none: it does them
+    std::unique_ptr<WalSyncer> syncer_;             // syncs this connection's commits; none: each COMMIT does
     int walPages_ = 0; // the WAL's length in pages after this connection's last commit
     int depth_ = 0;    // transactions open, the outer one included
     TransactionKind outer_ = TransactionKind::Write; // the outer transaction's kind

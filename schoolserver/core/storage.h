@@ -56,6 +56,15 @@ public:
     virtual void begin(TransactionKind kind) = 0;
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
+    // Commits the outer transaction, whose disk sync may still run: answers a ticket for
+    // awaitSync, or 0 when this connection's COMMIT returns once it is durable.
+    virtual uint64_t commitBeforeSync() {
+        commit();
+        return 0;
+    }
+    // Waits until the commit of that ticket is on the disk; raises StorageError when it could not
+    // be made so. Called from any thread, while the connection goes on.
+    virtual void awaitSync(uint64_t ticket) { (void)ticket; }
 };
 
 } // namespace cadernal

@@ -29,6 +29,9 @@ std::string StorageMessage(int rc) {
         case SQLITE_FULL:
             text = "Disco cheio: o banco de dados não pode crescer";
             break;
+        case SQLITE_IOERR:
+            text = "Erro de leitura ou gravação no disco do servidor";
+            break;
         case SQLITE_CANTOPEN:
             text = "Não foi possível abrir o arquivo do banco de dados";
             break;

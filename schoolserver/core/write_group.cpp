@@ -107,18 +107,22 @@ void WriteGroup::leave(bool kept) {
     ended_.wait(lock, [&] { return outcome->done; });
     if (outcome->failure)
         throw StorageError(*outcome->failure);
+    lock.unlock();
+    // The next group runs meanwhile; this writer is answered only once its frames are on the disk.
+    outcome->connection->awaitSync(outcome->sync);
 }
 
 void WriteGroup::endGroup() noexcept {
     open_group_ = false;
     std::optional<StorageError> failure;
+    uint64_t sync = 0;
     try {
         if (kept_ == 0) {
             connection_->rollback();
         } else {
             if (limits_.beforeCommit)
                 limits_.beforeCommit(*connection_);
-            connection_->commit();
+            sync = connection_->commitBeforeSync();
         }
     } catch (const StorageError& e) {
         failure = e;
@@ -130,6 +134,8 @@ void WriteGroup::endGroup() noexcept {
     {
         std::lock_guard lock(mutex_);
         outcome_->failure = std::move(failure);
+        outcome_->sync = sync;
+        outcome_->connection = connection_.get();
         outcome_->done = true;
     }
     ended_.notify_all();

@@ -18,6 +18,7 @@ struct GroupCommit {
     size_t maxWriters = 64;                     // writers in one transaction at most
     std::chrono::milliseconds maxSpan{20};      // from the group's start, after which no writer joins it
     std::function<void(Storage&)> beforeCommit; // tests: runs in each group's transaction before COMMIT
+    std::function<int(int fd)> syncWal;         // tests: syncs the group's SQLite WAL (fdatasync when none)
 };
 
 // Group commit: the writers of one school in this process, one at a time in the order they came,
@@ -56,6 +57,8 @@ private:
     struct Outcome {
         bool done = false;
         std::optional<StorageError> failure; // the COMMIT's; none: stored
+        uint64_t sync = 0;                   // the COMMIT's disk sync to wait for (Storage::awaitSync)
+        Storage* connection = nullptr;       // that runs the sync
     };
 
     void takeTurn();

@@ -6,6 +6,7 @@
 #include "classroom/class_header.h"
 #include "classroom/sheet_csv.h"
 #include "journal/journal.h"
+#include "journal/journal_sender.h"
 #include "tests/report/preview_capture.h"
 #include "tests/support/temp_path.h"
 #include "ui/data/db_grid.h"
@@ -514,6 +515,56 @@ TEST_F(AttendanceOffline, ContentSavedWithoutTheServerWaitsNamedByItsClassAndSub
     EXPECT_EQ(kept[0].descricao, "Conteúdo de 04/03/2026, 6ª SÉRIE, CIÊNCIAS, bimestre 1");
     QTest::keyClick(&conteudo, Qt::Key_F10);
     EXPECT_FALSE(conteudo.isVisible()) << "nothing unsent holds the screen";
+}
+
+TEST_F(AttendanceOffline, ContentTypedOfflineAndCorrectedOfflineReachesTheServerOnceAsCorrected) {
+    // The lesson of 06/03 has its attendance and no content yet.
+    live.school().execute("DELETE FROM conteudo WHERE ID = 1003");
+    Selecao() = ClassSelection{20, 3, 4, "6ª SÉRIE", "", "CIÊNCIAS"};
+    TFrmConteudo conteudo(dm, nullptr);
+    conteudo.aIDTURMA = 20;
+    conteudo.aBIMESTRE = "1";
+    conteudo.aDATAAULA = Day(2026, 3, 6);
+    conteudo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
+    QTest::keyClick(&conteudo, Qt::Key_F3);
+    ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
+    ASSERT_TRUE(conteudo.MemoConteudo->toPlainText().isEmpty()) << "a new row";
+    live.stop();
+    QTest::keyClicks(conteudo.MemoConteudo, "Mitoze");
+    QTest::keyClick(&conteudo, Qt::Key_F4);
+    EXPECT_TRUE(dialogs.shown().back().text.contains("o conteúdo ficou pendente neste computador"));
+
+    // The typo mended without the server: the row opens as it was kept.
+    QTest::keyClick(&conteudo, Qt::Key_F3);
+    ASSERT_TRUE(conteudo.MemoConteudo->hasFocus()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(conteudo.MemoConteudo->toPlainText(), "Mitoze");
+    conteudo.MemoConteudo->moveCursor(QTextCursor::End);
+    QTest::keyClick(conteudo.MemoConteudo, Qt::Key_Backspace);
+    QTest::keyClick(conteudo.MemoConteudo, Qt::Key_Backspace);
+    QTest::keyClicks(conteudo.MemoConteudo, "se");
+    QTest::keyClick(&conteudo, Qt::Key_F4);
+    EXPECT_TRUE(dialogs.shown().back().text.contains("o conteúdo ficou pendente neste computador"))
+        << dialogs.shown().back().text.toStdString();
+    ASSERT_EQ(journal->entries().size(), 2u);
+    QTest::keyClick(&conteudo, Qt::Key_F10);
+
+    // The program closes; another one, with the server back, sends the journal.
+    dm.journal = nullptr;
+    journal.reset();
+    journal = std::make_unique<Journal>((pasta / "pendentes.db").string());
+    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
+    TDM outro;
+    live.pointAt(outro.CONEXAO_CLIENT);
+    outro.CONEXAO_CLIENT.setParam("Port", std::to_string(denovo->port()));
+    LiveSchool::logIn(outro.CONEXAO_CLIENT);
+    const EnvioPendentes envio = JournalSender(outro, *journal).sendAll();
+    EXPECT_EQ(envio.gravadas, 2) << envio.erro;
+    EXPECT_TRUE(journal->entries().empty());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%'"), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM conteudo WHERE ID_TURMA = 20 AND DATAAULA LIKE '2026-03-06%' "
+                    "AND CONTEUDO = 'Mitose'"),
+              1);
 }
 
 TEST_F(AttendanceScreen, ContentFromTheMenuAsksForAttendanceFirst) {

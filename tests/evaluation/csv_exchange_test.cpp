@@ -4,6 +4,8 @@
 #include "classroom/sheet_csv.h"
 #include "evaluation/frm_notas_avaliacao.h"
 #include "exchange/csv.h"
+#include "journal/journal.h"
+#include "journal/journal_sender.h"
 #include "tests/support/temp_path.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
@@ -194,6 +196,65 @@ TEST_F(OverviewCsv, SaysWhyAFileCannotBeWrittenAndKeepsNoHalfFile) {
     const int mensagens = dialogs.shown().size();
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.shown().size(), mensagens) << "the box cancelled: nothing said";
+}
+
+// With the server gone, the import's F3 does what the entry's does: marks alone wait in the
+// journal, the sheet shows them, and they are stored once when the link is back.
+TEST_F(OverviewCsv, MarksImportedWithTheServerGoneWaitInTheJournalAndAreStoredOnce) {
+    Journal journal((pasta / "pendentes.db").string());
+    dm.journal = &journal;
+    TakeResumeToken();
+    // 11 has not taken T1 yet: the evaluation stays open after the import.
+    live.school().execute("UPDATE notas_avaliacao SET PONTOS2 = NULL, FECHADO = 0 WHERE ID = 3011");
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    Grava({{"CH", "Pt. 1"}, {"09", "3,5"}});
+    live.stop();
+    NoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_F3); });
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    const QString pendente = "Importação pendente (sem conexão): 1 valor(es) serão enviados ao servidor.";
+    EXPECT_EQ(Ultima(), pendente) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(form->LblSituacao->text(), pendente);
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 1);
+    ASSERT_TRUE(dm.Cds_DigitacaoNotaAvaliacao.active()) << "the sheet still shown";
+    ASSERT_TRUE(dm.Cds_DigitacaoNotaAvaliacao.locate("CHAMADA", {Value(std::string("09"))}));
+    EXPECT_EQ(dm.Cds_DigitacaoNotaAvaliacao.FieldByName("PONTOS1").asCurrency(), Currency::parse("3.5"));
+    EXPECT_EQ(Pontos("PONTOS1", 409), "0.00") << "nothing reached the server";
+
+    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
+    ReconnectTo(denovo->port());
+    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 1);
+    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 0) << "sent once";
+    EXPECT_EQ(Pontos("PONTOS1", 409), "3.50");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_TURMA = 30 AND BIMESTRE = '1'"), 8);
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0);
+    EXPECT_EQ(dialogs.unscripted(), 0);
+    dm.journal = nullptr;
+}
+
+// Marks that close the evaluation need the server, as on the entry screen: refused with the
+// reason, kept nowhere, and none of the file left for a later save.
+TEST_F(OverviewCsv, MarksThatCloseTheEvaluationAreRefusedWithTheServerGone) {
+    Journal journal((pasta / "pendentes.db").string());
+    dm.journal = &journal;
+    TakeResumeToken();
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    Grava({{"CH", "Pt. 1"}, {"09", "3,5"}});
+    live.stop();
+    NoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_F3); });
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Error);
+    EXPECT_TRUE(Ultima().startsWith("Atenção, a conexão com o servidor caiu")) << Ultima().toStdString();
+    EXPECT_TRUE(
+        Ultima().endsWith("Nada da importação ficou pendente: tecle F2 para ver o que o servidor guarda "
+                          "e importe o arquivo de novo !!!..."))
+        << Ultima().toStdString();
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0);
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "nothing left for a later save to carry";
+    EXPECT_EQ(dm.Cds_AvaliacaoDistribuidaTurma.changeCount(), 0);
+    EXPECT_FALSE(dm.Cds_DigitacaoNotaAvaliacao.active()) << "F2 reads the sheet again";
+    EXPECT_EQ(Pontos("PONTOS1", 409), "0.00");
+    EXPECT_EQ(Conta("SELECT FECHADO FROM avaliacao_distribuida WHERE ID = 3001"), 0);
+    dm.journal = nullptr;
 }
 
 // A bimester already delivered on the grade stub takes no marks: the file is never asked for.

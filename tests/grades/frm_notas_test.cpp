@@ -3,6 +3,7 @@
 #include "classroom/sheet_csv.h"
 #include "grades/frm_bimestre.h"
 #include "grades/frm_notas.h"
+#include "journal/journal.h"
 #include "tests/support/temp_path.h"
 #include "tests/ui/modal_steps.h"
 #include "ui/data/db_grid.h"
@@ -326,6 +327,124 @@ TEST_F(StubCsv, RefusesRowByRowAndStoresTheAcceptedGradesAsOneAction) {
               "AND PONTOS IN (30, 20)"),
         0);
     EXPECT_EQ(dialogs.unscripted(), 0);
+}
+
+// A concept stub reads back unchanged: the letters as stored, whatever their case in the file.
+TEST_F(StubCsv, AnUnchangedConceptStubImportsNothing) {
+    Busca(kDesenho);
+    CsvRows linhas = Exporta();
+    ASSERT_GE(linhas.size(), 3u);
+    const size_t b1 = std::find(linhas[0].begin(), linhas[0].end(), "1º B.") - linhas[0].begin();
+    ASSERT_LT(b1, linhas[0].size());
+    EXPECT_EQ(linhas[1][b1], "B");
+    EXPECT_EQ(linhas[2][b1], "A");
+    linhas[1][b1] = "b";
+    std::ofstream(arquivo.toStdString(), std::ios::binary) << WriteCsv(linhas);
+    EXPECT_EQ(Importa(), 0u);
+    EXPECT_EQ(Ultima(), "A planilha não muda nada: nada foi enviado ao servidor.");
+}
+
+TEST_F(StubCsv, RefusesConceptsRowByRowAndStoresTheAcceptedOnesAsOneAction) {
+    Busca(kDesenho); // concepts A and B; the 2nd bimester locked, the 3rd without its concept
+    CsvRows linhas = Exporta();
+    ASSERT_GE(linhas.size(), 6u);
+    const CsvRow& titulos = linhas[0];
+    auto coluna = [&](const char* titulo) {
+        return size_t(std::find(titulos.begin(), titulos.end(), titulo) - titulos.begin());
+    };
+    const size_t b1 = coluna("1º B."), b2 = coluna("2º B."), b3 = coluna("3º B."), b4 = coluna("4º B.");
+    ASSERT_LT(b4, titulos.size());
+    ASSERT_EQ(linhas[4][0], "05");
+    linhas[1][b1] = "Z";   // 01: no concept of the school
+    linhas[1][b2] = "B";   // 01: a locked bimester
+    linhas[2][b1] = " b "; // 02: A becomes B
+    linhas[2][b3] = "A";   // 02: the bimester has no concept
+    linhas[3][b1] = "B";   // 03: moved to 8B
+    linhas[4][b4] = "a";   // 05: a new record
+    linhas.push_back(CsvRow(titulos.size()));
+    linhas.back()[0] = "77";
+    linhas.back()[b1] = "A";
+    std::ofstream(arquivo.toStdString(), std::ios::binary) << WriteCsv(linhas);
+
+    QStringList vistas;
+    NoModal([&](QWidget* w) {
+        auto* grade = w->findChild<QTableWidget*>("GradeImportacao");
+        for (int r = 0; r < grade->rowCount(); ++r)
+            vistas << QStringList{grade->item(r, 0)->text(), grade->item(r, 2)->text(),
+                                  grade->item(r, 3)->text(), grade->item(r, 4)->text(),
+                                  grade->item(r, 5)->text()}
+                          .join("|");
+        QTest::keyClick(w, Qt::Key_F3);
+    });
+    EXPECT_EQ(Importa(), 2u) << "the one action and the stub read again; no check of evaluations";
+    EXPECT_EQ(vistas,
+              (QStringList{"01|1º B.|B|Z|Atenção, Conceito Inválido !!!...",
+                           "01|2º B.|A|B|Atenção, Nota já fechada !!!...", "02|1º B.|A|B|ALTERADA",
+                           "02|3º B.||A|Atenção, o Conceito do bimestre não foi definido !!!...",
+                           "03|1º B.||B|Atenção, Aluno(a) fora da turma: sem nota neste canhoto !!!...",
+                           "05|4º B.||A|ALTERADA", "77||||Atenção, Chamada [[ 77 ]] não encontrada !!!..."}))
+        << vistas.join("\n").toStdString();
+    EXPECT_EQ(Ultima(), "Importação gravada: 2 valor(es).");
+    const QueryResult r =
+        live.school().storage()->query("SELECT ID_ALUNO, BIMESTRE, PONTOC, TIPONOTA FROM notas WHERE "
+                                       "ID_TURMA = 40 AND ID_MATERIA = 10 ORDER BY "
+                                       "ID_ALUNO, BIMESTRE");
+    QStringList gravadas;
+    for (const auto& row : r.rows)
+        gravadas << QString::fromStdString(row.at(0).asString() + " " + row.at(1).asString() + " " +
+                                           row.at(2).asString() + " " + row.at(3).asString());
+    EXPECT_EQ(gravadas, (QStringList{"501 1 B C", "501 2 A C", "502 1 B C", "503 1 A C", "505 4 A C"}))
+        << gravadas.join("\n").toStdString();
+    ASSERT_TRUE(dm.Cds_DigitacaoNota.locate("CHAMADA", {Value(std::string("02"))}));
+    EXPECT_EQ(dm.Cds_DigitacaoNota.FieldByName("PONTOC1").asString(), "B") << "the stub read again";
+    EXPECT_EQ(dialogs.unscripted(), 0);
+}
+
+// Grades are stored with the server only: an import while it is gone is refused, waits nowhere,
+// and leaves none of the file to a later save; imported again once it is back, it is stored.
+TEST_F(StubCsv, AnImportWithTheServerGoneIsRefusedAndLeavesNothingBehind) {
+    Journal journal((pasta / "pendentes.db").string());
+    dm.journal = &journal;
+    TakeResumeToken();
+    Busca(kDesenho);
+    CsvRows linhas = Exporta();
+    ASSERT_GE(linhas.size(), 3u);
+    const size_t b1 = std::find(linhas[0].begin(), linhas[0].end(), "1º B.") - linhas[0].begin();
+    ASSERT_LT(b1, linhas[0].size());
+    linhas[2][b1] = "B"; // 02: A becomes B
+    std::ofstream(arquivo.toStdString(), std::ios::binary) << WriteCsv(linhas);
+    auto conceito02 = [&] {
+        return live.school()
+            .storage()
+            ->query("SELECT PONTOC FROM notas WHERE ID_MATERIA = 10 AND ID_ALUNO = 502 AND BIMESTRE = '1'")
+            .rows.at(0)
+            .at(0)
+            .asString();
+    };
+    live.stop();
+    NoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_F3); });
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.shown().back().kind, DialogKind::Error);
+    EXPECT_TRUE(Ultima().startsWith("Atenção, a conexão com o servidor caiu")) << Ultima().toStdString();
+    EXPECT_TRUE(Ultima().contains("só são gravadas com o servidor: nada da importação ficou pendente"))
+        << Ultima().toStdString();
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0);
+    EXPECT_EQ(dm.Cds_Notas.changeCount(), 0) << "nothing left for a later save to carry";
+    EXPECT_EQ(form->Chamada->model()->rowCount(), 0) << "the stub is read again with F2";
+    EXPECT_EQ(conceito02(), "A");
+
+    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
+    ReconnectTo(denovo->port());
+    Busca(kDesenho);
+    ASSERT_TRUE(dm.Cds_DigitacaoNota.locate("CHAMADA", {Value(std::string("02"))}));
+    EXPECT_EQ(dm.Cds_DigitacaoNota.FieldByName("PONTOC1").asString(), "A");
+    NoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_F3); });
+    EXPECT_EQ(Importa(), 2u);
+    EXPECT_EQ(Ultima(), "Importação gravada: 1 valor(es).");
+    EXPECT_EQ(conceito02(), "B");
+    EXPECT_EQ(dialogs.unscripted(), 0);
+    dm.journal = nullptr;
 }
 
 } // namespace

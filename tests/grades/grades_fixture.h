@@ -24,6 +24,7 @@ inline constexpr int32_t k8A = 40;
 inline constexpr int32_t kHistoria = 7;  // points, recovery per bimester, both final opportunities
 inline constexpr int32_t kFilosofia = 8; // points, closing by semesters, 4th bimester locked
 inline constexpr int32_t kArtes = 9;     // points, 3 terms, an evaluation in the 1st
+inline constexpr int32_t kDesenho = 10;  // concepts, no concept in the 3rd bimester, the 2nd locked
 inline constexpr int32_t k8C = 42;       // thirty students, HISTÓRIA worth 12.25, 29 graded in the 1st
 
 } // namespace cadernal::testing

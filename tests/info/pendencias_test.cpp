@@ -9,8 +9,14 @@
 #include "ui/input_controls.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
+
+#include <ostream>
+#include <utility>
+#include <vector>
 
 namespace cadernal::testing {
 namespace {
@@ -118,6 +124,109 @@ TEST_F(PainelPendencias, NothingOwedSaysSoAndEnterOpensNothing) {
     EXPECT_EQ(form->LblTotal->text(), "Nada falta lançar.");
     EXPECT_FALSE(form->ActAbrir->isEnabled());
 }
+
+// What a control of an opened screen shows: a label's or a box's text, a list's chosen item, a
+// grid's first cell on the record its dataset stands on.
+QString Mostrado(QWidget* tela, const QString& nome) {
+    QWidget* w = tela->findChild<QWidget*>(nome);
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* g = dynamic_cast<DBGrid*>(w)) {
+        DataSet* ds = g->dataSource()->dataSet();
+        if (!ds->active() || ds->isEmpty())
+            return "(vazia)";
+        return g->model()->index(ds->recNo() - 1, 0).data().toString();
+    }
+    return "(sem " + nome + ")";
+}
+
+// Enter on one kind of entry opens its screen standing on the entry's class, period and day.
+struct Posicionamento {
+    const char* nome;
+    const char* ajuste; // fixture rows that make the entry owed ("" for the week as it is)
+    const char* tipo;   // the panel's word for the kind
+    const char* tela;   // the screen's objectName
+    std::vector<std::pair<QString, QString>> mostra; // control → what it shows
+};
+
+void PrintTo(const Posicionamento& p, std::ostream* os) {
+    *os << p.nome;
+}
+
+struct EnterNaPendencia : PainelPendencias, ::testing::WithParamInterface<Posicionamento> {};
+
+TEST_P(EnterNaPendencia, OpensTheScreenStandingOnTheEntry) {
+    const Posicionamento& caso = GetParam();
+    if (*caso.ajuste)
+        live.school().execute(caso.ajuste);
+    Abre();
+    Mostra(*form);
+    int linha = -1;
+    for (int r = 0; r < form->GradePendencias->rowCount() && linha < 0; ++r)
+        if (Linha(r).at(5) == caso.tipo)
+            linha = r;
+    ASSERT_GE(linha, 0) << "no entry of the kind: " << dialogs.texts().join("|").toStdString();
+    for (int r = 0; r < linha; ++r)
+        QTest::keyClick(form->GradePendencias, Qt::Key_Down);
+    ASSERT_EQ(form->GradePendencias->currentRow(), linha);
+    QStringList visto;
+    QuandoPronta([&](QWidget* w) { return w->objectName() == caso.tela; },
+                 [&](QWidget* w) {
+                     for (const auto& [controle, texto] : caso.mostra)
+                         visto << controle + "=" + Mostrado(w, controle);
+                     static_cast<QDialog*>(w)->reject();
+                 });
+    QTest::keyClick(form->GradePendencias, Qt::Key_Return);
+    QStringList esperado;
+    for (const auto& [controle, texto] : caso.mostra)
+        esperado << controle + "=" + texto;
+    EXPECT_EQ(visto, esperado) << visto.join("; ").toStdString() << "\n"
+                               << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(form->GradePendencias->currentRow(), linha) << "back on the panel, on the same entry";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PainelPendencias, EnterNaPendencia,
+    ::testing::Values(
+        // 9A's content of Tuesday 14/04, in the 1st bimester.
+        Posicionamento{"Conteudo",
+                       "",
+                       "Conteúdo",
+                       "TFrmConteudo",
+                       {{"EditIDTURMA", "21"},
+                        {"LblMateria", "MATEMÁTICA"},
+                        {"ComboBIMESTRE", "1º BIMESTRE"},
+                        {"DbGradeData", "14/04/2026"}}},
+        // A test of 6A's 2nd bimester that its student has not taken.
+        Posicionamento{
+            "Avaliacao",
+            "INSERT INTO avaliacao_distribuida (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, "
+            "BIMESTRE, NOMECLATURAAV1, AVALIACAO1, FECHADO, LANCADO, STATUS) VALUES "
+            "(24, 1, 1, 20, 1, '2', 'T1', 5, 0, 0, 0)",
+            "Avaliação",
+            "TFrmNotasAvaliacao",
+            {{"EditIDTURMA", "20"},
+             {"LblMateria", "LÍNGUA PORTUGUESA"},
+             {"ComboBIMESTRE", "2º Bimestre"},
+             {"Chamada", "01"}}},
+        // 9A's 1st bimester, over, its evaluations not carried to the stub.
+        Posicionamento{"Fechamento",
+                       "UPDATE avaliacao_distribuida SET LANCADO = 0 WHERE ID = 21",
+                       "Fechamento",
+                       "TFrmFechamentoAvaliacao",
+                       {{"ComboBIMESTRE", "1º Bimestre ou Trimestre"}, {"DBGrid1", "21"}}},
+        // 6A's 1st bimester closed, its stub not delivered.
+        Posicionamento{
+            "Canhoto",
+            "UPDATE entregue SET BIMESTRE1 = 0 WHERE ID = 20",
+            "Canhoto",
+            "TFrmNotas",
+            {{"EditIDTURMA", "20"}, {"LabelSALA", "6A"}, {"LblMateria", "1 - LÍNGUA PORTUGUESA"}}}),
+    [](const ::testing::TestParamInfo<Posicionamento>& info) { return std::string(info.param.nome); });
 
 } // namespace
 } // namespace cadernal::testing

@@ -6,6 +6,7 @@
 #include "tests/evaluation/evaluation_fixture.h"
 #include "tests/support/link_cutter.h"
 #include "tests/support/temp_path.h"
+#include "wire/message_codec.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,7 +45,10 @@ struct JournalTest : EvaluationTest {
     // The student's first points typed (a new marks record when the student has none), posted
     // and saved as the entry screen's Enter does; answers whether the save waits in the journal.
     bool Grava(int32_t aluno, const char* chamada, const char* pontos) {
-        DataSet& n = dm.Cds_NotasAvaliacao;
+        return Grava(dm, aluno, chamada, pontos);
+    }
+    bool Grava(TDM& em, int32_t aluno, const char* chamada, const char* pontos) {
+        DataSet& n = em.Cds_NotasAvaliacao;
         if (n.locate("ID_ALUNO", {Value(aluno)})) {
             n.edit();
         } else {
@@ -61,7 +65,7 @@ struct JournalTest : EvaluationTest {
         }
         n.FieldByName("PONTOS1").setAsCurrency(Currency::parse(pontos));
         n.post();
-        return GravaNotas(dm, Turma(kPontos, kGeografia), kBimestre, false);
+        return GravaNotas(em, Turma(kPontos, kGeografia), kBimestre, false);
     }
 
     // The server stops, as a home's link that is gone.
@@ -71,6 +75,23 @@ struct JournalTest : EvaluationTest {
         denovo = LiveSchool::serve(live.school().school());
         connection.close();
         connection.setParam("Port", std::to_string(denovo->port()));
+    }
+
+    // The program closed with its journal, and another one logged in on the server that answers
+    // now, the journal opened again from its file.
+    std::unique_ptr<TDM> Reabre() {
+        dm.journal = nullptr;
+        journal.reset();
+        auto outro = std::make_unique<TDM>();
+        live.pointAt(outro->CONEXAO_CLIENT);
+        outro->CONEXAO_CLIENT.setParam("Port", std::to_string(denovo->port()));
+        LiveSchool::logIn(outro->CONEXAO_CLIENT);
+        journal = std::make_unique<Journal>(arquivo);
+        return outro;
+    }
+    int32_t Chave(TDM& em, int32_t aluno) {
+        EXPECT_TRUE(em.Cds_NotasAvaliacao.locate("ID_ALUNO", {Value(aluno)}));
+        return em.Cds_NotasAvaliacao.FieldByName("ID").asInteger();
     }
 
     int64_t Conta(const std::string& sql) {
@@ -119,15 +140,10 @@ TEST_F(JournalTest, SavesTypedOfflineAreKeptAndStoredOnceInOrderAfterTheProgramO
     EXPECT_EQ(Pendentes(), 4);
 
     // The program closes with the journal; another program opens it and logs in.
-    dm.journal = nullptr;
-    journal.reset();
     EXPECT_EQ(Pontos(401), "3.25") << "nothing reached the server";
     EXPECT_EQ(Pontos(402), "4");
-    TDM outro;
-    live.pointAt(outro.CONEXAO_CLIENT);
-    outro.CONEXAO_CLIENT.setParam("Port", std::to_string(denovo->port()));
-    LiveSchool::logIn(outro.CONEXAO_CLIENT);
-    journal = std::make_unique<Journal>(arquivo);
+    const std::unique_ptr<TDM> reaberto = Reabre();
+    TDM& outro = *reaberto;
     EXPECT_EQ(Pendentes(), 4);
 
     const uint64_t antes = outro.CONEXAO_CLIENT.roundTrips();
@@ -198,7 +214,7 @@ TEST_F(JournalTest, ASaveTheServerRefusesStaysWithItsReasonAndHoldsLaterSavesOfT
     EXPECT_EQ(JournalSender(dm, *journal).sendAll().gravadas, 0);
     EXPECT_EQ(journal->entries().size(), 2u);
     live.school().execute("UPDATE entregue SET TRAVADO1 = 0 WHERE ID = 3101");
-    journal->remove(kept[0].seq);
+    EXPECT_EQ(journal->discard(kept[0].seq), 0) << "the later save names no row of it";
     const EnvioPendentes depois = JournalSender(dm, *journal).sendAll();
     EXPECT_EQ(depois.gravadas, 1);
     EXPECT_TRUE(journal->entries().empty());
@@ -229,27 +245,122 @@ TEST_F(JournalTest, ASaveWhoseAnswerWasLostOnTheWayBackIsStoredOnce) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_ALUNO = 408"), 1);
 }
 
-TEST_F(JournalTest, ARowTypedOfflineIsChangedOnlyAfterItIsStoredAndThenUnderTheServersKey) {
+// What a second save does to the row the first one typed offline.
+enum class Depois { Altera, Exclui };
+
+struct RowTypedOffline : JournalTest, ::testing::WithParamInterface<Depois> {};
+
+// The new row is stored when the link is back, its answer lost on the way (the save is sent
+// again by its id), and the program closes before the journal is sent again: the later save still
+// reaches the row under the key the server gave it, from the answer kept for that id.
+TEST_P(RowTypedOffline, ALaterSaveOfItFollowsItUnderTheServersKey) {
     Cai();
     EXPECT_TRUE(Grava(408, "08", "2"));
-    // The new record is not on the server yet: a change of it cannot wait behind it.
-    try {
-        Grava(408, "08", "3");
-        ADD_FAILURE() << "a change of a row still pending was kept";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("ainda está pendente"), std::string::npos) << e.what();
+    EXPECT_LT(Chave(dm, 408), 0) << "a placeholder until the server stores it";
+    if (GetParam() == Depois::Altera) {
+        EXPECT_TRUE(Grava(408, "08", "3"));
+    } else {
+        ASSERT_TRUE(dm.Cds_NotasAvaliacao.locate("ID_ALUNO", {Value(408)}));
+        dm.Cds_NotasAvaliacao.remove();
+        ServerAction exclui = dm.beginAction();
+        exclui.apply(dm.Cds_NotasAvaliacao);
+        exclui.keepWhenOffline("Exclusão da nota de 08", EscopoTurma(kPontos, kGeografia));
+        EXPECT_EQ(exclui.send(), ServerAction::Delivery::Pending);
     }
-    EXPECT_EQ(Pendentes(), 1);
-    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 1) << "the change stays on the screen";
+    EXPECT_EQ(Pendentes(), 2);
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "kept: nothing waits on the screen";
 
     Volta(dm.CONEXAO_CLIENT);
-    EXPECT_EQ(JournalSender(dm, *journal).sendAll().gravadas, 1);
-    ASSERT_TRUE(dm.Cds_NotasAvaliacao.locate("ID_ALUNO", {Value(408)}));
-    const int32_t chave = dm.Cds_NotasAvaliacao.FieldByName("ID").asInteger();
-    EXPECT_EQ(Conta("SELECT ID FROM notas_avaliacao WHERE ID_ALUNO = 408"), chave) << "the server's key";
-    // F3 again sends the change that waited, now over the stored row.
-    EXPECT_FALSE(GravaNotas(dm, Turma(kPontos, kGeografia), kBimestre, false));
-    EXPECT_EQ(Pontos(408), "3");
+    LinkCutter cutter(denovo->port());
+    dm.CONEXAO_CLIENT.setParam("Port", std::to_string(cutter.port()));
+    cutter.cutNextWrites(CutPoint::AfterReply, 2);
+    const EnvioPendentes cortado = JournalSender(dm, *journal).sendAll();
+    EXPECT_TRUE(cortado.interrompido);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_ALUNO = 408"), 1)
+        << "the new row stored, its answer lost";
+    EXPECT_EQ(Pendentes(), 2);
+
+    const std::unique_ptr<TDM> outro = Reabre();
+    const EnvioPendentes envio = JournalSender(*outro, *journal).sendAll();
+    EXPECT_EQ(envio.gravadas, 2);
+    EXPECT_EQ(envio.recusadas, 0);
+    EXPECT_FALSE(envio.interrompido) << envio.erro;
+    EXPECT_TRUE(journal->entries().empty());
+    if (GetParam() == Depois::Altera) {
+        EXPECT_EQ(Pontos(408), "3") << "one row, changed";
+    } else {
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_ALUNO = 408"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, RowTypedOffline, ::testing::Values(Depois::Altera, Depois::Exclui),
+                         [](const auto& info) {
+                             return info.param == Depois::Altera ? "Changed" : "Deleted";
+                         });
+
+TEST_F(JournalTest, NewRowsKeptByTwoRunsOfTheProgramTakeTwoPlaceholders) {
+    Cai();
+    EXPECT_TRUE(Grava(408, "08", "2"));
+    const int32_t primeira = Chave(dm, 408);
+
+    // Another run reads the marks while the server answers and types offline again: a new row
+    // for 10 and a change of it.
+    Volta(dm.CONEXAO_CLIENT);
+    const std::unique_ptr<TDM> outro = Reabre();
+    outro->journal = journal.get();
+    testing::TakeResumeToken(*outro, login);
+    ASSERT_TRUE(outro->Cds_Dados_NotasAvaliacao(1, 1, kPontos, kGeografia, kBimestre));
+    ASSERT_TRUE(outro->Cds_Dados_AvalicaoDistribuidaTurma(1, 1, kPontos, kBimestre));
+    denovo.reset();
+    EXPECT_TRUE(Grava(*outro, 410, "10", "1"));
+    EXPECT_LT(Chave(*outro, 410), primeira) << "below every placeholder the journal holds";
+    EXPECT_TRUE(Grava(*outro, 410, "10", "3"));
+    EXPECT_EQ(Pendentes(), 3);
+
+    Volta(outro->CONEXAO_CLIENT);
+    EXPECT_EQ(JournalSender(*outro, *journal).sendAll().gravadas, 3);
+    outro->journal = nullptr;
+    EXPECT_EQ(Pontos(408), "2");
+    EXPECT_EQ(Pontos(410), "3") << "the change reached 10's row";
+    EXPECT_EQ(Chave(*outro, 410), Conta("SELECT ID FROM notas_avaliacao WHERE ID_ALUNO = 410"))
+        << "the screen's row under the server's key";
+}
+
+TEST_F(JournalTest, ARefusedNewRowHoldsItsChangeAndDiscardingItRefusesTheChangeWithTheReason) {
+    Cai();
+    EXPECT_TRUE(Grava(408, "08", "2"));
+    EXPECT_TRUE(Grava(408, "08", "3"));
+    // The school office locks the bimester before the link is back.
+    live.school().execute(
+        "INSERT INTO entregue (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE1, "
+        "BIMESTRE2, BIMESTRE3, BIMESTRE4, TRAVADO1, TRAVADO2, TRAVADO3, TRAVADO4, STATUS) "
+        "VALUES (3101, 1, 1, 30, 5, 1, 0, 0, 0, 1, 0, 0, 0, 0)");
+    Volta(dm.CONEXAO_CLIENT);
+    const EnvioPendentes envio = JournalSender(dm, *journal).sendAll();
+    EXPECT_EQ(envio.recusadas, 1);
+    EXPECT_EQ(envio.gravadas, 0);
+    std::vector<JournalEntry> kept = journal->entries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].estado, JournalEntry::Estado::Recusada);
+    EXPECT_EQ(kept[1].estado, JournalEntry::Estado::Pendente) << "the change waits behind it";
+
+    live.school().execute("UPDATE entregue SET TRAVADO1 = 0 WHERE ID = 3101");
+    EXPECT_EQ(journal->discard(kept[0].seq), 1);
+    kept = journal->entries();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].estado, JournalEntry::Estado::Recusada);
+    EXPECT_EQ(kept[0].motivo, kMotivoRegistroDescartado);
+    EXPECT_EQ(JournalSender(dm, *journal).sendAll().gravadas, 0);
+    // Typed again over the row the screen still shows: refused here, never sent nor kept.
+    try {
+        Grava(408, "08", "4");
+        ADD_FAILURE() << "a change of a discarded row was sent or kept";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("foi descartada"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(journal->entries().size(), 1u);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_ALUNO = 408"), 0)
+        << "nothing of the discarded row reached the server";
 }
 
 TEST_F(JournalTest, OnlySavesThatMayWaitAreKept) {
@@ -268,6 +379,54 @@ TEST_F(JournalTest, OnlySavesThatMayWaitAreKept) {
     }
     EXPECT_EQ(Pendentes(), 0);
     EXPECT_EQ(n.changeCount(), 1) << "the entry stays for F3";
+}
+
+// A kept save of one row of the contents named by its id: a new row, or a change of one.
+PendingAction Salva(const std::string& id, DeltaRow::Kind kind, int32_t chave) {
+    DeltaRow linha;
+    linha.kind = kind;
+    (kind == DeltaRow::Kind::Insert ? linha.values : linha.original).emplace_back("ID", Value(chave));
+    Request passo;
+    passo.kind = RequestKind::ApplyDelta;
+    passo.name = "TSM.Dsp_Conteudo";
+    passo.delta.rows = {linha};
+    Request acao;
+    acao.kind = RequestKind::Action;
+    acao.steps = {passo};
+    return {id, message_codec::encode(acao), "Conteúdo", "turma 1, matéria 1"};
+}
+
+TEST(JournalKeysTest, TheKeyOfAStoredNewRowStaysInTheFileUntilNoSaveIsLeftToNameIt) {
+    const std::filesystem::path pasta = NewTempDir("cadernal_journal_keys");
+    const std::string arquivo = (pasta / "pendentes.db").string();
+    {
+        Journal journal(arquivo);
+        journal.keep(Salva("a", DeltaRow::Kind::Insert, -7));
+        journal.keep(Salva("b", DeltaRow::Kind::Modify, -7));
+        EXPECT_TRUE(journal.knows(-7));
+        EXPECT_EQ(journal.key(-7), std::nullopt) << "not stored yet";
+        EXPECT_THROW(journal.keep(Salva("c", DeltaRow::Kind::Insert, -7)), std::runtime_error)
+            << "one placeholder, one row";
+        journal.stored(journal.entries().at(0).seq, {{-7, 5001}});
+    }
+    // The program closed between the two sends.
+    Journal journal(arquivo);
+    ASSERT_EQ(journal.entries().size(), 1u);
+    EXPECT_EQ(journal.key(-7), 5001);
+    EXPECT_EQ(journal.lowestPlaceholder(), -7) << "new rows take placeholders below it";
+    // A new row stored without its key in the answer: its change is told, not held for ever.
+    journal.keep(Salva("d", DeltaRow::Kind::Insert, -8));
+    journal.keep(Salva("e", DeltaRow::Kind::Delete, -8));
+    journal.stored(journal.entries().at(1).seq, {});
+    std::vector<JournalEntry> kept = journal.entries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].estado, JournalEntry::Estado::Recusada);
+    EXPECT_EQ(kept[1].motivo, kMotivoRegistroSemChave);
+    journal.stored(kept[0].seq, {});
+    journal.discard(kept[1].seq);
+    EXPECT_FALSE(journal.knows(-7)) << "an empty journal forgets its keys";
+    EXPECT_EQ(journal.lowestPlaceholder(), 0);
+    std::filesystem::remove_all(pasta);
 }
 
 TEST(JournalFileTest, OneFileATeacherAndYearOfAServerInAFolderOfTheUsersOwn) {

@@ -1,5 +1,6 @@
 // Group commit: teachers' saves waiting for their turn share one transaction and one COMMIT, each
-// still all or nothing, and none is answered as stored before that COMMIT returned.
+// still all or nothing, and none is answered as stored before that COMMIT returned and, on SQLite,
+// before a sync of the WAL begun after it ended.
 #include "schoolserver/core/transaction.h"
 #include "tests/schoolserver/protocol_requests.h"
 #include "tests/schoolserver/school_rows.h"
@@ -8,9 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 namespace cadernal::testing {
 namespace {
@@ -43,12 +49,17 @@ void RefuseTheCommit(Storage& group) {
     group.execute("INSERT INTO veto_filho (PAI) VALUES (1)");
 }
 
-// A school whose write group counts its commits (and refuses the first when told to), and a way
-// to gather several teachers' saves in one group: another program holds the write lock until they
-// all wait for their turn.
+// A school whose write group counts its commits (and refuses the first when told to), syncs its
+// WAL through the test (failing when told to, noting which lessons each sync made durable), and a
+// way to gather several teachers' saves in one group: another program holds the write lock until
+// they all wait for their turn.
 struct GroupCommits : ::testing::Test {
     std::atomic<int> commits{0};
     std::atomic<bool> refuseNext{false};
+    std::atomic<bool> failSyncs{false};
+    std::atomic<bool> watchSyncs{false};
+    std::mutex durableMutex;
+    std::set<std::string> durable; // lessons' days committed before a sync began that has ended
     TestSchool db{true, Options()};
 
     SchoolOptions Options() {
@@ -59,7 +70,26 @@ struct GroupCommits : ::testing::Test {
             if (refuseNext.exchange(false))
                 RefuseTheCommit(group);
         };
+        options.groupCommit.syncWal = [this](int fd) {
+            if (failSyncs)
+                return EIO;
+            // What another connection sees now is committed: this sync, once ended, covers it.
+            std::vector<std::string> committed;
+            if (watchSyncs)
+                for (const Row& row :
+                     db.storage()->query("SELECT DISTINCT substr(DATAAULA, 1, 10) FROM presenca").rows)
+                    committed.push_back(row[0].asString());
+            if (::fdatasync(fd) != 0)
+                return errno;
+            std::lock_guard lock(durableMutex);
+            durable.insert(committed.begin(), committed.end());
+            return 0;
+        };
         return options;
+    }
+    bool isDurable(const std::string& day) {
+        std::lock_guard lock(durableMutex);
+        return durable.count(day) > 0;
     }
 
     // Each action on its own logged-in session, all at once, while the write lock is held; answers
@@ -68,6 +98,7 @@ struct GroupCommits : ::testing::Test {
         std::vector<std::unique_ptr<SessionService>> sessions;
         for (size_t i = 0; i < actions.size(); ++i)
             sessions.push_back(db.session(101));
+        commits = 0; // the school's own writes before these
         auto holder = db.storage();
         Transaction holding(*holder);
         holder->query("SELECT COUNT(*) FROM acao_aplicada"); // takes the lock on PostgreSQL too
@@ -158,6 +189,69 @@ TEST_F(GroupCommits, AFailedCommitFailsEverySaveOfItsGroupAndTheirResendIsApplie
     EXPECT_FALSE(again[2].replayed);
     EXPECT_EQ(lessonsOn(9), 1);
     EXPECT_EQ(lessonsOn(11), 1);
+}
+
+// The administrator's writes take the sessions' one way: through the write group, one commit each.
+TEST_F(GroupCommits, TheAdministratorsWritesJoinTheWriteGroup) {
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"setPassword", [&] { db.school().setPassword(102, "nova1"); }},
+        {"clearStamp", [&] { db.school().clearStamp(101); }},
+        {"hashClearPasswords", [&] { db.school().hashClearPasswords(); }},
+        {"initDemo", [&] { db.school().initDemo(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        commits = 0;
+        write();
+        EXPECT_EQ(commits, 1) << name;
+    }
+}
+
+// The group's COMMIT leaves its WAL frames to the sync that runs beside the next group: a save is
+// answered only once a sync that began after its COMMIT returned has ended.
+TEST_F(GroupCommits, ASaveIsAnsweredOnlyOnceItsCommitIsSyncedToTheDisk) {
+    if (db.onPostgres())
+        GTEST_SKIP() << "PostgreSQL's COMMIT returns once it is durable";
+    auto session = db.session(101);
+    watchSyncs = true;
+    for (int day : {9, 10, 11}) {
+        const Reply reply = Answer(*session, ActionRequest("s" + std::to_string(day), {LessonOn(day)}));
+        ASSERT_EQ(reply.kind, ReplyKind::ActionDone) << reply.message;
+        EXPECT_TRUE(isDurable((day < 10 ? "2026-03-0" : "2026-03-") + std::to_string(day)))
+            << "answered before its sync: " << day;
+    }
+    // The connections outside the group sync every commit themselves.
+    EXPECT_EQ(db.storage()->query("PRAGMA journal_mode").rows[0][0], Value("wal"));
+    EXPECT_EQ(db.storage()->query("PRAGMA synchronous").rows[0][0], Value(2)); // FULL
+}
+
+// A failed sync answers no save it covered as stored, nor any later one (the WAL on the disk may
+// have lost frames that the later ones' depend on); after a restart each save sent again is
+// stored once.
+TEST_F(GroupCommits, AFailedSyncAnswersNoSaveAsStoredAndTheirResendIsStoredOnce) {
+    if (db.onPostgres())
+        GTEST_SKIP() << "PostgreSQL's COMMIT returns once it is durable";
+    const std::vector<Request> actions = {
+        ActionRequest("a", {LessonOn(9)}),
+        ActionRequest("b", {LessonOn(10)}),
+        ActionRequest("c", {LessonOn(11)}),
+    };
+    auto next = db.session(101);
+    failSyncs = true;
+    for (const Reply& reply : inOneGroup(actions)) {
+        ASSERT_EQ(reply.kind, ReplyKind::Error) << "answered as stored before its sync";
+        EXPECT_EQ(reply.errorClass, "EDatabaseError");
+        EXPECT_NE(reply.message.find("disco"), std::string::npos) << reply.message;
+    }
+    const Reply later = Answer(*next, ActionRequest("d", {LessonOn(12)}));
+    EXPECT_EQ(later.kind, ReplyKind::Error) << "a save after a failed sync was answered as stored";
+
+    failSyncs = false;
+    db.reopen();
+    auto session = db.session(101);
+    for (const Request& action : actions)
+        ASSERT_EQ(Answer(*session, action).kind, ReplyKind::ActionDone);
+    for (int day : {9, 10, 11})
+        EXPECT_EQ(lessonsOn(day), 1) << day;
 }
 
 } // namespace

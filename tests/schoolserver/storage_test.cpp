@@ -36,7 +36,9 @@ TEST(Schema, ASchoolNeedsAFileEverySessionCanOpen) {
         EXPECT_THROW(School::open(path), StorageError) << path;
 }
 
-// Every commit is synced to the disk before its answer leaves: it outlives a power cut too.
+// A connection's every commit is synced to the disk before its COMMIT returns: it outlives a power
+// cut too. (The write group's connection syncs its WAL beside the next group instead, and answers
+// its writers after that sync: group_commit_test.)
 TEST(Storage, TheJournalIsWalAndEveryCommitIsSynced) {
     if (!TestPostgres().empty())
         GTEST_SKIP() << "the SQLite file's journal";

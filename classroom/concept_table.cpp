@@ -1,4 +1,6 @@
-#include "evaluation/concept_table.h"
+#include "classroom/concept_table.h"
+
+#include <cctype>
 
 namespace cadernal {
 
@@ -11,6 +13,16 @@ TabelaDeConceitos LeTabelaDeConceitos(DataSet& conceitos) {
             conceitos.FieldByName("LETCON").asString(), conceitos.FieldByName("MENCON").asCurrency(),
             conceitos.FieldByName("MAICON").asCurrency(), conceitos.FieldByName("BASCON").asCurrency()});
     return tabela;
+}
+
+std::string LetraDigitada(const TabelaDeConceitos& tabela, const std::string& texto) {
+    const size_t inicio = texto.find_first_not_of(' ');
+    if (inicio == std::string::npos)
+        return {};
+    std::string letra = texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
+    for (char& c : letra)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return BaseDoConceito(tabela, letra) ? letra : std::string();
 }
 
 } // namespace cadernal
