@@ -159,18 +159,7 @@ void Journal::keep(const PendingAction& action) {
     tx.commit();
 }
 
-bool Journal::knows(int32_t placeholder) const {
-    Statement s(db_, "SELECT 1 FROM novo WHERE placeholder = ?");
-    if (!s.ok())
-        fail("ler");
-    s.bind(1, int64_t(placeholder));
-    const int rc = s.step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail("ler");
-    return rc == SQLITE_ROW;
-}
-
-std::optional<int32_t> Journal::key(int32_t placeholder) const {
+std::optional<std::optional<int32_t>> Journal::novo(int32_t placeholder) const {
     Statement s(db_, "SELECT chave FROM novo WHERE placeholder = ?");
     if (!s.ok())
         fail("ler");
@@ -178,9 +167,18 @@ std::optional<int32_t> Journal::key(int32_t placeholder) const {
     const int rc = s.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail("ler");
-    if (rc == SQLITE_DONE || s.isNull(0))
+    if (rc == SQLITE_DONE)
         return std::nullopt;
-    return static_cast<int32_t>(s.integer(0));
+    return s.isNull(0) ? std::optional<int32_t>()
+                       : std::optional<int32_t>(static_cast<int32_t>(s.integer(0)));
+}
+
+bool Journal::knows(int32_t placeholder) const {
+    return novo(placeholder).has_value();
+}
+
+std::optional<int32_t> Journal::key(int32_t placeholder) const {
+    return novo(placeholder).value_or(std::nullopt);
 }
 
 int32_t Journal::lowestPlaceholder() const {

@@ -76,6 +76,8 @@ private:
     class Transaction;
 
     void exec(const char* sql) const;
+    // A new row the journal holds: none when it holds no such row; inside, its key once stored.
+    std::optional<std::optional<int32_t>> novo(int32_t placeholder) const;
     // The placeholders of the save's new rows that have no key.
     std::vector<int32_t> newRowsOf(int64_t seq) const;
     // The save leaves with its new rows that have no key.

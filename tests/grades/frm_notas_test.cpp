@@ -274,6 +274,19 @@ struct StubCsv : StubScreen {
     uint64_t Importa() {
         return roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier); });
     }
+    // On the import's preview: its rows read into `vistas` (call number, column, held, new,
+    // situation), then F3.
+    void ConfirmaPrevia(QStringList& vistas) {
+        NoModal([&vistas](QWidget* w) {
+            auto* grade = w->findChild<QTableWidget*>("GradeImportacao");
+            for (int r = 0; r < grade->rowCount(); ++r)
+                vistas << QStringList{grade->item(r, 0)->text(), grade->item(r, 2)->text(),
+                                      grade->item(r, 3)->text(), grade->item(r, 4)->text(),
+                                      grade->item(r, 5)->text()}
+                              .join("|");
+            QTest::keyClick(w, Qt::Key_F3);
+        });
+    }
 };
 
 TEST_F(StubCsv, AnUnchangedStubImportsNothing) {
@@ -301,15 +314,7 @@ TEST_F(StubCsv, RefusesRowByRowAndStoresTheAcceptedGradesAsOneAction) {
     std::ofstream(arquivo.toStdString(), std::ios::binary) << WriteCsv(linhas);
 
     QStringList vistas;
-    NoModal([&](QWidget* w) {
-        auto* grade = w->findChild<QTableWidget*>("GradeImportacao");
-        for (int r = 0; r < grade->rowCount(); ++r)
-            vistas << QStringList{grade->item(r, 0)->text(), grade->item(r, 2)->text(),
-                                  grade->item(r, 3)->text(), grade->item(r, 4)->text(),
-                                  grade->item(r, 5)->text()}
-                          .join("|");
-        QTest::keyClick(w, Qt::Key_F3);
-    });
+    ConfirmaPrevia(vistas);
     EXPECT_EQ(Importa(), 3u) << "F3's check of the evaluations, the one action, the stub read again";
     EXPECT_EQ(vistas,
               (QStringList{"01|1º B.|19,0|30|Atenção, Nota não pode ser Maior !!!...",
@@ -367,15 +372,7 @@ TEST_F(StubCsv, RefusesConceptsRowByRowAndStoresTheAcceptedOnesAsOneAction) {
     std::ofstream(arquivo.toStdString(), std::ios::binary) << WriteCsv(linhas);
 
     QStringList vistas;
-    NoModal([&](QWidget* w) {
-        auto* grade = w->findChild<QTableWidget*>("GradeImportacao");
-        for (int r = 0; r < grade->rowCount(); ++r)
-            vistas << QStringList{grade->item(r, 0)->text(), grade->item(r, 2)->text(),
-                                  grade->item(r, 3)->text(), grade->item(r, 4)->text(),
-                                  grade->item(r, 5)->text()}
-                          .join("|");
-        QTest::keyClick(w, Qt::Key_F3);
-    });
+    ConfirmaPrevia(vistas);
     EXPECT_EQ(Importa(), 2u) << "the one action and the stub read again; no check of evaluations";
     EXPECT_EQ(vistas,
               (QStringList{"01|1º B.|B|Z|Atenção, Conceito Inválido !!!...",
