@@ -110,16 +110,20 @@ struct AttendanceScreen : AttendanceTest {
         QTest::keyClick(form.get(), Qt::Key_F2);
     }
 
-    // The content of 04/03 of class 20 on its own screen: F3, then " e sistemas" typed after
-    // the stored "Tecidos".
-    void EscreveConteudo(TFrmConteudo& conteudo) {
+    // The content of a lesson day of class 20 on its own screen, opened by F3 for typing.
+    static void AbreConteudo(TFrmConteudo& conteudo, DateTime dia) {
         conteudo.aIDTURMA = 20;
         conteudo.aBIMESTRE = "1";
-        conteudo.aDATAAULA = Day(2026, 3, 4);
+        conteudo.aDATAAULA = dia;
         conteudo.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
         QTest::keyClick(&conteudo, Qt::Key_F3);
         ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
+    }
+
+    // The content of 04/03: " e sistemas" typed after the stored "Tecidos".
+    void EscreveConteudo(TFrmConteudo& conteudo) {
+        ASSERT_NO_FATAL_FAILURE(AbreConteudo(conteudo, Day(2026, 3, 4)));
         conteudo.MemoConteudo->moveCursor(QTextCursor::End);
         QTest::keyClicks(conteudo.MemoConteudo, " e sistemas");
     }
@@ -522,13 +526,7 @@ TEST_F(AttendanceOffline, ContentTypedOfflineAndCorrectedOfflineReachesTheServer
     live.school().execute("DELETE FROM conteudo WHERE ID = 1003");
     Selecao() = ClassSelection{20, 3, 4, "6ª SÉRIE", "", "CIÊNCIAS"};
     TFrmConteudo conteudo(dm, nullptr);
-    conteudo.aIDTURMA = 20;
-    conteudo.aBIMESTRE = "1";
-    conteudo.aDATAAULA = Day(2026, 3, 6);
-    conteudo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&conteudo));
-    QTest::keyClick(&conteudo, Qt::Key_F3);
-    ASSERT_TRUE(conteudo.MemoConteudo->hasFocus());
+    ASSERT_NO_FATAL_FAILURE(AbreConteudo(conteudo, Day(2026, 3, 6)));
     ASSERT_TRUE(conteudo.MemoConteudo->toPlainText().isEmpty()) << "a new row";
     live.stop();
     QTest::keyClicks(conteudo.MemoConteudo, "Mitoze");

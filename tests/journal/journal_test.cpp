@@ -70,6 +70,13 @@ struct JournalTest : EvaluationTest {
 
     // The server stops, as a home's link that is gone.
     void Cai() { live.stop(); }
+    // The school office locks the 1st bimester of class 30's geography.
+    void TravaPrimeiroBimestre() {
+        live.school().execute(
+            "INSERT INTO entregue (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE1, "
+            "BIMESTRE2, BIMESTRE3, BIMESTRE4, TRAVADO1, TRAVADO2, TRAVADO3, TRAVADO4, STATUS) "
+            "VALUES (3101, 1, 1, 30, 5, 1, 0, 0, 0, 1, 0, 0, 0, 0)");
+    }
     // A server over the same school answers again, on another port.
     void Volta(Connection& connection) {
         denovo = LiveSchool::serve(live.school().school());
@@ -186,11 +193,8 @@ TEST_F(JournalTest, ASaveTheServerRefusesStaysWithItsReasonAndHoldsLaterSavesOfT
     outra.apply(*arte);
     outra.keepWhenOffline("Notas de arte", EscopoTurma(kConceitos, kArte));
     EXPECT_EQ(outra.send(), ServerAction::Delivery::Pending);
-    // Meanwhile the school office locks the 1st bimester of class 30's geography.
-    live.school().execute(
-        "INSERT INTO entregue (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE1, "
-        "BIMESTRE2, BIMESTRE3, BIMESTRE4, TRAVADO1, TRAVADO2, TRAVADO3, TRAVADO4, STATUS) "
-        "VALUES (3101, 1, 1, 30, 5, 1, 0, 0, 0, 1, 0, 0, 0, 0)");
+    // Meanwhile the school office locks geography's 1st bimester.
+    TravaPrimeiroBimestre();
     Volta(dm.CONEXAO_CLIENT);
 
     const EnvioPendentes envio = JournalSender(dm, *journal).sendAll();
@@ -331,10 +335,7 @@ TEST_F(JournalTest, ARefusedNewRowHoldsItsChangeAndDiscardingItRefusesTheChangeW
     EXPECT_TRUE(Grava(408, "08", "2"));
     EXPECT_TRUE(Grava(408, "08", "3"));
     // The school office locks the bimester before the link is back.
-    live.school().execute(
-        "INSERT INTO entregue (ID, ID_EMPRESA, ID_EXERCICIO, ID_TURMA, ID_MATERIA, BIMESTRE1, "
-        "BIMESTRE2, BIMESTRE3, BIMESTRE4, TRAVADO1, TRAVADO2, TRAVADO3, TRAVADO4, STATUS) "
-        "VALUES (3101, 1, 1, 30, 5, 1, 0, 0, 0, 1, 0, 0, 0, 0)");
+    TravaPrimeiroBimestre();
     Volta(dm.CONEXAO_CLIENT);
     const EnvioPendentes envio = JournalSender(dm, *journal).sendAll();
     EXPECT_EQ(envio.recusadas, 1);
