@@ -4,6 +4,7 @@
 #include "schema_v2_keys.h"
 #include "schema_v3_sessions.sql.h"
 #include "schema_v4_grade_keys.h"
+#include "schema_v5_lesson_key.sql.h"
 #include "transaction.h"
 
 #include <array>
@@ -17,11 +18,12 @@ namespace {
 using Migration = void (*)(Storage& storage, const SchoolLog& log);
 
 // Migration n brings the schema from version n - 1 to n; never edit one that has shipped.
-const std::array<Migration, 4> kMigrations = {
+const std::array<Migration, 5> kMigrations = {
     [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion1); },
     schema::AddUniqueKeys,
     [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion3); },
     schema::AddGradeKeys,
+    [](Storage& storage, const SchoolLog&) { storage.executeScript(schema::kVersion5); },
 };
 
 void EnsureVersionTable(Storage& storage) {

@@ -7,8 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace cadernal::testing {
 namespace {
@@ -46,6 +48,47 @@ TEST(Storage, TheJournalIsWalAndEveryCommitIsSynced) {
     auto storage = db.storage();
     EXPECT_EQ(storage->query("PRAGMA journal_mode").rows[0][0], Value("wal"));
     EXPECT_EQ(storage->query("PRAGMA synchronous").rows[0][0], Value(2)); // FULL
+}
+
+// How many times the WAL of the file at `path` started over: its header's checkpoint sequence.
+uint32_t WalStarts(const std::string& path) {
+    unsigned char header[16] = {};
+    std::ifstream(path + "-wal", std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    return uint32_t(header[12]) << 24 | uint32_t(header[13]) << 16 | uint32_t(header[14]) << 8 | header[15];
+}
+
+// Readers always at work and a writer that never pauses leave the WAL no idle moment to start
+// over by itself: the checkpoints copy it into the database and then start it over, or it would
+// grow without end (it did: gigabytes in a minute of saves, with the database never written).
+TEST(Storage, UnderASteadyLoadTheWalIsCopiedIntoTheDatabaseAndStartsOver) {
+    if (!TestPostgres().empty())
+        GTEST_SKIP() << "the SQLite file's WAL";
+    TestSchool db(false);
+    auto writer = SqliteStorage::open(db.path());
+    writer->checkpointInBackground(db.path());
+    writer->execute("CREATE TABLE folha (DADOS BLOB)");
+    std::atomic<bool> writing{true};
+    std::thread reader([&] {
+        auto storage = SqliteStorage::open(db.path());
+        while (writing) {
+            Transaction tx(*storage, TransactionKind::Read);
+            storage->query("SELECT MAX(rowid) FROM folha");
+            tx.commit();
+        }
+    });
+    const Value page = Value::blob(std::string(4000, 'x'));
+    // A page a row: the WAL passes 16 MB after about 80 of them, and the test gives up at 200 MB.
+    int transactions = 0;
+    for (; transactions < 1000 && WalStarts(db.path()) == 0; ++transactions) {
+        Transaction tx(*writer);
+        for (int row = 0; row < 50; ++row)
+            writer->execute("INSERT INTO folha VALUES (:page)", {{"page", page}});
+        tx.commit();
+    }
+    writing = false;
+    reader.join();
+    EXPECT_GT(WalStarts(db.path()), 0u) << transactions << " transactions";
+    EXPECT_GT(std::filesystem::file_size(db.path()), 8u << 20) << "copied into the database";
 }
 
 TEST(Storage, TransactionRollsBackUnlessCommitted) {
