@@ -10,6 +10,10 @@ namespace cadernal {
 
 using NamedValues = std::vector<std::pair<std::string, Value>>;
 
+// A name given twice among the values (each such name's first copy); nullptr when every name is
+// given once. Exact names, as the values were sent.
+const std::string* RepeatedName(const NamedValues& values);
+
 // One change of a dataset's change log as it travels to the provider.
 struct DeltaRow {
     enum class Kind : uint8_t { Insert, Modify, Delete };

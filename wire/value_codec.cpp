@@ -1,8 +1,6 @@
 #include "value_codec.h"
 
 #include <limits>
-#include <string_view>
-#include <unordered_set>
 
 namespace cadernal::value_codec {
 
@@ -84,18 +82,17 @@ bool readNamed(const CborItem& item, NamedValues& values, std::string& error) {
         return fail(error, "lista de campos esperada");
     values.clear();
     values.reserve(item.items.size());
-    // A field named twice would let a reader of the first copy and a reader of the last disagree.
-    std::unordered_set<std::string_view> seen;
     for (const auto& pair : item.items) {
         std::string name;
         Value v;
         if (!array(pair, 2, "campo", error) || !text(pair.items[0], name, "nome do campo", error) ||
             !read(pair.items[1], v, error))
             return false;
-        if (!seen.insert(pair.items[0].text).second)
-            return fail(error, "campo " + name + " repetido na linha");
         values.emplace_back(std::move(name), std::move(v));
     }
+    // A field named twice would let a reader of the first copy and a reader of the last disagree.
+    if (const std::string* twice = RepeatedName(values))
+        return fail(error, "campo " + *twice + " repetido na linha");
     return true;
 }
 

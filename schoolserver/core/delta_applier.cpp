@@ -8,7 +8,6 @@
 #include "transaction.h"
 
 #include <functional>
-#include <string_view>
 #include <unordered_set>
 
 namespace cadernal {
@@ -44,12 +43,10 @@ const Value* Given(const NamedValues& owner, const std::string& name) {
 
 // A row naming a field twice is malformed: the access check and the storage must read one value.
 void RequireSingleNames(const NamedValues& values, const std::string& provider) {
-    std::unordered_set<std::string_view> seen;
-    for (const auto& [name, value] : values)
-        if (!seen.insert(name).second)
-            throw ServerError("EUpdateError", "O campo " + name +
-                                                  " aparece mais de uma vez no registro enviado para " +
-                                                  provider + ".");
+    if (const std::string* twice = RepeatedName(values))
+        throw ServerError("EUpdateError", "O campo " + *twice +
+                                              " aparece mais de uma vez no registro enviado para " +
+                                              provider + ".");
 }
 
 } // namespace
@@ -136,7 +133,7 @@ std::optional<AppliedDelta> DeltaApplier::insertTogether(const Delta& delta) {
                 admitted.push_back(std::move(owner));
             }
         }
-        insertRows(rows);
+        insertRows(std::move(rows));
         tx.commit();
     } catch (const ServerError&) {
         return std::nullopt; // undone whole; one by one, each failing row is told apart
@@ -146,24 +143,28 @@ std::optional<AppliedDelta> DeltaApplier::insertTogether(const Delta& delta) {
     return applied;
 }
 
-void DeltaApplier::insertRows(const std::vector<NamedValues>& rows) {
+void DeltaApplier::insertRows(std::vector<NamedValues> rows) {
     std::string columns;
     for (const auto& [name, value] : rows.front())
         columns += (columns.empty() ? "" : ", ") + name;
-    // Statements of 64, 32, ... 1 rows: a few texts a table, each prepared once and reused.
+    const size_t width = rows.front().size();
+    // Statements of 64, 32, ... 1 rows: a few texts a table, each prepared once and reused. The
+    // placeholders are numbered in the statement's order: names that short cost no allocation,
+    // and the storage binds values given in that order by position.
     std::vector<Statement> statements;
     for (size_t done = 0, chunk = 64; done < rows.size(); chunk /= 2) {
         for (; rows.size() - done >= chunk; done += chunk) {
             std::string tuples;
             NamedValues params;
+            params.reserve(chunk * width);
             for (size_t r = done; r < done + chunk; ++r) {
-                const std::string prefix = "r" + std::to_string(r - done) + "_";
-                std::string tuple;
-                for (const auto& [name, value] : rows[r]) {
-                    tuple += (tuple.empty() ? ":" : ", :") + prefix + name;
-                    params.emplace_back(prefix + name, value);
+                tuples.append(r == done ? "(" : ", (");
+                for (auto& [name, value] : rows[r]) {
+                    std::string placeholder = "v" + std::to_string(params.size());
+                    tuples.append(tuples.back() == '(' ? ":" : ", :").append(placeholder);
+                    params.emplace_back(std::move(placeholder), std::move(value));
                 }
-                tuples += (tuples.empty() ? "(" : ", (") + tuple + ")";
+                tuples.push_back(')');
             }
             statements.push_back(
                 {"INSERT INTO " + decl_.table + " (" + columns + ") VALUES " + tuples, std::move(params)});

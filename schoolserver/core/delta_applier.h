@@ -47,7 +47,7 @@ private:
     // rows then go one by one, each failure told as it always is.
     std::optional<AppliedDelta> insertTogether(const Delta& delta);
     // Inserts the rows (checked values, the same columns in each) with as few statements as can be.
-    void insertRows(const std::vector<NamedValues>& rows);
+    void insertRows(std::vector<NamedValues> rows);
     void applyRow(const DeltaRow& row);
     void insert(const DeltaRow& row);
     // A new row's stored fields, checked, its id given by `id` from the value sent; raises for a

@@ -310,9 +310,9 @@ void PgStorage::bind(const Prepared& statement, const NamedValues& params, Bound
     bound.values.assign(count, nullptr);
     bound.lengths.assign(count, 0);
     bound.formats.assign(count, 0);
-    const ParamIndex given(params);
+    const ParamIndex given(statement.params, params);
     for (size_t i = 0; i < count; ++i) {
-        const Value* value = given.find(statement.params[i]);
+        const Value* value = given.find(i);
         // Every placeholder must be given: a missing value is a fault in the statement's caller.
         if (!value)
             throw StorageError(SQLITE_MISUSE,

@@ -188,19 +188,13 @@ const SqliteStorage::Prepared& SqliteStorage::prepared(std::string_view sql) {
 
 void SqliteStorage::bind(const Prepared& statement, const NamedValues& params) {
     sqlite3_stmt* stmt = statement.stmt;
-    // Values given in the placeholders' order (a delta's rows, most statements) are taken by
-    // position: an index of hundreds of names, built for each statement, cost more than the binds.
-    const size_t count = statement.params.size();
-    bool inOrder = params.size() == count;
-    for (size_t i = 0; inOrder && i < count; ++i)
-        inOrder = params[i].first == statement.params[i];
-    const std::optional<ParamIndex> given = inOrder ? std::nullopt : std::optional<ParamIndex>(params);
-    for (int i = 1; i <= static_cast<int>(count); ++i) {
-        const std::string& name = statement.params[static_cast<size_t>(i - 1)];
-        const Value* value = inOrder ? &params[static_cast<size_t>(i - 1)].second : given->find(name);
+    const ParamIndex given(statement.params, params);
+    for (int i = 1; i <= static_cast<int>(statement.params.size()); ++i) {
+        const Value* value = given.find(static_cast<size_t>(i - 1));
         // Every placeholder must be given: a missing value is a fault in the statement's caller.
         if (!value)
-            throw StorageError(SQLITE_MISUSE, "Parâmetro :" + std::string(name) + " sem valor na consulta.");
+            throw StorageError(SQLITE_MISUSE, "Parâmetro :" + statement.params[static_cast<size_t>(i - 1)] +
+                                                  " sem valor na consulta.");
         switch (value->type()) {
         case ValueType::Null:
             check(sqlite3_bind_null(stmt, i));

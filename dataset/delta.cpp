@@ -1,0 +1,20 @@
+#include "delta.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace cadernal {
+
+const std::string* RepeatedName(const NamedValues& values) {
+    // Sorted views, one allocation a row: a set of the names cost one a field.
+    std::vector<const std::string*> names;
+    names.reserve(values.size());
+    for (const auto& [name, value] : values)
+        names.push_back(&name);
+    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    const auto twice = std::adjacent_find(
+        names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; });
+    return twice == names.end() ? nullptr : *twice;
+}
+
+} // namespace cadernal
