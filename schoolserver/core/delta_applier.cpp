@@ -49,7 +49,20 @@ void RequireSingleNames(const NamedValues& values, const std::string& provider) 
                                               provider + ".");
 }
 
+std::vector<std::string> OwnerColumns(const ProviderDecl& decl) {
+    const bool closedByLock = period_locks::ClosesRowsOf(decl.dataset->provider);
+    std::vector<std::string> columns;
+    for (const CatalogueField& f : decl.dataset->fields)
+        if (!f.def.notWritten && (IsScopeColumn(f.def.name) || (closedByLock && f.def.name == "BIMESTRE")))
+            columns.push_back(f.def.name);
+    return columns;
+}
+
 } // namespace
+
+DeltaApplier::DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard)
+    : storage_(storage), decl_(decl), keys_(keys), guard_(std::move(guard)),
+      ownerColumns_(OwnerColumns(decl)) {}
 
 AppliedDelta DeltaApplier::apply(const Delta& delta, int maxErrors) {
     if (std::optional<AppliedDelta> together = insertTogether(delta))
@@ -225,6 +238,7 @@ Value DeltaApplier::checked(const CatalogueField& f, const Value& value) const {
 NamedValues DeltaApplier::insertValues(const DeltaRow& row,
                                        const std::function<Value(const Value&)>& id) const {
     NamedValues values;
+    values.reserve(row.values.size());
     for (const auto& [name, value] : row.values) {
         const CatalogueField& f = field(name);
         if (stores(f))
@@ -344,24 +358,14 @@ void DeltaApplier::expectOneRow(int64_t changed, const NamedValues& key, const c
                                               "): foi excluído ou alterado por outro usuário.");
 }
 
-std::vector<std::string> DeltaApplier::ownerColumns() const {
-    const bool closedByLock = period_locks::ClosesRowsOf(decl_.dataset->provider);
-    std::vector<std::string> columns;
-    for (const CatalogueField& f : decl_.dataset->fields)
-        if (!f.def.notWritten && (IsScopeColumn(f.def.name) || (closedByLock && f.def.name == "BIMESTRE")))
-            columns.push_back(f.def.name);
-    return columns;
-}
-
 bool DeltaApplier::isOwnerColumn(const std::string& name) const {
-    const std::vector<std::string> columns = ownerColumns();
-    return std::find(columns.begin(), columns.end(), name) != columns.end();
+    return std::find(ownerColumns_.begin(), ownerColumns_.end(), name) != ownerColumns_.end();
 }
 
 NamedValues DeltaApplier::admitStored(const NamedValues& key, const char* action,
                                       const NamedValues& changes) const {
     std::string list;
-    for (const std::string& c : ownerColumns())
+    for (const std::string& c : ownerColumns_)
         list += (list.empty() ? "" : ", ") + c;
     const QueryResult stored = storage_.query("SELECT " + (list.empty() ? std::string("1") : list) +
                                                   " FROM " + decl_.table + " WHERE " + keyFilter(),
@@ -378,7 +382,8 @@ NamedValues DeltaApplier::admitStored(const NamedValues& key, const char* action
 
 NamedValues DeltaApplier::ownerOf(const NamedValues& values) const {
     NamedValues owner;
-    for (const std::string& c : ownerColumns()) {
+    owner.reserve(ownerColumns_.size());
+    for (const std::string& c : ownerColumns_) {
         const Value* v = Find(values, c);
         owner.emplace_back(c, v ? *v : Value());
     }

@@ -31,8 +31,7 @@ struct RowGuard {
 // generator's next key, in the row's transaction; a later row naming the placeholder reaches it.
 class DeltaApplier {
 public:
-    DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard = {})
-        : storage_(storage), decl_(decl), keys_(keys), guard_(std::move(guard)) {}
+    DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard = {});
 
     // Stops after more than maxErrors failed rows (-1: never stops); answers the failed rows and
     // the keys given to the placeholders of the rows stored.
@@ -72,8 +71,6 @@ private:
     // The value checked against the field (type, size, required) and converted to its type.
     Value checked(const CatalogueField& f, const Value& value) const;
     void expectOneRow(int64_t changed, const NamedValues& key, const char* action) const;
-    // The written columns that say whose a row is and, for rows a lock closes, its bimester.
-    std::vector<std::string> ownerColumns() const;
     bool isOwnerColumn(const std::string& name) const;
     // The stored row's owner columns, with the changes sent over them, admitted; raises when no
     // row has the key. Answers them.
@@ -87,10 +84,12 @@ private:
     // bimester: deleting it, or moving it to another, would undo the lock.
     void keepLocks(const NamedValues& storedOwner) const;
 
-    Storage& storage_;                    // the session's connection
-    const ProviderDecl& decl_;            // the provider and its table
-    PlaceholderKeys& keys_;               // the unit of work's placeholders and their keys
-    RowGuard guard_;                      // the session's checks; empty parts check nothing
+    Storage& storage_;         // the session's connection
+    const ProviderDecl& decl_; // the provider and its table
+    PlaceholderKeys& keys_;    // the unit of work's placeholders and their keys
+    RowGuard guard_;           // the session's checks; empty parts check nothing
+    // The written columns that say whose a row is and, for rows a lock closes, its bimester.
+    std::vector<std::string> ownerColumns_;
     std::optional<AssignedKey> assigned_; // the current row's placeholder and key, until it commits
 };
 
