@@ -1,12 +1,11 @@
 #include "delta.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace cadernal {
 
 const std::string* RepeatedName(const NamedValues& values) {
-    // Sorted views, one allocation a row: a set of the names cost one a field.
+    // Pointers to the names, sorted by name: one allocation a row, where a set cost one a field.
     std::vector<const std::string*> names;
     names.reserve(values.size());
     for (const auto& [name, value] : values)
