@@ -42,7 +42,7 @@ TextoConteudo ContentWriter::begin() {
     return {c.FieldByName("CONTEUDO").asString(), c.FieldByName("OCORRENCIA").asString()};
 }
 
-bool ContentWriter::save(const TextoConteudo& texto) {
+ServerAction::Delivery ContentWriter::save(const TextoConteudo& texto) {
     DataSet& c = dm_.Cds_Conteudo;
     // After a refused store the row was posted and waits in the change log.
     if (!Editing(c))
@@ -65,7 +65,7 @@ bool ContentWriter::save(const TextoConteudo& texto) {
     acao.keepWhenOffline("Conteúdo de " + data_.dateText() + ", " + NomeTurma(ctx_.selection) +
                              ", bimestre " + bimestre_,
                          escopo);
-    return acao.send() == ServerAction::Delivery::Pending;
+    return acao.send();
 }
 
 void ContentWriter::cancel() {

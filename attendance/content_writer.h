@@ -2,6 +2,7 @@
 
 #include "classroom/class_context.h"
 #include "common/date_time.h"
+#include "server/server_action.h"
 
 #include <string>
 
@@ -29,9 +30,9 @@ public:
     // journal of pending saves, opens as it was kept, without the server: it has nothing of it yet.
     TextoConteudo begin();
     // Stores the open row with these texts (an empty text is stored as null); raises the
-    // server's refusal with the row still open. When the server cannot be reached the row waits
-    // in the journal of pending saves: answers true then.
-    bool save(const TextoConteudo& texto);
+    // server's refusal with the row still open. The row may wait in the journal of pending saves
+    // instead (the server unreachable, or earlier saves not sent yet): answers how it ended.
+    ServerAction::Delivery save(const TextoConteudo& texto);
     // Drops the open row's edit; a row refused earlier goes with the next fetch.
     void cancel();
 

@@ -235,14 +235,18 @@ void TFrmConteudo::ActLancarExecute() {
 void TFrmConteudo::ActConfirmarExecute() {
     if (!ActConfirmar->isEnabled() || !escrita_)
         return;
-    const bool pendente = escrita_->save(TextoConteudo{MemoConteudo->toPlainText().toStdString(),
-                                                       MemoOcorrencia->toPlainText().toStdString()});
+    const ServerAction::Delivery entrega = escrita_->save(TextoConteudo{
+        MemoConteudo->toPlainText().toStdString(), MemoOcorrencia->toPlainText().toStdString()});
     escrita_.reset();
-    if (pendente) {
-        // Nothing can be read back without the server: the texts stay as typed.
+    if (entrega != ServerAction::Delivery::Stored) {
+        // The server has none of it yet: the texts stay as typed.
         escrevendo(false);
-        Avisa("Atenção, sem conexão com o servidor: o conteúdo ficou pendente neste computador e será "
-              "enviado quando a conexão voltar (veja \"Lançamentos pendentes\").");
+        Avisa(entrega == ServerAction::Delivery::Pending
+                  ? "Atenção, sem conexão com o servidor: o conteúdo ficou pendente neste computador e será "
+                    "enviado quando a conexão voltar (veja \"Lançamentos pendentes\")."
+                  : "Atenção, o conteúdo ficou pendente neste computador: aguarda gravações anteriores que "
+                    "ainda não chegaram ao servidor e será enviado depois delas (veja \"Lançamentos "
+                    "pendentes\").");
         return;
     }
     const int linha = dm_.Cds_AgrupaPresenca1.recNo();

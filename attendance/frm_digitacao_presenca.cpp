@@ -42,7 +42,7 @@ void Avisa(const std::string& text) {
 const char* const kAulaAberta = "Atenção, [[ Gravar ou CANCELAR ]] a aula aberta antes de continuar !!!...";
 
 // What F3 stored, for the status line: the lesson, the students and the absences.
-std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada, bool pendente) {
+std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada, ServerAction::Delivery entrega) {
     int alunos = 0, faltas = 0;
     for (folha.first(); !folha.eof(); folha.next()) {
         if (folha.FieldByName("DATAAULA").isNull())
@@ -51,9 +51,13 @@ std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada, boo
         if (folha.FieldByName("PRESENTE").asInteger() != Presente::Presenca)
             ++faltas;
     }
-    return "Aula " + std::to_string(germinada) + " de " + data.dateText() +
-           (pendente ? " pendente, sem conexão (será enviada ao servidor): " : " gravada: ") +
-           std::to_string(alunos) + " aluno(s), " + std::to_string(faltas) + " falta(s).";
+    const char* como = entrega == ServerAction::Delivery::Pending
+                           ? " pendente, sem conexão (será enviada ao servidor): "
+                       : entrega == ServerAction::Delivery::Queued
+                           ? " pendente, aguarda gravações anteriores que ainda não chegaram ao servidor: "
+                           : " gravada: ";
+    return "Aula " + std::to_string(germinada) + " de " + data.dateText() + como + std::to_string(alunos) +
+           " aluno(s), " + std::to_string(faltas) + " falta(s).";
 }
 
 } // namespace
@@ -380,7 +384,7 @@ TFrmDigitacaoPresenca::Escrita TFrmDigitacaoPresenca::escreve(QAction* acao, con
             Avisa(g.mensagem());
             return Escrita::Parada;
         }
-        pendente_ = g.pendente;
+        entrega_ = g.entrega;
         return Escrita::Gravada;
     }
     return Escrita::NaoConfirmada;
@@ -392,7 +396,7 @@ void TFrmDigitacaoPresenca::ActConfirmarExecute() {
     const int linha = folha.active() ? folha.recNo() : 0;
     const Escrita e = escreve(ActConfirmar, "Atenção, Confirma a Digitação ? ", &LessonWriter::save);
     const std::string resumo =
-        e == Escrita::Gravada ? ResumoGravacao(folha, dataAberta_, germinadaAberta_, pendente_) : "";
+        e == Escrita::Gravada ? ResumoGravacao(folha, dataAberta_, germinadaAberta_, entrega_) : "";
     if (folha.active() && linha > 0 && linha <= folha.recordCount())
         folha.setRecNo(linha);
     if (e == Escrita::Parada)

@@ -3,6 +3,7 @@
 #include "classroom/guarded_dialog.h"
 #include "classroom/sheet_csv.h"
 #include "common/date_time.h"
+#include "server/server_action.h"
 
 #include <string>
 #include <vector>
@@ -135,7 +136,7 @@ private:
     std::vector<QPushButton*> botoesImpressao_; // the print buttons, on while a lesson is open
     DateTime dataAberta_;                       // the lesson opened by F2
     int32_t germinadaAberta_ = 0;
-    bool pendente_ = false; // the last write waits in the journal of pending saves (no link)
+    ServerAction::Delivery entrega_ = ServerAction::Delivery::Stored; // how the last write ended
 };
 
 } // namespace cadernal

@@ -191,7 +191,7 @@ void LessonWriter::ensureDistribution() {
     av.post();
 }
 
-bool LessonWriter::send(std::optional<int32_t> germinada) {
+ServerAction::Delivery LessonWriter::send(std::optional<int32_t> germinada) {
     ServerAction acao = dm_.beginAction();
     bool escreve = false;
     for (DataSet* ds : {&dm_.Cds_PresencaData, &dm_.Cds_Presenca, &dm_.Cds_Conteudo, &dm_.Cds_Aulas,
@@ -202,7 +202,7 @@ bool LessonWriter::send(std::optional<int32_t> germinada) {
         }
     }
     if (!escreve)
-        return false; // everything is stored as it is
+        return ServerAction::Delivery::Stored; // everything is stored as it is
     // The period's lessons as stored after the write, for the next write's count.
     acao.open(dm_.Cds_AgrupaPresenca);
     if (germinada) {
@@ -212,13 +212,13 @@ bool LessonWriter::send(std::optional<int32_t> germinada) {
                                  ", bimestre " + aula_.bimestre,
                              escopo);
     }
-    return acao.send() == ServerAction::Delivery::Pending;
+    return acao.send();
 }
 
 Gravacao LessonWriter::sendSheet(int32_t germinada) {
     try {
         Gravacao g;
-        g.pendente = send(germinada);
+        g.entrega = send(germinada);
         return g;
     } catch (const TransportError& e) {
         return {e.what(), true};

@@ -28,9 +28,9 @@ struct Aula {
 // How a write of a lesson ended: stored whole; refused, nothing stored; or the link lost before
 // the answer came, when the server may have stored it whole or not at all.
 struct Gravacao {
-    std::string erro;      // the server's or the link's message; empty when stored
-    bool incerta = false;  // the link was lost: whether it was stored is not known
-    bool pendente = false; // no link: kept in the journal, sent when the link is back
+    std::string erro;     // the server's or the link's message; empty when stored
+    bool incerta = false; // the link was lost: whether it was stored is not known
+    ServerAction::Delivery entrega = ServerAction::Delivery::Stored; // stored, or how it waits in the journal
 
     bool completa() const { return erro.empty(); }
     // The teacher's message of a write not known to be stored; empty when stored.
@@ -89,9 +89,9 @@ private:
     void ensureDistribution();
     bool locateContent(DateTime data);
     // Sends every change of the write's datasets as one action, reading the period's lessons back.
-    // The marks of lesson `germinada`, when given, wait in the journal when the server cannot be
-    // reached: answers true then.
-    bool send(std::optional<int32_t> germinada = std::nullopt);
+    // The marks of lesson `germinada`, when given, may wait in the journal: answers how it ended
+    // (Stored as well when there was nothing to send).
+    ServerAction::Delivery send(std::optional<int32_t> germinada = std::nullopt);
     // The marks of lesson `germinada` sent so, a failure told in the answer instead of raised.
     Gravacao sendSheet(int32_t germinada);
 

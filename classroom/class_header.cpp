@@ -5,6 +5,7 @@
 #include "ui/dialogs.h"
 #include "ui/input_controls.h"
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -43,7 +44,7 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind) : QWidget(pa
     LabelPROF1 = NamedLabel("LabelPROF1", this);
     LabelSERIE = NamedLabel("LabelSERIE", this);
     const bool tipoDeNota = kind == HeaderKind::Evaluation || kind == HeaderKind::Stub;
-    LabelCurso = NamedLabel(tipoDeNota ? "LabelCURSO" : "LabelCurso", this);
+    LabelCURSO = NamedLabel(tipoDeNota ? "LabelCURSO" : "LabelCurso", this);
     LblMateria = NamedLabel("LblMateria", this);
     ComboBIMESTRE = new TComboBox(this);
     ComboBIMESTRE->setObjectName("ComboBIMESTRE");
@@ -58,7 +59,7 @@ ClassHeader::ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind) : QWidget(pa
     Grade->addWidget(new QLabel("Série:", this), 1, 0);
     Grade->addWidget(LabelSERIE, 1, 1, 1, 2);
     Grade->addWidget(new QLabel("Curso:", this), 1, 3);
-    Grade->addWidget(LabelCurso, 1, 4);
+    Grade->addWidget(LabelCURSO, 1, 4);
     Grade->addWidget(new QLabel("Matéria:", this), 2, 0);
     if (tipoDeNota) {
         LblTIPONOTA = NamedLabel("LblTIPONOTA", this);
@@ -120,7 +121,7 @@ bool ClassHeader::eventFilter(QObject* watched, QEvent* event) {
 
 void ClassHeader::clear() {
     EditIDTURMA->clear();
-    for (QLabel* label : {LabelPROF1, LabelSERIE, LabelCurso, LblMateria, LblPeridoBimestre, LblTIPONOTA})
+    for (QLabel* label : {LabelPROF1, LabelSERIE, LabelCURSO, LblMateria, LblPeridoBimestre, LblTIPONOTA})
         if (label)
             label->clear();
     ComboBIMESTRE->clear();
@@ -130,7 +131,7 @@ void ClassHeader::showSelection() {
     const ClassSelection& s = Selecao();
     LabelPROF1->setText(QString::fromStdString(Login().nomeProfessor));
     LabelSERIE->setText(QString::fromStdString(s.serie));
-    LabelCurso->setText(QString::fromStdString(s.curso));
+    LabelCURSO->setText(QString::fromStdString(s.curso));
     LblMateria->setText(QString::fromStdString(s.materia));
     EditIDTURMA->setText(QString::number(s.idTurma));
 }
@@ -183,6 +184,14 @@ bool ClassHeader::closesBySemester() const {
 std::string ClassHeader::noteType() const {
     const DataSet& m = dm_.Cds_MateriaProfessorP;
     return m.active() && !m.isEmpty() ? m.FieldByName("PONCON").asString() : std::string();
+}
+
+void ClassHeader::connectPicker(QAction* picker, QObject* screen, std::function<void()> clearSheet) {
+    connect(this, &ClassHeader::classRequested, picker, &QAction::trigger);
+    connect(this, &ClassHeader::classEntered, screen, [this, clearSheet = std::move(clearSheet)] {
+        EditIDTURMA->clear();
+        clearSheet();
+    });
 }
 
 } // namespace cadernal

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "classroom/header_controls.h"
+
 #include <QWidget>
+
+#include <functional>
 
 #include <string>
 
+class QAction;
 class QGridLayout;
 class QLabel;
-class QToolButton;
 
 namespace cadernal {
 
-class TComboBox;
 class TDM;
-class TEdit;
 
 // A focus change the teacher made (Tab, mouse, a screen's own move), not one a window
 // or a popup caused: only those run the leave and enter rules of the header fields.
@@ -37,20 +39,12 @@ enum class HeaderKind {
 // The header the class screens share for choosing a class: the class field, the subject picker's button, the
 // class labels and the period list. Entering the class field or the period list and leaving the period list
 // are announced; leaving the class field opens the subject picker (see HeaderKind for the others).
-class ClassHeader : public QWidget {
+class ClassHeader : public QWidget, public HeaderControls {
     Q_OBJECT
 public:
     ClassHeader(TDM& dm, QWidget* parent, HeaderKind kind = HeaderKind::Attendance);
 
-    TEdit* EditIDTURMA = nullptr;        // the class id
-    QToolButton* BitBtn4 = nullptr;      // opens the subject picker
-    QLabel* LabelPROF1 = nullptr;        // teacher's name
-    QLabel* LabelSERIE = nullptr;        // series of the class
-    QLabel* LabelCurso = nullptr;        // course of the class
-    QLabel* LblMateria = nullptr;        // subject
-    TComboBox* ComboBIMESTRE = nullptr;  // the periods of the subject
     QLabel* LblPeridoBimestre = nullptr; // first and last day of the period (Attendance)
-    QLabel* LblTIPONOTA = nullptr;       // "PONTO", "CONCEITO" or "FREQUÊNCIA" (Evaluation)
     QGridLayout* Grade = nullptr;        // where a screen adds its own header controls
 
     // Clears the class field, the class labels, the period list and the period text.
@@ -68,6 +62,9 @@ public:
     // Of the chosen subject row.
     bool closesBySemester() const;
     std::string noteType() const; // PONCON
+    // Evaluation and Stub: asking for the picker triggers the screen's `picker` action; entering the
+    // class field empties it, then `clearSheet` drops what the screen fetched for the last choice.
+    void connectPicker(QAction* picker, QObject* screen, std::function<void()> clearSheet);
 
 Q_SIGNALS:
     void classRequested(); // Evaluation: Enter in the class field or the picker's button

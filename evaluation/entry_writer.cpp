@@ -1,10 +1,9 @@
 #include "evaluation/entry_writer.h"
 
+#include "classroom/send_explained.h"
 #include "evaluation/subject_rows.h"
-#include "server/remote/transport_error.h"
 
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace cadernal {
@@ -12,26 +11,22 @@ namespace cadernal {
 namespace {
 
 // Sends the change logs of the marks and distributed records as one action; with `pendente`
-// (what the teacher reads of it) it may wait in the journal. Answers whether it waits there.
-bool Envia(TDM& dm, const std::optional<std::pair<std::string, std::string>>& pendente = std::nullopt,
-           const char* depoisDaFalha = kDepoisDaFalhaNaAvaliacao) {
-    try {
-        ServerAction acao = dm.beginAction();
-        acao.apply(dm.Cds_AvaliacaoDistribuidaTurma);
-        acao.apply(dm.Cds_NotasAvaliacao);
-        if (acao.empty())
-            return false;
-        if (pendente)
-            acao.keepWhenOffline(pendente->first, pendente->second);
-        return acao.send() == ServerAction::Delivery::Pending;
-    } catch (const TransportError& e) {
-        throw std::runtime_error(std::string("Atenção, a conexão com o servidor caiu e a gravação não foi "
-                                             "confirmada (") +
-                                 e.what() + ").\n" + depoisDaFalha);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() + "\n" +
-                                 depoisDaFalha);
-    }
+// (what the teacher reads of it) it may wait in the journal. Answers how it ended.
+ServerAction::Delivery
+Envia(TDM& dm, const std::optional<std::pair<std::string, std::string>>& pendente = std::nullopt,
+      const char* depoisDaFalha = kDepoisDaFalhaNaAvaliacao) {
+    return SendExplained(
+        [&] {
+            ServerAction acao = dm.beginAction();
+            acao.apply(dm.Cds_AvaliacaoDistribuidaTurma);
+            acao.apply(dm.Cds_NotasAvaliacao);
+            if (acao.empty())
+                return ServerAction::Delivery::Stored;
+            if (pendente)
+                acao.keepWhenOffline(pendente->first, pendente->second);
+            return acao.send();
+        },
+        depoisDaFalha);
 }
 
 void SeDiferente(Field& f, const std::string& texto) {
@@ -78,8 +73,8 @@ void DefineAvaliacao(TDM& dm, const ClassContext& ctx, const std::string& bimest
     Envia(dm);
 }
 
-bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao,
-                const char* depoisDaFalha) {
+ServerAction::Delivery GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
+                                  bool fechaDistribuicao, const char* depoisDaFalha) {
     DataSet& r = dm.Cds_AvaliacaoDistribuidaTurma;
     if (fechaDistribuicao && LocalizaDistribuicao(dm, ctx, bimestre) &&
         (r.FieldByName("FECHADO").asInteger() != 1 || r.FieldByName("STATUS").asInteger() != 0)) {

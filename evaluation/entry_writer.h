@@ -31,10 +31,11 @@ inline constexpr const char* kDepoisDaFalhaNaAvaliacao =
 
 // F3 and F5: the student's marks record (posted by the caller) in one action, with the
 // distributed record of the bimester closed (FECHADO 1, STATUS 0) in the same action when
-// `fechaDistribuicao`; nothing is sent when neither has anything to store. Marks alone, the
-// closing aside, wait in the journal when the server cannot be reached: answers true then. A
-// failure's message ends with `depoisDaFalha`.
-bool GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre, bool fechaDistribuicao,
-                const char* depoisDaFalha = kDepoisDaFalhaNaAvaliacao);
+// `fechaDistribuicao`; nothing is sent when neither has anything to store (Stored is answered).
+// Marks alone, the closing aside, may wait in the journal (the server unreachable, or earlier
+// saves not sent yet): answers how it ended. A failure's message ends with `depoisDaFalha`.
+ServerAction::Delivery GravaNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
+                                  bool fechaDistribuicao,
+                                  const char* depoisDaFalha = kDepoisDaFalhaNaAvaliacao);
 
 } // namespace cadernal

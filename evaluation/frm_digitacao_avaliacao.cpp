@@ -454,7 +454,7 @@ void TFrmDigitacaoAvaliacao::avanca() {
 bool TFrmDigitacaoAvaliacao::grava(bool fechaDistribuicao) {
     try {
         BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
-        pendente_ = GravaNotas(dm_, contexto(), aBIMESTRE, fechaDistribuicao);
+        entrega_ = GravaNotas(dm_, contexto(), aBIMESTRE, fechaDistribuicao);
         return true;
     } catch (const std::exception& e) {
         Dialogs::instance().error(kTitulo, QString::fromUtf8(e.what()));
@@ -483,7 +483,12 @@ void TFrmDigitacaoAvaliacao::ActConfirmarExecute() {
     if (!aluno_) {
         // A save that failed: what was typed is sent again.
         if (isEditing() && grava(false))
-            LblSituacao->setText(pendente_ ? "Pendente: sem conexão, será enviado ao servidor." : "Gravado.");
+            LblSituacao->setText(
+                entrega_ == ServerAction::Delivery::Pending
+                    ? "Pendente: sem conexão, será enviado ao servidor."
+                : entrega_ == ServerAction::Delivery::Queued
+                    ? "Pendente: aguarda gravações anteriores que ainda não chegaram ao servidor."
+                    : "Gravado.");
         return;
     }
     TEdit* caixa = caixaDaNota();
@@ -513,8 +518,12 @@ void TFrmDigitacaoAvaliacao::ActConfirmarExecute() {
     }
     const std::string texto = textoDaNota(c.nota);
     GradeNotas->setMark(a.chamada, texto);
-    LblSituacao->setText(Q((pendente_ ? "Nota pendente (sem conexão): " : "Nota gravada: ") + a.chamada +
-                           " " + a.nome + " = " + texto));
+    const char* como =
+        entrega_ == ServerAction::Delivery::Pending ? "Nota pendente (sem conexão): "
+        : entrega_ == ServerAction::Delivery::Queued
+            ? "Nota pendente (aguarda gravações anteriores que ainda não chegaram ao servidor): "
+            : "Nota gravada: ";
+    LblSituacao->setText(Q(como + a.chamada + " " + a.nome + " = " + texto));
     avanca();
 }
 

@@ -5,6 +5,7 @@
 #include "common/date_time.h"
 #include "evaluation/entry_roll.h"
 #include "grading/concept_rules.h"
+#include "server/server_action.h"
 
 #include <array>
 #include <optional>
@@ -105,10 +106,10 @@ private:
     std::optional<Currency> paraDistribuir_; // the points box as a value
     std::string valorDaAvaliacao_;           // the evaluation's value as stored: a mark's maximum
     TabelaDeConceitos conceitos_;
-    FilaDaDigitacao fila_;  // the students of the pass
-    size_t pos_ = 0;        // the student in turn
-    bool aluno_ = false;    // a student is prepared and waits for the mark
-    bool pendente_ = false; // the last save waits in the journal of pending saves (no link)
+    FilaDaDigitacao fila_; // the students of the pass
+    size_t pos_ = 0;       // the student in turn
+    bool aluno_ = false;   // a student is prepared and waits for the mark
+    ServerAction::Delivery entrega_ = ServerAction::Delivery::Stored; // how the last save ended
 };
 
 } // namespace cadernal

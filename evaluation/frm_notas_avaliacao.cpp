@@ -14,6 +14,7 @@
 #include "evaluation/marks_import.h"
 #include "evaluation/points_summary.h"
 #include "evaluation/sheet_builder.h"
+#include "evaluation/sheet_display.h"
 #include "evaluation/subject_rows.h"
 #include "ui/data/data_set_model.h"
 #include "ui/data/data_source.h"
@@ -108,21 +109,10 @@ void TFrmNotasAvaliacao::criaAcoes() {
 
 QWidget* TFrmNotasAvaliacao::criaCabecalho() {
     Cabecalho = new ClassHeader(dm_, this, HeaderKind::Evaluation);
-    EditIDTURMA = Cabecalho->EditIDTURMA;
-    BitBtn4 = Cabecalho->BitBtn4;
-    LabelPROF1 = Cabecalho->LabelPROF1;
-    LabelSERIE = Cabecalho->LabelSERIE;
-    LabelCURSO = Cabecalho->LabelCurso;
-    LblMateria = Cabecalho->LblMateria;
-    LblTIPONOTA = Cabecalho->LblTIPONOTA;
-    ComboBIMESTRE = Cabecalho->ComboBIMESTRE;
+    HeaderControls::operator=(*Cabecalho);
     Dica(BitBtn4, "BUSCAR:|Buscar a turma|0");
-    connect(Cabecalho, &ClassHeader::classRequested, ActEntrega, &QAction::trigger);
     // Entering the class box or the bimester list empties the sheet fetched for the last choice.
-    connect(Cabecalho, &ClassHeader::classEntered, this, [this] {
-        EditIDTURMA->clear();
-        LimpaFolha();
-    });
+    Cabecalho->connectPicker(ActEntrega, this, [this] { LimpaFolha(); });
     connect(Cabecalho, &ClassHeader::periodEntered, this, [this] { LimpaFolha(); });
     Label13 = NamedLabel("Label13", Cabecalho);
     Label14 = NamedLabel("Label14", Cabecalho);
@@ -281,6 +271,12 @@ bool TFrmNotasAvaliacao::folhaAberta() const {
     return dm_.Cds_DigitacaoNotaAvaliacao.active();
 }
 
+bool TFrmNotasAvaliacao::folhaBuscada() const {
+    if (!folhaAberta())
+        Avisa(AvisoAvaliacao::BuscarAntes);
+    return folhaAberta();
+}
+
 void TFrmNotasAvaliacao::LimpaFolha() {
     Limpa_NotasAvaliacaodaTurma(dm_);
 }
@@ -332,14 +328,9 @@ bool TFrmNotasAvaliacao::carregaSelecao(const std::string& codigo) {
 }
 
 void TFrmNotasAvaliacao::mostraSituacao(const std::string& codigo) {
-    const ClassSelection& s = Selecao();
-    LabelPROF1->setText(Q(Login().nomeProfessor));
-    LabelSERIE->setText(Q(s.serie));
-    LabelCURSO->setText(Q(s.curso));
-    LblMateria->setText(Q(s.materia));
+    Cabecalho->showSelection();
     const std::string tipo = poncon();
     LblTIPONOTA->setText(tipo == "P" ? "PONTO" : tipo == "C" ? "CONCEITO" : "FREQUÊNCIA");
-    EditIDTURMA->setText(QString::number(s.idTurma));
     cores_ = LeCoresDasNotas(dm_);
     EditPERCENTUAL->setText(QString::asprintf("%.2f%%", cores_.percentual.toDouble()));
     const SituacaoDistribuicao d = LeSituacaoDistribuicao(dm_, contexto(), codigo);
@@ -366,27 +357,15 @@ void TFrmNotasAvaliacao::remonta() {
     const std::string codigo = bimestre();
     const ClassContext ctx = contexto();
     const ChamadasIgnoradas ignoradas = Monta_NotasAvaliacaoLida(dm_, ctx, codigo);
-    DataSet& folha = dm_.Cds_DigitacaoNotaAvaliacao;
-    const DataSet& config = dm_.Cds_Configuracao;
-    if (config.active() && !config.isEmpty() && config.FieldByName("DIGITOAVALIACAO").asInteger() == 2) {
-        for (int n = 1; n <= kAvaliacoes; ++n) {
-            folha.FieldByName("PONTOS" + std::to_string(n)).setDisplayFormat("0.00");
-            folha.FieldByName("PONTOS" + std::to_string(n)).setEditFormat("0.00");
-        }
-        folha.FieldByName("NOTATOTAL").setDisplayFormat("0.0");
-        folha.FieldByName("NOTATOTAL").setEditFormat("0.0");
-    }
+    FormataCasasDaFolha(dm_);
     mostraSituacao(codigo);
     Chamada->setColumns(MontaGrid_Avaliacao(poncon()));
-    if (LocalizaDistribuicao(dm_, ctx, codigo))
-        for (int n = 1; n <= kAvaliacoes; ++n) {
-            const std::string nome =
-                dm_.Cds_AvaliacaoDistribuidaTurma.FieldByName("NOMECLATURAAV" + std::to_string(n)).asString();
-            if (!nome.empty())
-                Chamada->setColumnTitle(3 + 2 * (n - 1), Q(nome));
-        }
+    const std::array<std::string, kAvaliacoes> nomes = NomesDasAvaliacoes(dm_, ctx, codigo);
+    for (int n = 1; n <= kAvaliacoes; ++n)
+        if (!nomes[n - 1].empty())
+            Chamada->setColumnTitle(3 + 2 * (n - 1), Q(nomes[n - 1])); // the evaluation's "Av. n"
     mostraPontos(codigo);
-    folha.first();
+    dm_.Cds_DigitacaoNotaAvaliacao.first();
     Chamada->setFocus();
     if (!ignoradas.aviso().empty())
         Avisa(ignoradas.aviso());
@@ -418,16 +397,7 @@ void TFrmNotasAvaliacao::ActBuscaNotaExecute() {
 }
 
 void TFrmNotasAvaliacao::pintaCelula(QStyleOptionViewItem& option, const GridCell& cell) const {
-    const std::string& nome = cell.field.fieldName();
-    const bool pontos = nome.rfind("PONTOS", 0) == 0;
-    const bool conceito = nome.rfind("PONTOC", 0) == 0;
-    if (!pontos && !conceito)
-        return;
-    const std::string n = nome.substr(6);
-    const bool vermelho =
-        pontos ? PontosVermelhos(cores_, cell.value(), cell.value(cell.dataSet.FieldByName("AVALIACAO" + n)))
-               : ConceitoEmVermelho(cores_, cell.value());
-    if (vermelho) {
+    if (CelulaVermelha(cores_, cell)) {
         option.palette.setColor(QPalette::Text, Qt::red);
         option.palette.setColor(QPalette::HighlightedText, Qt::red);
     }
@@ -437,34 +407,18 @@ void TFrmNotasAvaliacao::ActAvaliacaoDistribuidaExecute() {
     const std::string tipo = poncon();
     if (tipo != "P" && tipo != "C")
         return;
+    const std::array<AvaliacaoNoPainel, kAvaliacoes> linhas =
+        AvaliacoesDoPainel(dm_, contexto(), bimestre(), tipo);
     for (int n = 0; n < kAvaliacoes; ++n) {
-        LblNota[n]->clear();
-        EditNOTA[n]->clear();
+        LblNota[n]->setText(Q(linhas[n].nome));
+        EditNOTA[n]->setText(Q(linhas[n].valor));
     }
     PainelAvaliacoesdistribuida->show();
-    if (!LocalizaDistribuicao(dm_, contexto(), bimestre()))
-        return;
-    const DataSet& d = dm_.Cds_AvaliacaoDistribuidaTurma;
-    for (int n = 1; n <= kAvaliacoes; ++n) {
-        const std::string k = std::to_string(n);
-        const Field& valor = d.FieldByName((tipo == "P" ? "AVALIACAO" : "AVALIACAOC") + k);
-        if (valor.isNull())
-            continue;
-        LblNota[n - 1]->setText(Q(d.FieldByName("NOMECLATURAAV" + k).asString()));
-        EditNOTA[n - 1]->setText(tipo == "P" ? QString::asprintf("%.2f", valor.asCurrency().toDouble())
-                                             : Q(valor.asString()));
-    }
 }
 
 // The checks of F3, F4 and F5 over the sheet as it stands; a refusal is told.
 bool TFrmNotasAvaliacao::segue(TeclaAvaliacao tecla) {
-    const std::string tipo = poncon();
-    const DataSet& m = dm_.Cds_MateriaProfessorA;
-    const bool materia = LocalizaMateria(dm_, contexto());
-    const EstadoDaFolha estado{folhaAberta(), !folhaAberta() || dm_.Cds_DigitacaoNotaAvaliacao.isEmpty(),
-                               tipo, aLiberadoDig == 1,
-                               materia && m.FieldByName("BIMESTRE" + bimestre()).asInteger() == 1};
-    const Recusa r = ChecaTecla(tecla, estado);
+    const Recusa r = ChecaTecla(tecla, LeEstadoDaFolha(dm_, contexto(), bimestre(), aLiberadoDig == 1));
     if (!r.aviso.empty())
         Avisa(r.aviso);
     return r.segue;
@@ -509,10 +463,8 @@ void TFrmNotasAvaliacao::ActExclusaoMateriaExecute() {
 
 void TFrmNotasAvaliacao::liberaOuFecha(LeituraLiberacao leitura, const char* pergunta, const char* feito,
                                        void (*escrita)(TDM&, const ClassContext&, const std::string&)) {
-    if (!folhaAberta()) {
-        Avisa(AvisoAvaliacao::BuscarAntes);
+    if (!folhaBuscada())
         return;
-    }
     const ClassContext ctx = contexto();
     const std::string codigo = bimestre();
     {
@@ -568,10 +520,8 @@ void TFrmNotasAvaliacao::ChamadaDblClick() {
 }
 
 void TFrmNotasAvaliacao::ActImpressaoExecute() {
-    if (!folhaAberta()) {
-        Avisa(AvisoAvaliacao::BuscarAntes);
+    if (!folhaBuscada())
         return;
-    }
     if (dm_.Cds_DigitacaoNotaAvaliacao.isEmpty())
         return;
     // The sheet's read holds every list the diary prints from: nothing more is read.
@@ -585,10 +535,8 @@ void TFrmNotasAvaliacao::ActImpressaoExecute() {
 }
 
 void TFrmNotasAvaliacao::ActExportarCsvExecute() {
-    if (!folhaAberta()) {
-        Avisa(AvisoAvaliacao::BuscarAntes);
+    if (!folhaBuscada())
         return;
-    }
     const ClassSelection& s = Selecao();
     ExportaPlanilha(
         this, kTitulo, arquivosCsv,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classroom/header_controls.h"
 #include "classroom/opening_dialog.h"
 #include "classroom/sheet_csv.h"
 #include "evaluation/notas_avaliacao_rules.h"
@@ -13,7 +14,6 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStyleOptionViewItem;
-class QToolButton;
 
 namespace cadernal {
 
@@ -32,7 +32,7 @@ class TEdit;
 // sheet goes out as a CSV file (Ctrl+S) and its marks come back from one after a preview
 // (Ctrl+I, marks_import). The rules live in notas_avaliacao_rules and notas_avaliacao_writer; this class
 // moves values between them and the controls.
-class TFrmNotasAvaliacao : public OpeningDialog {
+class TFrmNotasAvaliacao : public OpeningDialog, public HeaderControls {
 public:
     TFrmNotasAvaliacao(TDM& dm, QWidget* owner);
 
@@ -41,16 +41,8 @@ public:
     bool LiberadoL = false;   // the last release check
 
     ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels, bimester list
-    TEdit* EditIDTURMA = nullptr;     // the class id
-    QToolButton* BitBtn4 = nullptr;   // the subject picker
-    QLabel* LabelPROF1 = nullptr;     // teacher's name
-    QLabel* LabelSERIE = nullptr;     // series of the class
-    QLabel* LabelCURSO = nullptr;     // course of the class
-    QLabel* LblMateria = nullptr;     // subject
-    QLabel* LblTIPONOTA = nullptr;    // "PONTO", "CONCEITO" or "FREQUÊNCIA"
-    TComboBox* ComboBIMESTRE = nullptr;
-    QLabel* Label13 = nullptr; // closed for entry
-    QLabel* Label14 = nullptr; // already on the grade stub
+    QLabel* Label13 = nullptr;        // closed for entry
+    QLabel* Label14 = nullptr;        // already on the grade stub
     QPushButton* BotaoAcessar = nullptr;
     QPushButton* BitSair = nullptr;
     DBGrid* Chamada = nullptr;       // the evaluation sheet
@@ -103,6 +95,7 @@ private:
     std::string bimestre() const;
     std::string poncon();
     bool folhaAberta() const;
+    bool folhaBuscada() const; // open, or the teacher told to fetch it (F2) first
     void LimpaFolha();
     void limpaClasse();
     bool carregaSelecao(const std::string& codigo);

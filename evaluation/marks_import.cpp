@@ -221,7 +221,7 @@ bool GravaImportacaoDasNotas(TDM& dm, const ClassContext& ctx, const std::string
         const FilaDaDigitacao fila = MontaFila(dm.Cds_EnturmacaoAluno, SemAMateria(dm));
         const bool fecha = LocalizaDistribuicao(dm, ctx, bimestre) &&
                            TodosFechados(dm.Cds_EnturmacaoAluno, notas, fila, bimestre, dataCalendario);
-        return GravaNotas(dm, ctx, bimestre, fecha, kNadaPendente);
+        return GravaNotas(dm, ctx, bimestre, fecha, kNadaPendente) != ServerAction::Delivery::Stored;
     } catch (...) {
         // Not stored and not kept: none of the file may stay in the change logs, where the next
         // save would carry it along.

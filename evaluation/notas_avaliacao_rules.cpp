@@ -22,6 +22,18 @@ std::optional<Currency> Valor(const Value& value) {
 
 } // namespace
 
+EstadoDaFolha LeEstadoDaFolha(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
+                              bool liberadoDig) {
+    const DataSet& folha = dm.Cds_DigitacaoNotaAvaliacao;
+    const DataSet& m = dm.Cds_MateriaProfessorA;
+    const bool materia = LocalizaMateria(dm, ctx);
+    return {.aberta = folha.active(),
+            .vazia = !folha.active() || folha.isEmpty(),
+            .poncon = materia ? m.FieldByName("PONCON").asString() : std::string(),
+            .liberadoDig = liberadoDig,
+            .lancadoNoCanhoto = materia && m.FieldByName("BIMESTRE" + bimestre).asInteger() == 1};
+}
+
 Recusa ChecaTecla(TeclaAvaliacao tecla, const EstadoDaFolha& e) {
     if (!e.aberta || (tecla == TeclaAvaliacao::Lancamento && e.poncon.empty()))
         return {false, AvisoAvaliacao::BuscarAntes};

@@ -43,6 +43,10 @@ struct Recusa {
     std::string aviso;
 };
 
+// The state the overview stands on over the reads held; `liberadoDig` is the screen's aLiberadoDig.
+EstadoDaFolha LeEstadoDaFolha(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
+                              bool liberadoDig);
+
 // The checks of F3, F4 and F5 in their order.
 Recusa ChecaTecla(TeclaAvaliacao tecla, const EstadoDaFolha& estado);
 

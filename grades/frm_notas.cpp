@@ -90,19 +90,9 @@ void TFrmNotas::criaAcoes() {
 
 QWidget* TFrmNotas::criaCabecalho() {
     Cabecalho = new ClassHeader(dm_, this, HeaderKind::Stub);
-    EditIDTURMA = Cabecalho->EditIDTURMA;
-    BitBtn4 = Cabecalho->BitBtn4;
-    LabelPROF1 = Cabecalho->LabelPROF1;
-    LabelSERIE = Cabecalho->LabelSERIE;
-    LabelCURSO = Cabecalho->LabelCurso;
-    LblMateria = Cabecalho->LblMateria;
-    LblTIPONOTA = Cabecalho->LblTIPONOTA;
+    HeaderControls::operator=(*Cabecalho);
     LabelSALA = NamedLabel("LabelSALA", Cabecalho);
-    connect(Cabecalho, &ClassHeader::classRequested, ActEntrega, &QAction::trigger);
-    connect(Cabecalho, &ClassHeader::classEntered, this, [this] {
-        EditIDTURMA->clear();
-        LimpaFolha();
-    });
+    Cabecalho->connectPicker(ActEntrega, this, [this] { LimpaFolha(); });
     BotaoAcessar = MakeButton(ActBuscaNota, "BotaoAcessar", Cabecalho);
     BotaoAcessar->setToolTip("Mostrar as notas do Boletim da Matéria ...");
     BitSair = MakeButton(ActSair, "BitSair", Cabecalho);

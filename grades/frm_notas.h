@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/class_context.h"
+#include "classroom/header_controls.h"
 #include "classroom/opening_dialog.h"
 #include "classroom/sheet_csv.h"
 #include "common/currency.h"
@@ -14,7 +15,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStyleOptionViewItem;
-class QToolButton;
 
 namespace cadernal {
 
@@ -33,21 +33,14 @@ class TEdit;
 // CSV file (Ctrl+S) whose bimester grades come back from one after a preview (Ctrl+I). The sheet, the
 // summary and the deletions live in grade_sheet_builder, stub_summary, stub_rules and
 // stub_writer; this class moves values between them and the controls.
-class TFrmNotas : public OpeningDialog {
+class TFrmNotas : public OpeningDialog, public HeaderControls {
 public:
     TFrmNotas(TDM& dm, QWidget* owner);
 
     bool aSELECAO = false; // opened for the class selection: its header shown at once, F2 next
 
     ClassHeader* Cabecalho = nullptr; // class box, picker button, class labels
-    TEdit* EditIDTURMA = nullptr;
-    QToolButton* BitBtn4 = nullptr; // the subject picker
     QLabel* LabelSALA = nullptr;
-    QLabel* LabelSERIE = nullptr;
-    QLabel* LabelCURSO = nullptr;
-    QLabel* LabelPROF1 = nullptr;
-    QLabel* LblMateria = nullptr;
-    QLabel* LblTIPONOTA = nullptr;
     QPushButton* BotaoAcessar = nullptr;
     QPushButton* BitSair = nullptr;
     DBGrid* Chamada = nullptr;      // the grade sheet

@@ -1,26 +1,16 @@
 #include "grades/grade_entry_writer.h"
 
 #include "classroom/delivery_flag.h"
+#include "classroom/send_explained.h"
 #include "grades/stub_summary.h"
-#include "server/remote/transport_error.h"
-
-#include <stdexcept>
 
 namespace cadernal {
 
 namespace {
 
+// Sends the action; a failure is raised with the teacher's message ending with `depoisDaFalha`.
 void Envia(ServerAction& acao, const char* depoisDaFalha = kDepoisDaFalhaNaDigitacao) {
-    try {
-        acao.send();
-    } catch (const TransportError& e) {
-        throw std::runtime_error(std::string("Atenção, a conexão com o servidor caiu e a gravação não foi "
-                                             "confirmada (") +
-                                 e.what() + ").\n" + depoisDaFalha);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() + "\n" +
-                                 depoisDaFalha);
-    }
+    SendExplained([&] { return acao.send(); }, depoisDaFalha);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ ServerAction::Delivery ServerAction::send() {
         keep(action, steps,
              TransportError(
                  "Servidor desconectado: há lançamentos pendentes que ainda não chegaram ao servidor.")))
-        return Delivery::Pending;
+        return Delivery::Queued;
     Reply reply;
     try {
         reply = exchange(action);

@@ -57,7 +57,9 @@ public:
     // How a sent action ended without an error.
     enum class Delivery {
         Stored,  // the server stored it
-        Pending, // kept in the journal, to be sent when the link is back
+        Pending, // the server could not be reached: kept in the journal, sent when the link is back
+        Queued,  // kept in the journal behind earlier saves not sent yet, the server not asked:
+                 // the link may well be up (an earlier save waits, refused, for the teacher)
     };
 
     // Sends the steps, one round trip. On success the applied change logs are merged (new rows
@@ -69,8 +71,8 @@ public:
     // answered. While the journal holds saves not sent yet, a save that may wait goes straight
     // behind them, unsent, so that saves reach the server in the order they were made; so does one
     // that changes or deletes a row a kept save inserts (its key still a placeholder), whose key
-    // the journal's sender puts in once the server gave it. A save naming a placeholder the journal
-    // does not know (its save was discarded) raises std::runtime_error, unsent.
+    // the journal's sender puts in once the server gave it. Both answer Queued. A save naming a placeholder
+    // the journal does not know (its save was discarded) raises std::runtime_error, unsent.
     Delivery send();
 
     // Sends a request kept earlier, as it was made, under its own id (with a renewed login when

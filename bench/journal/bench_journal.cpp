@@ -54,7 +54,8 @@ std::string PortaMorta() {
     return std::to_string(ntohs(endereco.sin_port));
 }
 
-// The student's first points typed and saved as the entry screen's Enter does.
+// The student's first points typed and saved as the entry screen's Enter does; answers whether
+// the save waits in the journal.
 bool Grava(TDM& dm, const ClassContext& c, const std::string& bimestre, int32_t aluno,
            const std::string& chamada) {
     DataSet& n = dm.Cds_NotasAvaliacao;
@@ -73,7 +74,7 @@ bool Grava(TDM& dm, const ClassContext& c, const std::string& bimestre, int32_t 
     }
     n.FieldByName("PONTOS1").setAsCurrency(Currency::parse("0.01"));
     n.post();
-    return GravaNotas(dm, c, bimestre, false);
+    return GravaNotas(dm, c, bimestre, false) != ServerAction::Delivery::Stored;
 }
 
 } // namespace

@@ -62,12 +62,7 @@ TFrmImpressaoDiario::TFrmImpressaoDiario(TDM& dm, QWidget* owner) : OpeningDialo
 
 void TFrmImpressaoDiario::criaControles() {
     Cabecalho = new ClassHeader(dm_, this, HeaderKind::Attendance);
-    EditIDTURMA = Cabecalho->EditIDTURMA;
-    BitBtn4 = Cabecalho->BitBtn4;
-    LabelSERIE = Cabecalho->LabelSERIE;
-    LabelCurso = Cabecalho->LabelCurso;
-    LblMateria = Cabecalho->LblMateria;
-    ComboBIMESTRE = Cabecalho->ComboBIMESTRE;
+    HeaderControls::operator=(*Cabecalho);
     connect(Cabecalho, &ClassHeader::classEntered, this, [this] {
         Cabecalho->clear();
         aBimestre.clear();

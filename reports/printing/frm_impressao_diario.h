@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classroom/header_controls.h"
 #include "classroom/opening_dialog.h"
 
 #include <QString>
@@ -11,20 +12,18 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace cadernal {
 
 class ClassHeader;
 class TComboBox;
 class TDM;
-class TEdit;
 
 // "Impressão de Diário": the diary of one class, subject and period, up to four documents chosen
 // with tick boxes, printed one after the other (each preview blocking) or saved as PDF files
 // into a folder. The documents' rules live in diary_run; this class moves values between them
 // and the controls.
-class TFrmImpressaoDiario : public OpeningDialog {
+class TFrmImpressaoDiario : public OpeningDialog, public HeaderControls {
 public:
     TFrmImpressaoDiario(TDM& dm, QWidget* owner);
 
@@ -32,12 +31,6 @@ public:
     std::string aBimestre1; // the stub's period code
 
     ClassHeader* Cabecalho = nullptr;
-    TEdit* EditIDTURMA = nullptr;
-    QToolButton* BitBtn4 = nullptr;
-    QLabel* LabelSERIE = nullptr;
-    QLabel* LabelCurso = nullptr;
-    QLabel* LblMateria = nullptr;
-    TComboBox* ComboBIMESTRE = nullptr;
     QLabel* DBTextLANCADO = nullptr; // LANCADO of the period's distribution row: "SIM"/"NÃO"
     QCheckBox* BoxPresenca = nullptr;
     QCheckBox* BoxConteudo = nullptr;

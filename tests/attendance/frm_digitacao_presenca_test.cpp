@@ -503,6 +503,21 @@ TEST_F(AttendanceOffline, F3OfALessonWaitsInTheJournalAndTheScreenSaysItIsPendin
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].descricao.starts_with("Presença da aula 1 de 16/03/2026, ")) << kept[0].descricao;
     EXPECT_EQ(Presencas("1 = 1"), 0);
+
+    // The server is back, the journal not sent yet: the next lesson waits behind the first and
+    // the screen does not blame the link.
+    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
+    ReconnectTo(denovo->port());
+    Abre("16/03/2026", "2");
+    ASSERT_FALSE(form->PainelDados->isEnabled()) << dialogs.texts().join('|').toStdString();
+    dialogs.answer({true});
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_EQ(form->LblSituacao->text(),
+              "Aula 2 de 16/03/2026 pendente, aguarda gravações anteriores que ainda "
+              "não chegaram ao servidor: 28 aluno(s), 0 falta(s).")
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(journal->entries().size(), 2u);
+    EXPECT_EQ(Presencas("1 = 1"), 0) << "nothing sent";
 }
 
 TEST_F(AttendanceOffline, ContentSavedWithoutTheServerWaitsNamedByItsClassAndSubjectAndKeepsTheText) {
@@ -542,8 +557,10 @@ TEST_F(AttendanceOffline, ContentTypedOfflineAndCorrectedOfflineReachesTheServer
     QTest::keyClick(conteudo.MemoConteudo, Qt::Key_Backspace);
     QTest::keyClicks(conteudo.MemoConteudo, "se");
     QTest::keyClick(&conteudo, Qt::Key_F4);
-    EXPECT_TRUE(dialogs.shown().back().text.contains("o conteúdo ficou pendente neste computador"))
-        << dialogs.shown().back().text.toStdString();
+    EXPECT_EQ(
+        dialogs.shown().back().text,
+        "Atenção, o conteúdo ficou pendente neste computador: aguarda gravações anteriores que ainda não "
+        "chegaram ao servidor e será enviado depois delas (veja \"Lançamentos pendentes\").");
     ASSERT_EQ(journal->entries().size(), 2u);
     QTest::keyClick(&conteudo, Qt::Key_F10);
 

@@ -201,7 +201,7 @@ TEST_F(LessonOffline,
 
     const Gravacao g = writer.save();
     EXPECT_TRUE(g.completa()) << g.erro;
-    EXPECT_TRUE(g.pendente);
+    EXPECT_EQ(g.entrega, ServerAction::Delivery::Pending);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM presenca WHERE " + kLesson), 0);
     EXPECT_EQ(dm.Cds_Presenca.changeCount(), 0) << "kept: the marks are not sent again by the next write";
     EXPECT_FALSE(dm.Cds_AgrupaPresenca.active())

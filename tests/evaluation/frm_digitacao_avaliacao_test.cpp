@@ -387,13 +387,24 @@ TEST_F(EntryScreen, MarksTypedWhileTheServerIsGoneWaitInTheJournalShownPendingAn
     EXPECT_EQ(form->GradeNotas->mark("01"), "3.8") << "the list shows the mark typed";
     EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "kept: nothing left for F3";
     EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 1);
+
+    // The server is back, the journal not sent yet: the next mark goes behind the kept one,
+    // the server not asked, and the screen does not blame the link.
+    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
+    ReconnectTo(denovo->port());
+    const std::optional<Currency> guardada = Pontos("PONTOS1", 442);
+    EXPECT_EQ(Nota("2"), 0u);
+    EXPECT_TRUE(form->LblSituacao->text().startsWith(
+        "Nota pendente (aguarda gravações anteriores que ainda não chegaram ao servidor): 02 "))
+        << form->LblSituacao->text().toStdString();
+    EXPECT_EQ(Pontos("PONTOS1", 442), guardada);
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 2);
     QTest::keyClick(form.get(), Qt::Key_F10);
     EXPECT_FALSE(form->isVisible()) << "nothing unsent holds the screen";
 
-    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
-    ReconnectTo(denovo->port());
-    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 1);
+    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 2);
     EXPECT_EQ(Pontos("PONTOS1", 441), M("3.8"));
+    EXPECT_EQ(Pontos("PONTOS1", 442), M("2"));
     EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0);
     dm.journal = nullptr;
     std::filesystem::remove_all(pasta);

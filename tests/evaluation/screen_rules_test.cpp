@@ -3,6 +3,7 @@
 #include "evaluation/grid_layout.h"
 #include "evaluation/points_summary.h"
 #include "evaluation/sheet_builder.h"
+#include "evaluation/sheet_display.h"
 
 namespace cadernal::testing {
 namespace {
@@ -69,6 +70,29 @@ TEST_F(ScreenRulesTest, PointsToDistributeDistributedAndLeftWithTheExtras) {
         EXPECT_EQ(p.PD, c.pontos.PD);
         EXPECT_EQ(p.PF, c.pontos.PF);
         EXPECT_EQ(extras, c.extras);
+    }
+}
+
+TEST_F(ScreenRulesTest, TwoDecimalEntryShowsMarksWithTwoDecimalsAndTheTotalWithOne) {
+    const DataSet& folha = dm.Cds_DigitacaoNotaAvaliacao;
+    // One decimal first: the formats a two-decimal year sets would stay on the sheet's fields.
+    for (const int digito : {1, 2}) {
+        SCOPED_TRACE(digito);
+        live.school().execute("UPDATE configuracao SET DIGITOAVALIACAO = " + std::to_string(digito) +
+                              " WHERE ID = 1;");
+        Monta_NotasAvaliacaodaTurma(dm, Turma(kPontos, kGeografia), "1");
+        const FieldDef pontos = folha.FieldByName("PONTOS8").def();
+        const FieldDef total = folha.FieldByName("NOTATOTAL").def();
+        ASSERT_NE(pontos.displayFormat, "0.00");
+        FormataCasasDaFolha(dm);
+        for (const char* campo : {"PONTOS1", "PONTOS8"}) {
+            EXPECT_EQ(folha.FieldByName(campo).def().displayFormat,
+                      digito == 2 ? "0.00" : pontos.displayFormat);
+            EXPECT_EQ(folha.FieldByName(campo).def().editFormat, digito == 2 ? "0.00" : pontos.editFormat);
+        }
+        EXPECT_EQ(folha.FieldByName("NOTATOTAL").def().displayFormat,
+                  digito == 2 ? "0.0" : total.displayFormat);
+        EXPECT_EQ(folha.FieldByName("NOTATOTAL").def().editFormat, digito == 2 ? "0.0" : total.editFormat);
     }
 }
 

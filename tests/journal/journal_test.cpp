@@ -17,6 +17,9 @@ namespace cadernal::testing {
 namespace {
 
 const char* const kBimestre = "1";
+// The server could not be reached / the save went behind kept ones without asking it.
+constexpr ServerAction::Delivery kSemConexao = ServerAction::Delivery::Pending;
+constexpr ServerAction::Delivery kNaFila = ServerAction::Delivery::Queued;
 
 // The evaluation school with the teacher's journal of pending saves: the marks of class 30's
 // geography are open, and the login holds a resume token, so a server started again over the
@@ -43,11 +46,11 @@ struct JournalTest : EvaluationTest {
     }
 
     // The student's first points typed (a new marks record when the student has none), posted
-    // and saved as the entry screen's Enter does; answers whether the save waits in the journal.
-    bool Grava(int32_t aluno, const char* chamada, const char* pontos) {
+    // and saved as the entry screen's Enter does; answers how the save ended.
+    ServerAction::Delivery Grava(int32_t aluno, const char* chamada, const char* pontos) {
         return Grava(dm, aluno, chamada, pontos);
     }
-    bool Grava(TDM& em, int32_t aluno, const char* chamada, const char* pontos) {
+    ServerAction::Delivery Grava(TDM& em, int32_t aluno, const char* chamada, const char* pontos) {
         DataSet& n = em.Cds_NotasAvaliacao;
         if (n.locate("ID_ALUNO", {Value(aluno)})) {
             n.edit();
@@ -121,9 +124,9 @@ struct JournalTest : EvaluationTest {
 TEST_F(JournalTest, SavesTypedOfflineAreKeptAndStoredOnceInOrderAfterTheProgramOpensAgain) {
     Cai();
     // 01's points twice (the later must win), and 08, who had no record: a new row.
-    EXPECT_TRUE(Grava(401, "01", "1.5"));
-    EXPECT_TRUE(Grava(408, "08", "2"));
-    EXPECT_TRUE(Grava(401, "01", "3.5"));
+    EXPECT_EQ(Grava(401, "01", "1.5"), kSemConexao);
+    EXPECT_EQ(Grava(408, "08", "2"), kNaFila);
+    EXPECT_EQ(Grava(401, "01", "3.5"), kNaFila);
     EXPECT_EQ(Pendentes(), 3);
     EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "kept: nothing waits on the screen to be sent again";
     ASSERT_TRUE(dm.Cds_NotasAvaliacao.locate("ID_ALUNO", {Value(401)}));
@@ -141,9 +144,9 @@ TEST_F(JournalTest, SavesTypedOfflineAreKeptAndStoredOnceInOrderAfterTheProgramO
     }
 
     // The server is back before the journal was sent: a new save queues behind the others
-    // instead of overtaking them.
+    // instead of overtaking them, and says so (not "no link").
     Volta(dm.CONEXAO_CLIENT);
-    EXPECT_TRUE(Grava(402, "02", "1"));
+    EXPECT_EQ(Grava(402, "02", "1"), kNaFila);
     EXPECT_EQ(Pendentes(), 4);
 
     // The program closes with the journal; another program opens it and logs in.
@@ -182,8 +185,8 @@ TEST_F(JournalTest, ASaveTheServerRefusesStaysWithItsReasonAndHoldsLaterSavesOfT
                 {"pBIMESTRE", Value(std::string(kBimestre))}});
     leitura.send();
     Cai();
-    EXPECT_TRUE(Grava(401, "01", "1.5"));
-    EXPECT_TRUE(Grava(402, "02", "2.5"));
+    EXPECT_EQ(Grava(401, "01", "1.5"), kSemConexao);
+    EXPECT_EQ(Grava(402, "02", "2.5"), kNaFila);
     // Then a save of other records: 01's first art concept.
     ASSERT_TRUE(arte->locate("ID_ALUNO", {Value(421)}));
     arte->edit();
@@ -192,7 +195,7 @@ TEST_F(JournalTest, ASaveTheServerRefusesStaysWithItsReasonAndHoldsLaterSavesOfT
     ServerAction outra = dm.beginAction();
     outra.apply(*arte);
     outra.keepWhenOffline("Notas de arte", EscopoTurma(kConceitos, kArte));
-    EXPECT_EQ(outra.send(), ServerAction::Delivery::Pending);
+    EXPECT_EQ(outra.send(), kNaFila);
     // Meanwhile the school office locks geography's 1st bimester.
     TravaPrimeiroBimestre();
     Volta(dm.CONEXAO_CLIENT);
@@ -228,7 +231,7 @@ TEST_F(JournalTest, ASaveTheServerRefusesStaysWithItsReasonAndHoldsLaterSavesOfT
 
 TEST_F(JournalTest, ASaveWhoseAnswerWasLostOnTheWayBackIsStoredOnce) {
     Cai();
-    EXPECT_TRUE(Grava(408, "08", "2"));
+    EXPECT_EQ(Grava(408, "08", "2"), kSemConexao);
     Volta(dm.CONEXAO_CLIENT);
     const uint16_t porta = denovo->port();
     LinkCutter cutter(porta);
@@ -259,17 +262,17 @@ struct RowTypedOffline : JournalTest, ::testing::WithParamInterface<Depois> {};
 // reaches the row under the key the server gave it, from the answer kept for that id.
 TEST_P(RowTypedOffline, ALaterSaveOfItFollowsItUnderTheServersKey) {
     Cai();
-    EXPECT_TRUE(Grava(408, "08", "2"));
+    EXPECT_EQ(Grava(408, "08", "2"), kSemConexao);
     EXPECT_LT(Chave(dm, 408), 0) << "a placeholder until the server stores it";
     if (GetParam() == Depois::Altera) {
-        EXPECT_TRUE(Grava(408, "08", "3"));
+        EXPECT_EQ(Grava(408, "08", "3"), kNaFila);
     } else {
         ASSERT_TRUE(dm.Cds_NotasAvaliacao.locate("ID_ALUNO", {Value(408)}));
         dm.Cds_NotasAvaliacao.remove();
         ServerAction exclui = dm.beginAction();
         exclui.apply(dm.Cds_NotasAvaliacao);
         exclui.keepWhenOffline("Exclusão da nota de 08", EscopoTurma(kPontos, kGeografia));
-        EXPECT_EQ(exclui.send(), ServerAction::Delivery::Pending);
+        EXPECT_EQ(exclui.send(), kNaFila);
     }
     EXPECT_EQ(Pendentes(), 2);
     EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "kept: nothing waits on the screen";
@@ -304,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Journal, RowTypedOffline, ::testing::Values(Depois::Alt
 
 TEST_F(JournalTest, NewRowsKeptByTwoRunsOfTheProgramTakeTwoPlaceholders) {
     Cai();
-    EXPECT_TRUE(Grava(408, "08", "2"));
+    EXPECT_EQ(Grava(408, "08", "2"), kSemConexao);
     const int32_t primeira = Chave(dm, 408);
 
     // Another run reads the marks while the server answers and types offline again: a new row
@@ -316,9 +319,9 @@ TEST_F(JournalTest, NewRowsKeptByTwoRunsOfTheProgramTakeTwoPlaceholders) {
     ASSERT_TRUE(outro->Cds_Dados_NotasAvaliacao(1, 1, kPontos, kGeografia, kBimestre));
     ASSERT_TRUE(outro->Cds_Dados_AvalicaoDistribuidaTurma(1, 1, kPontos, kBimestre));
     denovo.reset();
-    EXPECT_TRUE(Grava(*outro, 410, "10", "1"));
+    EXPECT_EQ(Grava(*outro, 410, "10", "1"), kNaFila);
     EXPECT_LT(Chave(*outro, 410), primeira) << "below every placeholder the journal holds";
-    EXPECT_TRUE(Grava(*outro, 410, "10", "3"));
+    EXPECT_EQ(Grava(*outro, 410, "10", "3"), kNaFila);
     EXPECT_EQ(Pendentes(), 3);
 
     Volta(outro->CONEXAO_CLIENT);
@@ -332,8 +335,8 @@ TEST_F(JournalTest, NewRowsKeptByTwoRunsOfTheProgramTakeTwoPlaceholders) {
 
 TEST_F(JournalTest, ARefusedNewRowHoldsItsChangeAndDiscardingItRefusesTheChangeWithTheReason) {
     Cai();
-    EXPECT_TRUE(Grava(408, "08", "2"));
-    EXPECT_TRUE(Grava(408, "08", "3"));
+    EXPECT_EQ(Grava(408, "08", "2"), kSemConexao);
+    EXPECT_EQ(Grava(408, "08", "3"), kNaFila);
     // The school office locks the bimester before the link is back.
     TravaPrimeiroBimestre();
     Volta(dm.CONEXAO_CLIENT);
