@@ -3,12 +3,19 @@
 namespace cadernal::applied_actions {
 
 std::optional<std::string> Find(Storage& storage, int32_t teacher, const std::string& id) {
-    const QueryResult r =
-        storage.query("SELECT RESPOSTA FROM acao_aplicada WHERE ID_PROFESSOR = :t AND ID_ACAO = :a",
-                      {{"t", Value(teacher)}, {"a", Value(id)}});
-    if (r.rows.empty())
+    const Statement lookup = Lookup(teacher, id);
+    return StoredReply(storage.query(lookup.sql, lookup.params));
+}
+
+Statement Lookup(int32_t teacher, const std::string& id) {
+    return {"SELECT RESPOSTA FROM acao_aplicada WHERE ID_PROFESSOR = :t AND ID_ACAO = :a",
+            {{"t", Value(teacher)}, {"a", Value(id)}}};
+}
+
+std::optional<std::string> StoredReply(const QueryResult& answer) {
+    if (answer.rows.empty())
         return std::nullopt;
-    return r.rows.front().front().asString();
+    return answer.rows.front().front().asString();
 }
 
 void Record(Storage& storage, int32_t teacher, const std::string& id, const std::string& reply,

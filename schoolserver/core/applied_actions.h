@@ -19,6 +19,9 @@ inline constexpr int kKeptDays = 7;
 
 // The reply the teacher's action of that id got, when it was applied and is still remembered.
 std::optional<std::string> Find(Storage& storage, int32_t teacher, const std::string& id);
+// Find's statement, to be sent with others, and the reply read from its answer.
+Statement Lookup(int32_t teacher, const std::string& id);
+std::optional<std::string> StoredReply(const QueryResult& answer);
 void Record(Storage& storage, int32_t teacher, const std::string& id, const std::string& reply, DateTime now);
 // Forgets the actions applied more than kKeptDays before `now`; answers how many.
 int64_t ForgetOld(Storage& storage, DateTime now);

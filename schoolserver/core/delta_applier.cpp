@@ -35,6 +35,11 @@ const Value* Find(const NamedValues& values, const std::string& name) {
     return it == values.end() ? nullptr : &it->second;
 }
 
+// A negative id sent for a dataset whose keys a generator gives: the row asks for a new key.
+bool IsPlaceholder(const std::string& generator, const Value& id) {
+    return !generator.empty() && id.type() == ValueType::Integer && id.asInteger() < 0;
+}
+
 // A value of the owner that is there and not null.
 const Value* Given(const NamedValues& owner, const std::string& name) {
     const Value* v = Find(owner, name);
@@ -126,7 +131,7 @@ std::optional<AppliedDelta> DeltaApplier::insertTogether(const Delta& delta) {
     try {
         Transaction tx(storage_);
         // The keys the rows would take one by one, in their order, taken in one statement.
-        int32_t nextKey = fresh > 0 ? IdGenerator(storage_).reserve(generator, fresh) : 0;
+        int32_t nextKey = fresh > 0 ? takeKeys(generator, fresh) : 0;
         const auto id = [&](const Value& sent) {
             if (!isPlaceholder(sent))
                 return sent;
@@ -315,7 +320,18 @@ NamedValues DeltaApplier::keyValues(const DeltaRow& row) const {
 }
 
 bool DeltaApplier::isPlaceholder(const Value& id) const {
-    return !decl_.dataset->keyGenerator.empty() && id.type() == ValueType::Integer && id.asInteger() < 0;
+    return IsPlaceholder(decl_.dataset->keyGenerator, id);
+}
+
+void DeltaApplier::NewPlaceholders(const ProviderDecl& decl, const Delta& delta,
+                                   GeneratorPlaceholders& found) {
+    if (decl.table.empty())
+        return;
+    const std::string& generator = decl.dataset->keyGenerator;
+    for (const DeltaRow& row : delta.rows)
+        if (const Value* id = Find(row.values, kIdField);
+            row.kind == DeltaRow::Kind::Insert && id && IsPlaceholder(generator, *id))
+            found.emplace(generator, id->asInteger());
 }
 
 Value DeltaApplier::storedId(const Value& sent) {
@@ -324,9 +340,15 @@ Value DeltaApplier::storedId(const Value& sent) {
     const std::string& generator = decl_.dataset->keyGenerator;
     const int32_t placeholder = sent.asInteger();
     const std::optional<int32_t> known = keys_.find(generator, placeholder);
-    const int32_t key = known ? *known : IdGenerator(storage_).next(generator);
+    const int32_t key = known ? *known : takeKeys(generator, 1);
     assigned_ = AssignedKey{placeholder, key};
     return Value(key);
+}
+
+int32_t DeltaApplier::takeKeys(const std::string& generator, int32_t count) {
+    if (const std::optional<int32_t> aside = keys_.takeAside(generator, count))
+        return *aside;
+    return IdGenerator(storage_).reserve(generator, count);
 }
 
 Value DeltaApplier::knownId(const Value& sent) const {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace cadernal {
@@ -37,6 +38,11 @@ public:
     // the keys given to the placeholders of the rows stored.
     AppliedDelta apply(const Delta& delta, int maxErrors);
 
+    // Adds to `found` the placeholders the delta's new rows give as their own id, by generator:
+    // the most new keys applying it to the provider's table can take.
+    using GeneratorPlaceholders = std::set<std::pair<std::string, int32_t>>;
+    static void NewPlaceholders(const ProviderDecl& decl, const Delta& delta, GeneratorPlaceholders& found);
+
 private:
     // Whether the delta is new rows alike (the same fields, in order; no placeholder twice) that
     // may be stored by one statement: what a screen's save of new rows sends.
@@ -59,6 +65,9 @@ private:
     // The id an inserted row is stored under: the generator's key for a placeholder (the one it
     // already stands for, or the next), kept in assigned_; the value sent otherwise.
     Value storedId(const Value& sent);
+    // `count` consecutive new keys of the generator, in the open transaction: from those the unit
+    // of work set aside, else reserved now; answers the first.
+    int32_t takeKeys(const std::string& generator, int32_t count);
     // The key a placeholder sent as an original id stands for; the value sent otherwise.
     Value knownId(const Value& sent) const;
     bool isPlaceholder(const Value& id) const;

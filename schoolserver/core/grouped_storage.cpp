@@ -24,6 +24,10 @@ void GroupedStorage::executeAll(const std::vector<Statement>& statements) {
     current_->executeAll(statements);
 }
 
+std::vector<QueryResult> GroupedStorage::queryAll(const std::vector<Statement>& statements) {
+    return current_->queryAll(statements);
+}
+
 void GroupedStorage::executeScript(std::string_view sql) {
     current_->executeScript(sql);
 }

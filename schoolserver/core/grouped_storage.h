@@ -21,6 +21,7 @@ public:
     int64_t execute(std::string_view sql, const NamedValues& params = {}) override;
     QueryResult query(std::string_view sql, const NamedValues& params = {}) override;
     void executeAll(const std::vector<Statement>& statements) override;
+    std::vector<QueryResult> queryAll(const std::vector<Statement>& statements) override;
     void executeScript(std::string_view sql) override;
     void begin(TransactionKind kind) override;
     void commit() override;

@@ -32,17 +32,29 @@ int32_t IdGenerator::next(const std::string& name) {
 }
 
 int32_t IdGenerator::reserve(const std::string& name, int32_t count) {
+    const Statement reservation = Reservation(name, count);
+    const std::optional<int32_t> first =
+        FirstReserved(storage_.query(reservation.sql, reservation.params), count);
+    if (!first)
+        throw ServerError("EDatabaseError", "O gerador de código " + name + " esgotou os valores possíveis.");
+    return *first;
+}
+
+Statement IdGenerator::Reservation(const std::string& name, int32_t count) {
     CheckName(name);
     if (count < 1)
         throw std::logic_error("a generator reserves one key or more");
     // One statement, so whole or not at all: a generator that cannot give every key stays as it was.
-    const QueryResult r = storage_.query("INSERT INTO gerador (NOME, VALOR) VALUES (:name, :count) "
-                                         "ON CONFLICT (NOME) DO UPDATE SET VALOR = gerador.VALOR + :count "
-                                         "WHERE gerador.VALOR + :count <= 2147483647 RETURNING VALOR",
-                                         {{"name", Value(name)}, {"count", Value(count)}});
-    if (r.rows.empty())
-        throw ServerError("EDatabaseError", "O gerador de código " + name + " esgotou os valores possíveis.");
-    return r.rows.front().front().asInteger() - count + 1;
+    return {"INSERT INTO gerador (NOME, VALOR) VALUES (:name, :count) "
+            "ON CONFLICT (NOME) DO UPDATE SET VALOR = gerador.VALOR + :count "
+            "WHERE gerador.VALOR + :count <= 2147483647 RETURNING VALOR",
+            {{"name", Value(name)}, {"count", Value(count)}}};
+}
+
+std::optional<int32_t> IdGenerator::FirstReserved(const QueryResult& answer, int32_t count) {
+    if (answer.rows.empty())
+        return std::nullopt;
+    return answer.rows.front().front().asInteger() - count + 1;
 }
 
 void IdGenerator::raiseTo(const std::string& name, int32_t floor) {

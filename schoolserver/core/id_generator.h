@@ -3,6 +3,7 @@
 #include "storage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cadernal {
@@ -20,6 +21,10 @@ public:
     // Takes `count` (1 or more) consecutive values at once, in the caller's write transaction;
     // answers the first. Raises when the generator cannot give them all, taking none.
     int32_t reserve(const std::string& name, int32_t count);
+    // The statement reserve runs, to be sent with others; FirstReserved reads its answer: the
+    // first value, or none when the generator could not give them all (it then took none).
+    static Statement Reservation(const std::string& name, int32_t count);
+    static std::optional<int32_t> FirstReserved(const QueryResult& answer, int32_t count);
     // Makes the generator hand out values above `floor` (the demo school's stored keys).
     void raiseTo(const std::string& name, int32_t floor);
 

@@ -115,6 +115,29 @@ Value ColumnValue(const PGresult* result, int row, int column) {
     }
 }
 
+// A query's rows as SQLite would answer them.
+QueryResult Rows(const PGresult* result) {
+    QueryResult out;
+    const int columns = PQnfields(result);
+    for (int c = 0; c < columns; ++c) {
+        // Unquoted names come back folded to lower case; the schema's are upper case.
+        std::string name = PQfname(result, c);
+        for (char& ch : name)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        out.columns.push_back(std::move(name));
+    }
+    const int rows = PQntuples(result);
+    out.rows.reserve(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        Row row;
+        row.reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(ColumnValue(result, r, c));
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
 // A parameter's text (its bytes, for a blob), as PostgreSQL reads it.
 std::string ParameterText(const Value& value) {
     switch (value.type()) {
@@ -223,7 +246,8 @@ void PgStorage::sendPending() {
         pipelined([] { return true; }, 0);
 }
 
-PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, size_t lastQueries) {
+std::vector<PgStorage::Result> PgStorage::pipelined(const std::function<bool()>& sendLast,
+                                                    size_t lastQueries) {
     const std::vector<std::string> commands = std::move(pending_);
     pending_.clear();
     if (!PQenterPipelineMode(conn_))
@@ -233,8 +257,9 @@ PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, si
         sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     sent = sent && (lastQueries == 0 || sendLast()) && PQpipelineSync(conn_);
     // Each query answers one result and a null; after a failure the rest answer "aborted". The
-    // first failure is the one to tell; the last query's result is the caller's.
-    Result failure, last;
+    // first failure is the one to tell; the last queries' results are the caller's.
+    Result failure;
+    std::vector<Result> answers;
     const size_t queries = commands.size() + lastQueries;
     for (size_t query = 0; sent;) {
         Result result(PQgetResult(conn_));
@@ -248,17 +273,17 @@ PgStorage::Result PgStorage::pipelined(const std::function<bool()>& sendLast, si
             break;
         if (status == PGRES_FATAL_ERROR && !failure)
             failure = std::move(result);
-        else if (lastQueries > 0 && query + 1 == queries && status != PGRES_PIPELINE_ABORTED)
-            last = std::move(result);
+        else if (query >= commands.size() && status != PGRES_PIPELINE_ABORTED)
+            answers.push_back(std::move(result));
     }
     PQexitPipelineMode(conn_);
     if (!sent && PQstatus(conn_) != CONNECTION_OK)
         throw Unreachable(PQerrorMessage(conn_));
     if (failure)
         check(std::move(failure));
-    if (!sent || (lastQueries > 0 && !last))
+    if (!sent || answers.size() != lastQueries)
         throw Unreachable(PQerrorMessage(conn_));
-    return last;
+    return answers;
 }
 
 const PgStorage::Prepared& PgStorage::prepared(std::string_view sql, const NamedValues& params) {
@@ -339,14 +364,26 @@ PgStorage::Result PgStorage::run(std::string_view sql, const NamedValues& params
         return check(
             Result(PQexecPrepared(conn_, statement.name.c_str(), static_cast<int>(bound.values.size()),
                                   bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)));
-    return pipelined([&] { return sendPrepared(statement, bound); }, 1);
+    return std::move(pipelined([&] { return sendPrepared(statement, bound); }, 1).front());
 }
 
 void PgStorage::executeAll(const std::vector<Statement>& statements) {
-    if (statements.size() < 2) {
+    if (statements.size() < 2)
         Storage::executeAll(statements);
-        return;
-    }
+    else
+        runAll(statements);
+}
+
+std::vector<QueryResult> PgStorage::queryAll(const std::vector<Statement>& statements) {
+    if (statements.size() < 2)
+        return Storage::queryAll(statements);
+    std::vector<QueryResult> results;
+    for (const Result& result : runAll(statements))
+        results.push_back(Rows(result.get()));
+    return results;
+}
+
+std::vector<PgStorage::Result> PgStorage::runAll(const std::vector<Statement>& statements) {
     // Prepared first (each once per connection, outside a pipeline), then sent together; the cache
     // starts over before, never between them.
     if (statements_.size() + statements.size() > kMaxCachedStatements) {
@@ -359,7 +396,7 @@ void PgStorage::executeAll(const std::vector<Statement>& statements) {
     std::vector<Bound> bound(statements.size());
     for (size_t i = 0; i < statements.size(); ++i)
         bind(*prepared[i], statements[i].params, bound[i]);
-    pipelined(
+    return pipelined(
         [&] {
             for (size_t i = 0; i < statements.size(); ++i)
                 if (!sendPrepared(*prepared[i], bound[i]))
@@ -375,26 +412,7 @@ int64_t PgStorage::execute(std::string_view sql, const NamedValues& params) {
 }
 
 QueryResult PgStorage::query(std::string_view sql, const NamedValues& params) {
-    const Result result = run(sql, params);
-    QueryResult out;
-    const int columns = PQnfields(result.get());
-    for (int c = 0; c < columns; ++c) {
-        // Unquoted names come back folded to lower case; the schema's are upper case.
-        std::string name = PQfname(result.get(), c);
-        for (char& ch : name)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        out.columns.push_back(std::move(name));
-    }
-    const int rows = PQntuples(result.get());
-    out.rows.reserve(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        Row row;
-        row.reserve(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c)
-            row.push_back(ColumnValue(result.get(), r, c));
-        out.rows.push_back(std::move(row));
-    }
-    return out;
+    return Rows(run(sql, params).get());
 }
 
 void PgStorage::executeScript(std::string_view sql) {

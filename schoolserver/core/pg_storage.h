@@ -37,6 +37,8 @@ public:
     QueryResult query(std::string_view sql, const NamedValues& params = {}) override;
     // Sends the statements in one pipeline (after the pending commands): one round trip.
     void executeAll(const std::vector<Statement>& statements) override;
+    // The same, answering the queries' results.
+    std::vector<QueryResult> queryAll(const std::vector<Statement>& statements) override;
     // Runs a schema script written for SQLite (see pg_dialect::SchemaScript) or plain statements.
     void executeScript(std::string_view sql) override;
     void begin(TransactionKind kind) override;
@@ -66,8 +68,8 @@ private:
     // Sends the pending commands now.
     void sendPending();
     // Sends the pending commands and the `lastQueries` queries `sendLast` sends, in one pipeline;
-    // raises for the first that fails, else answers the last query's result (none without one).
-    Result pipelined(const std::function<bool()>& sendLast, size_t lastQueries);
+    // raises for the first that fails, else answers those queries' results in order.
+    std::vector<Result> pipelined(const std::function<bool()>& sendLast, size_t lastQueries);
     // A statement's values as libpq takes them: texts (blobs as bytes), nulls as null pointers.
     struct Bound {
         std::vector<std::string> texts;
@@ -78,6 +80,8 @@ private:
     bool sendPrepared(const Prepared& statement, const Bound& bound);
     const Prepared& prepared(std::string_view sql, const NamedValues& params);
     Result run(std::string_view sql, const NamedValues& params);
+    // Prepares the statements and sends them in one pipeline; answers their results.
+    std::vector<Result> runAll(const std::vector<Statement>& statements);
     void installFunctions(const std::string& conninfo);
     static std::string savepoint(int level);
 

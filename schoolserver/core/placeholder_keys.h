@@ -21,8 +21,25 @@ public:
         keys_[{generator, placeholder}] = key;
     }
 
+    // Keys of a generator reserved for the unit of work before its rows were read (with the
+    // first statement of its transaction), handed out in order; none once too few are left.
+    void setAside(const std::string& generator, int32_t first, int32_t count) {
+        aside_[generator] = {first, count};
+    }
+    std::optional<int32_t> takeAside(const std::string& generator, int32_t count) {
+        auto it = aside_.find(generator);
+        if (it == aside_.end() || it->second.second < count)
+            return std::nullopt;
+        auto& [next, left] = it->second;
+        const int32_t first = next;
+        next += count;
+        left -= count;
+        return first;
+    }
+
 private:
-    std::map<std::pair<std::string, int32_t>, int32_t> keys_; // (generator, placeholder) -> key
+    std::map<std::pair<std::string, int32_t>, int32_t> keys_;  // (generator, placeholder) -> key
+    std::map<std::string, std::pair<int32_t, int32_t>> aside_; // generator -> (next key, keys left)
 };
 
 } // namespace cadernal

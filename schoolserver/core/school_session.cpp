@@ -2,12 +2,15 @@
 
 #include "applied_actions.h"
 #include "argument_check.h"
+#include "delta_applier.h"
+#include "id_generator.h"
 #include "provider_decl.h"
 #include "storage_error.h"
 #include "transaction.h"
 #include "wire/message_codec.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <stdexcept>
 
@@ -48,6 +51,20 @@ std::vector<PasswordChange> PasswordChanges(const std::vector<Request>& steps) {
             changes.push_back({step.args[0].asString(), step.args[1].asString()});
     }
     return changes;
+}
+
+// The new keys the action's deltas may take, by generator: one for each placeholder their new
+// rows give as their own id.
+std::map<std::string, int32_t> KeysAhead(const std::vector<Request>& steps) {
+    DeltaApplier::GeneratorPlaceholders placeholders;
+    for (const Request& step : steps)
+        if (step.kind == RequestKind::ApplyDelta && step.name.starts_with(kServerClassPrefix))
+            if (const ProviderDecl* decl = FindProvider(step.name.substr(kServerClassPrefix.size())))
+                DeltaApplier::NewPlaceholders(*decl, step.delta, placeholders);
+    std::map<std::string, int32_t> counts;
+    for (const auto& [generator, placeholder] : placeholders)
+        ++counts[generator];
+    return counts;
 }
 
 // The reply an action got when first applied, told as a replay.
@@ -198,17 +215,12 @@ Reply SchoolSession::runAction(const Request& action) {
     // Password hashes take a sizeable fraction of a second: never while holding the write lock.
     prepareSlowWork(action);
     Transaction tx(*storage_, reads ? TransactionKind::Read : TransactionKind::Write);
-    // Looked up under the write lock: the same action sent on two connections at once (a half-dead
-    // one and its successor) runs on one and is found by the other.
-    if (identified)
-        if (const std::optional<std::string> stored =
-                applied_actions::Find(*storage_, teacher, action.actionId)) {
-            // Found in a commit still to come (another writer of the same group): the answer waits
-            // for it, and fails with it.
-            tx.commit();
-            return Replayed(*stored);
-        }
-    actionKeys_.emplace();
+    if (const std::optional<std::string> stored = startAction(action, teacher)) {
+        // Found in a commit still to come (another writer of the same group): the answer waits
+        // for it, and fails with it.
+        tx.commit();
+        return Replayed(*stored);
+    }
     Reply done = serveSteps(action.steps);
     if (done.kind == ReplyKind::Error)
         return done; // the transaction rolls back: nothing of the action is stored
@@ -220,6 +232,34 @@ Reply SchoolSession::runAction(const Request& action) {
     }
     tx.commit();
     return done;
+}
+
+std::optional<std::string> SchoolSession::startAction(const Request& action, int32_t teacher) {
+    // One round trip where round trips cost: the look-up, under the write lock so that the same
+    // action sent on two connections at once (a half-dead one and its successor) runs on one and
+    // is found by the other, and the keys the action's new rows may take.
+    const bool identified = !action.actionId.empty();
+    const std::map<std::string, int32_t> ahead = KeysAhead(action.steps);
+    std::vector<Statement> statements;
+    if (identified)
+        statements.push_back(applied_actions::Lookup(teacher, action.actionId));
+    for (const auto& [generator, count] : ahead)
+        statements.push_back(IdGenerator::Reservation(generator, count));
+    actionKeys_.emplace();
+    if (statements.empty())
+        return std::nullopt;
+    // In a savepoint of its own: an action found applied takes no key.
+    Transaction reservation(*storage_);
+    const std::vector<QueryResult> answers = storage_->queryAll(statements);
+    auto answer = answers.begin();
+    if (identified)
+        if (std::optional<std::string> stored = applied_actions::StoredReply(*answer++))
+            return stored;
+    for (const auto& [generator, count] : ahead)
+        if (const std::optional<int32_t> first = IdGenerator::FirstReserved(*answer++, count))
+            actionKeys_->setAside(generator, *first, count);
+    reservation.commit();
+    return std::nullopt;
 }
 
 bool SchoolSession::resume(const std::string& token) {

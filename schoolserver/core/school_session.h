@@ -52,6 +52,10 @@ private:
     bool logIn(const NamedValues& bound);
     // The action's steps and, when it has an id, its record, in the open transaction.
     Reply runAction(const Request& action);
+    // Sends the action's first statements in the open transaction: its look-up among the applied
+    // ones (when it has an id) and the reservation of the keys its new rows may take, which it then
+    // holds. Answers the stored reply of an action applied already.
+    std::optional<std::string> startAction(const Request& action, int32_t teacher);
     // The slow work of the action's steps that needs no transaction (the checks and hashes of its
     // changes of password), done before its transaction begins.
     void prepareSlowWork(const Request& action);

@@ -46,6 +46,14 @@ public:
         for (const Statement& statement : statements)
             execute(statement.sql, statement.params);
     }
+    // Runs the queries in order, as query would, until one fails (raised); answers their results
+    // in the same order. A backend whose round trips cost may send them together.
+    virtual std::vector<QueryResult> queryAll(const std::vector<Statement>& statements) {
+        std::vector<QueryResult> results;
+        for (const Statement& statement : statements)
+            results.push_back(query(statement.sql, statement.params));
+        return results;
+    }
     // Runs several statements without parameters (schema changes).
     virtual void executeScript(std::string_view sql) = 0;
 

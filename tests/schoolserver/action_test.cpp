@@ -237,5 +237,25 @@ TEST_F(Placeholders, NewRowsGetFreshKeysOfTheirGeneratorListedInTheReply) {
     EXPECT_EQ(teacher.ask(NextKey()).values, std::vector<Value>{Value(104)});
 }
 
+// An action's new rows take keys reserved when it starts, before its steps run: each delta's
+// rows get the next ones in order, a key asked of the generator meanwhile is another, and a
+// failed action gives its keys back.
+TEST_F(Placeholders, AnActionsNewRowsInSeveralDeltasGetDistinctKeysInOrder) {
+    const Reply failed = teacher.ask(
+        ActionRequest("falha", {PresenceInserts({PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 2)}), NextKey()}));
+    ASSERT_EQ(failed.kind, ReplyKind::Error);
+
+    const Reply r = teacher.ask(
+        ActionRequest("duas-aulas", {PresenceInserts({PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 10)}),
+                                     NextKey(), PresenceInserts({PresenceOn(-3, 3, 11)})}));
+    ASSERT_EQ(r.kind, ReplyKind::ActionDone) << r.message;
+    ASSERT_EQ(r.steps.size(), 3u);
+    EXPECT_EQ(r.steps[0].keys, (std::vector<AssignedKey>{{-1, 101}, {-2, 102}}));
+    EXPECT_EQ(r.steps[1].values, std::vector<Value>{Value(104)});
+    EXPECT_EQ(r.steps[2].keys, (std::vector<AssignedKey>{{-3, 103}}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM presenca WHERE ID IN (101, 102, 103)"), 3);
+    EXPECT_EQ(teacher.ask(NextKey()).values, std::vector<Value>{Value(105)});
+}
+
 } // namespace
 } // namespace cadernal::testing

@@ -222,6 +222,37 @@ TEST(Storage, ErrorsKeepTheNativeCodeAndValuesStayData) {
     EXPECT_THROW(storage->query("SELECT * FROM materia WHERE ID = :id"), StorageError); // :id not given
 }
 
+// Queries sent together answer each as it would alone, in their order; one that fails raises,
+// and its transaction undoes what those before it did.
+TEST(Storage, QueriesSentTogetherAnswerInTheirOrder) {
+    TestSchool db(false);
+    auto storage = db.storage();
+    storage->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
+    const auto subjects = [&] { return storage->query("SELECT COUNT(*) FROM materia").rows[0][0]; };
+    {
+        Transaction tx(*storage);
+        const std::vector<QueryResult> answers = storage->queryAll(
+            {{"INSERT INTO materia VALUES (:id, 'MUSICA', 'MUS') RETURNING ID", {{"id", Value(2)}}},
+             {"SELECT MATERIA FROM materia ORDER BY ID", {}},
+             {"SELECT ID FROM materia WHERE ID > :id", {{"id", Value(5)}}}});
+        ASSERT_EQ(answers.size(), 3u);
+        EXPECT_EQ(answers[0].rows, (std::vector<Row>{{Value(2)}}));
+        EXPECT_EQ(answers[1].rows, (std::vector<Row>{{Value("ARTE")}, {Value("MUSICA")}}));
+        EXPECT_EQ(answers[2].columns, std::vector<std::string>{"ID"});
+        EXPECT_TRUE(answers[2].rows.empty());
+        tx.commit();
+    }
+    EXPECT_EQ(subjects(), Value(2));
+    {
+        Transaction tx(*storage);
+        EXPECT_THROW(storage->queryAll({{"INSERT INTO materia VALUES (3, 'DANCA', 'DAN') RETURNING ID", {}},
+                                        {"INSERT INTO materia VALUES (1, 'DUP', 'D') RETURNING ID", {}},
+                                        {"SELECT COUNT(*) FROM materia", {}}}),
+                     StorageError);
+    }
+    EXPECT_EQ(subjects(), Value(2));
+}
+
 TEST(Storage, DatesTravelAsIsoTexts) {
     TestSchool db(false);
     auto storage = db.storage();
