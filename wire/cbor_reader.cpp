@@ -1,5 +1,6 @@
 #include "cbor_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -10,10 +11,28 @@ DecodeStatus CborReader::decode(std::string_view input, CborItem& out, size_t& c
     pos_ = 0;
     nodes_ = 0;
     pending_ = 0;
+    blocks_.clear();
+    blockSize_ = blockUsed_ = 0;
     out = CborItem();
     const DecodeStatus status = item(out, 0);
     consumed = status == DecodeStatus::Good ? pos_ : 0;
     return status;
+}
+
+CborItem* CborReader::allocate(size_t count) {
+    if (count == 0)
+        return nullptr;
+    if (blockSize_ - blockUsed_ < count) {
+        // Twice the last block, but never more than the items the bytes left can still hold:
+        // what is allocated stays within a small multiple of what the input holds.
+        const size_t left = in_.size() - pos_;
+        blockSize_ = std::max(count, std::min(std::max<size_t>(64, 2 * blockSize_), left));
+        blocks_.push_back(std::make_unique<CborItem[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    CborItem* items = blocks_.back().get() + blockUsed_;
+    blockUsed_ += count;
+    return items;
 }
 
 DecodeStatus CborReader::take(size_t n, std::string_view& bytes) {
@@ -48,11 +67,12 @@ DecodeStatus CborReader::children(CborItem& out, size_t count, size_t depth) {
     const size_t left = in_.size() - pos_;
     if (pending_ > left || count > left - pending_)
         return DecodeStatus::NeedMore;
-    out.items.resize(count);
+    CborItem* items = allocate(count);
+    out.items = {items, count};
     pending_ += count;
-    for (auto& child : out.items) {
+    for (size_t i = 0; i < count; ++i) {
         --pending_;
-        if (const auto s = item(child, depth + 1); s != DecodeStatus::Good)
+        if (const auto s = item(items[i], depth + 1); s != DecodeStatus::Good)
             return s;
     }
     return DecodeStatus::Good;
@@ -114,7 +134,7 @@ DecodeStatus CborReader::item(CborItem& out, size_t depth) {
         if (const auto s = take(static_cast<size_t>(arg), bytes); s != DecodeStatus::Good)
             return s;
         out.kind = major == 2 ? CborItem::Kind::Bytes : CborItem::Kind::Text;
-        out.text.assign(bytes);
+        out.text = bytes;
         return DecodeStatus::Good;
     }
     case 4:

@@ -286,9 +286,8 @@ bool readReply(const CborItem& root, Reply& r, std::string& error, const WireLim
     }
 }
 
-// The payload decoded as one array, wholly consumed.
-bool decodeRoot(std::string_view payload, const WireLimits& limits, CborItem& root, std::string& error) {
-    CborReader reader(limits);
+// The payload decoded as one array, wholly consumed; its items live in `reader`.
+bool decodeRoot(std::string_view payload, CborReader& reader, CborItem& root, std::string& error) {
     size_t consumed = 0;
     if (reader.decode(payload, root, consumed) != DecodeStatus::Good || consumed != payload.size())
         return fail(error, "mensagem malformada");
@@ -304,9 +303,10 @@ std::string encode(const Request& r) {
 }
 
 bool decode(std::string_view payload, Request& r, std::string& error, const WireLimits& limits) {
+    CborReader reader(limits);
     CborItem root;
     r = Request();
-    return decodeRoot(payload, limits, root, error) && readRequest(root, r, error, limits, false);
+    return decodeRoot(payload, reader, root, error) && readRequest(root, r, error, limits, false);
 }
 
 std::string encode(const Reply& r) {
@@ -316,9 +316,10 @@ std::string encode(const Reply& r) {
 }
 
 bool decode(std::string_view payload, Reply& r, std::string& error, const WireLimits& limits) {
+    CborReader reader(limits);
     CborItem root;
     r = Reply();
-    return decodeRoot(payload, limits, root, error) && readReply(root, r, error, limits, false);
+    return decodeRoot(payload, reader, root, error) && readReply(root, r, error, limits, false);
 }
 
 } // namespace cadernal::message_codec

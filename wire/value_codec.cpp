@@ -115,7 +115,7 @@ bool integer(const CborItem& item, int64_t min, int64_t max, int64_t& out, const
 bool text(const CborItem& item, std::string& out, const char* what, std::string& error) {
     if (!item.is(CborItem::Kind::Text))
         return fail(error, std::string(what) + ": texto esperado");
-    out = item.text;
+    out.assign(item.text);
     return true;
 }
 
@@ -196,10 +196,10 @@ bool read(const CborItem& item, Value& v, std::string& error) {
         v = Value(item.integer != 0);
         return true;
     case CborItem::Kind::Text:
-        v = Value(item.text);
+        v = Value(std::string(item.text));
         return true;
     case CborItem::Kind::Bytes:
-        v = Value::blob(item.text);
+        v = Value::blob(std::string(item.text));
         return true;
     case CborItem::Kind::Tag:
         return tagged(item, v, error);

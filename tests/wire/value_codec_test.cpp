@@ -9,9 +9,10 @@ namespace {
 Value roundTrip(const Value& v) {
     CborWriter w;
     value_codec::write(w, v);
+    CborReader reader; // holds what the item holds
     CborItem item;
     size_t consumed = 0;
-    EXPECT_EQ(CborReader().decode(w.data(), item, consumed), DecodeStatus::Good);
+    EXPECT_EQ(reader.decode(w.data(), item, consumed), DecodeStatus::Good);
     EXPECT_EQ(consumed, w.data().size());
     Value back;
     std::string error;
@@ -53,9 +54,10 @@ TEST(ValueCodec, FieldDefinitionsKeepEveryAttribute) {
     const FieldDef f{"PONTOS", ValueType::Currency, 0, true, true, true, true, "0.0", "0.00"};
     CborWriter w;
     value_codec::write(w, f);
+    CborReader reader;
     CborItem item;
     size_t consumed = 0;
-    ASSERT_EQ(CborReader().decode(w.data(), item, consumed), DecodeStatus::Good);
+    ASSERT_EQ(reader.decode(w.data(), item, consumed), DecodeStatus::Good);
     FieldDef back;
     std::string error;
     ASSERT_TRUE(value_codec::read(item, back, error)) << error;
@@ -72,9 +74,10 @@ TEST(ValueCodec, RejectsValuesOutsideTheirRange) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
+        CborReader reader;
         CborItem item;
         size_t consumed = 0;
-        ASSERT_EQ(CborReader().decode(bytes, item, consumed), DecodeStatus::Good);
+        ASSERT_EQ(reader.decode(bytes, item, consumed), DecodeStatus::Good);
         Value v;
         std::string error;
         EXPECT_FALSE(value_codec::read(item, v, error));
@@ -112,6 +115,38 @@ TEST(CborReader, ReportsNeedMoreForEveryTruncationAndBadForUnsupportedForms) {
         size_t consumed = 0;
         EXPECT_EQ(CborReader().decode(bytes, item, consumed), DecodeStatus::Bad);
     }
+}
+
+// The items of a large message are kept in several blocks: every one reads back whole, and a
+// second decode by the same reader starts afresh.
+TEST(CborReader, ALargeNestedMessageReadsBackWholeAndTheReaderServesAgain) {
+    CborWriter w;
+    const int rows = 1000;
+    w.arrayHeader(rows);
+    for (int i = 0; i < rows; ++i) {
+        w.arrayHeader(3);
+        w.integer(i);
+        w.text("aluno " + std::to_string(i));
+        value_codec::write(w, Value::date(DateTime::fromDate(2026, 3, 1 + i % 28)));
+    }
+    CborReader reader;
+    CborItem root;
+    size_t consumed = 0;
+    ASSERT_EQ(reader.decode(w.data(), root, consumed), DecodeStatus::Good);
+    ASSERT_EQ(root.items.size(), size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        const CborItem& row = root.items[i];
+        ASSERT_EQ(row.items.size(), 3u) << i;
+        EXPECT_EQ(row.items[0].integer, i);
+        EXPECT_EQ(row.items[1].text, "aluno " + std::to_string(i));
+        Value date;
+        std::string error;
+        ASSERT_TRUE(value_codec::read(row.items[2], date, error)) << error;
+        EXPECT_EQ(date, Value::date(DateTime::fromDate(2026, 3, 1 + i % 28))) << i;
+    }
+    ASSERT_EQ(reader.decode("\x82\x01\x02", root, consumed), DecodeStatus::Good);
+    ASSERT_EQ(root.items.size(), 2u);
+    EXPECT_EQ(root.items[1].integer, 2);
 }
 
 TEST(CborReader, EnforcesItsLimitsWithoutAllocatingForClaimedSizes) {
