@@ -55,10 +55,15 @@ bool ImportaPlanilha(QWidget* tela, const QString& titulo, const ArquivosCsv& ar
     return true;
 }
 
-std::string ImportacaoGravada(int n, bool pendente) {
-    return pendente ? "Importação pendente (sem conexão): " + std::to_string(n) +
-                          " valor(es) serão enviados ao servidor."
-                    : "Importação gravada: " + std::to_string(n) + " valor(es).";
+std::string ImportacaoGravada(int n, ServerAction::Delivery entrega) {
+    const std::string valores = std::to_string(n) + " valor(es)";
+    if (entrega == ServerAction::Delivery::Stored)
+        return "Importação gravada: " + valores + ".";
+    const char* como =
+        entrega == ServerAction::Delivery::Pending
+            ? "Importação pendente (sem conexão): "
+            : "Importação pendente (aguarda gravações anteriores que ainda não chegaram ao servidor): ";
+    return como + valores + " serão enviados ao servidor.";
 }
 
 } // namespace cadernal
