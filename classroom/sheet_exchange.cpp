@@ -1,6 +1,7 @@
 #include "classroom/sheet_exchange.h"
 
 #include "classroom/file_names.h"
+#include "classroom/send_explained.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
@@ -59,11 +60,8 @@ std::string ImportacaoGravada(int n, ServerAction::Delivery entrega) {
     const std::string valores = std::to_string(n) + " valor(es)";
     if (entrega == ServerAction::Delivery::Stored)
         return "Importação gravada: " + valores + ".";
-    const char* como =
-        entrega == ServerAction::Delivery::Pending
-            ? "Importação pendente (sem conexão): "
-            : "Importação pendente (aguarda gravações anteriores que ainda não chegaram ao servidor): ";
-    return como + valores + " serão enviados ao servidor.";
+    return "Importação pendente (" + MotivoDaEspera(entrega) + "): " + valores +
+           " serão enviados ao servidor.";
 }
 
 } // namespace cadernal
