@@ -76,7 +76,8 @@ const std::vector<ScreenTipDef>& MenuScreenTips() {
          "Faz a totalização da quantidade de Aulas dadas e notas lançadas e cria o taleta final."},
         {"ActNotaFinal", "Taleta de Nota e Falta", "Taleta das Notas digitadas."},
         {"ActEnviarPendentes", "Enviar pendentes",
-         "Envia ao servidor os lançamentos gravados sem conexão, na ordem em que foram digitados."},
+         "Envia os lançamentos guardados neste computador que ainda não chegaram ao servidor, na ordem em "
+         "que foram digitados."},
         {"ActPendentes", "Lançamentos pendentes",
          "Mostra os lançamentos que esperam o servidor e os recusados, com o motivo; um recusado pode ser "
          "descartado."},

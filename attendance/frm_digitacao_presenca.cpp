@@ -10,6 +10,7 @@
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
 #include "classroom/period_rules.h"
+#include "classroom/send_explained.h"
 #include "classroom/sheet_exchange.h"
 #include "ui/data/db_grid.h"
 #include "ui/dialogs.h"
@@ -51,11 +52,10 @@ std::string ResumoGravacao(DataSet& folha, DateTime data, int32_t germinada, Ser
         if (folha.FieldByName("PRESENTE").asInteger() != Presente::Presenca)
             ++faltas;
     }
-    const char* como = entrega == ServerAction::Delivery::Pending
-                           ? " pendente, sem conexão (será enviada ao servidor): "
-                       : entrega == ServerAction::Delivery::Queued
-                           ? " pendente, aguarda gravações anteriores que ainda não chegaram ao servidor: "
-                           : " gravada: ";
+    const std::string como =
+        entrega == ServerAction::Delivery::Stored
+            ? " gravada: "
+            : " pendente, " + MotivoDaEspera(entrega, "sem conexão (será enviada ao servidor)") + ": ";
     return "Aula " + std::to_string(germinada) + " de " + data.dateText() + como + std::to_string(alunos) +
            " aluno(s), " + std::to_string(faltas) + " falta(s).";
 }

@@ -3,7 +3,6 @@
 #include "server/remote/transport_error.h"
 
 #include <stdexcept>
-#include <string>
 
 namespace cadernal {
 
@@ -19,6 +18,12 @@ ServerAction::Delivery SendExplained(const std::function<ServerAction::Delivery(
         throw std::runtime_error(std::string("Atenção, o servidor não gravou: ") + e.what() + "\n" +
                                  afterFailure);
     }
+}
+
+std::string MotivoDaEspera(ServerAction::Delivery entrega, const std::string& semConexao) {
+    return entrega == ServerAction::Delivery::Queued
+               ? "aguarda gravações anteriores que ainda não chegaram ao servidor"
+               : semConexao;
 }
 
 } // namespace cadernal

@@ -1,6 +1,7 @@
 #include "classroom/sheet_exchange.h"
 
 #include "classroom/file_names.h"
+#include "classroom/send_explained.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
@@ -55,10 +56,12 @@ bool ImportaPlanilha(QWidget* tela, const QString& titulo, const ArquivosCsv& ar
     return true;
 }
 
-std::string ImportacaoGravada(int n, bool pendente) {
-    return pendente ? "Importação pendente (sem conexão): " + std::to_string(n) +
-                          " valor(es) serão enviados ao servidor."
-                    : "Importação gravada: " + std::to_string(n) + " valor(es).";
+std::string ImportacaoGravada(int n, ServerAction::Delivery entrega) {
+    const std::string valores = std::to_string(n) + " valor(es)";
+    if (entrega == ServerAction::Delivery::Stored)
+        return "Importação gravada: " + valores + ".";
+    return "Importação pendente (" + MotivoDaEspera(entrega) + "): " + valores +
+           " serão enviados ao servidor.";
 }
 
 } // namespace cadernal

@@ -2,6 +2,7 @@
 
 #include "classroom/frm_previa_importacao.h"
 #include "classroom/sheet_csv.h"
+#include "server/server_action.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,8 @@ bool ImportaPlanilha(QWidget* tela, const QString& titulo, const ArquivosCsv& ar
                      const std::function<PreviaDaImportacao(const CsvRows&)>& previa,
                      const std::function<std::string()>& grava);
 
-// What a screen tells after an import that stored (or left pending) `n` values.
-std::string ImportacaoGravada(int n, bool pendente);
+// What a screen tells after an import of `n` values that ended so: stored, or waiting in the
+// journal of pending saves (the server unreachable, or earlier saves not sent yet).
+std::string ImportacaoGravada(int n, ServerAction::Delivery entrega);
 
 } // namespace cadernal

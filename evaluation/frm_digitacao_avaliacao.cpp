@@ -4,6 +4,7 @@
 #include "classroom/busy_indicator.h"
 #include "classroom/class_header.h"
 #include "classroom/concept_table.h"
+#include "classroom/send_explained.h"
 #include "classroom/subject_registrations.h"
 #include "evaluation/entry_rules.h"
 #include "evaluation/entry_writer.h"
@@ -484,11 +485,10 @@ void TFrmDigitacaoAvaliacao::ActConfirmarExecute() {
         // A save that failed: what was typed is sent again.
         if (isEditing() && grava(false))
             LblSituacao->setText(
-                entrega_ == ServerAction::Delivery::Pending
-                    ? "Pendente: sem conexão, será enviado ao servidor."
-                : entrega_ == ServerAction::Delivery::Queued
-                    ? "Pendente: aguarda gravações anteriores que ainda não chegaram ao servidor."
-                    : "Gravado.");
+                Q(entrega_ == ServerAction::Delivery::Stored
+                      ? "Gravado."
+                      : "Pendente: " + MotivoDaEspera(entrega_, "sem conexão, será enviado ao servidor") +
+                            "."));
         return;
     }
     TEdit* caixa = caixaDaNota();
@@ -518,11 +518,9 @@ void TFrmDigitacaoAvaliacao::ActConfirmarExecute() {
     }
     const std::string texto = textoDaNota(c.nota);
     GradeNotas->setMark(a.chamada, texto);
-    const char* como =
-        entrega_ == ServerAction::Delivery::Pending ? "Nota pendente (sem conexão): "
-        : entrega_ == ServerAction::Delivery::Queued
-            ? "Nota pendente (aguarda gravações anteriores que ainda não chegaram ao servidor): "
-            : "Nota gravada: ";
+    const std::string como = entrega_ == ServerAction::Delivery::Stored
+                                 ? "Nota gravada: "
+                                 : "Nota pendente (" + MotivoDaEspera(entrega_) + "): ";
     LblSituacao->setText(Q(como + a.chamada + " " + a.nome + " = " + texto));
     avanca();
 }

@@ -552,7 +552,7 @@ void TFrmNotasAvaliacao::ActImportarCsvExecute() {
     const std::string codigo = bimestre();
     ImportacaoDasNotas importacao;
     bool enviada = false;
-    bool pendente = false;
+    ServerAction::Delivery entrega = ServerAction::Delivery::Stored;
     const bool gravada = ImportaPlanilha(
         this, kTitulo, arquivosCsv,
         [&](const CsvRows& linhas) {
@@ -562,13 +562,13 @@ void TFrmNotasAvaliacao::ActImportarCsvExecute() {
         [&] {
             enviada = true;
             BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
-            pendente = GravaImportacaoDasNotas(dm_, ctx, codigo, importacao);
-            return ImportacaoGravada(int(importacao.notas.size()), pendente);
+            entrega = GravaImportacaoDasNotas(dm_, ctx, codigo, importacao);
+            return ImportacaoGravada(int(importacao.notas.size()), entrega);
         });
-    if (pendente) {
+    if (entrega != ServerAction::Delivery::Stored) {
         // Kept in the journal: the sheet shows the marks as kept, without asking the server.
         remonta();
-        LblSituacao->setText(Q(ImportacaoGravada(int(importacao.notas.size()), true)));
+        LblSituacao->setText(Q(ImportacaoGravada(int(importacao.notas.size()), entrega)));
     } else if (gravada) {
         busca(); // the sheet as the server holds it now
     } else if (enviada) {

@@ -193,8 +193,8 @@ ImportacaoDasNotas PreviaDasNotas(TDM& dm, const ClassContext& ctx, const std::s
     return imp;
 }
 
-bool GravaImportacaoDasNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
-                             const ImportacaoDasNotas& importacao) {
+ServerAction::Delivery GravaImportacaoDasNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
+                                               const ImportacaoDasNotas& importacao) {
     const std::string poncon =
         LocalizaMateria(dm, ctx) ? dm.Cds_MateriaProfessorA.FieldByName("PONCON").asString() : "";
     const DataSet& config = dm.Cds_Configuracao;
@@ -221,7 +221,7 @@ bool GravaImportacaoDasNotas(TDM& dm, const ClassContext& ctx, const std::string
         const FilaDaDigitacao fila = MontaFila(dm.Cds_EnturmacaoAluno, SemAMateria(dm));
         const bool fecha = LocalizaDistribuicao(dm, ctx, bimestre) &&
                            TodosFechados(dm.Cds_EnturmacaoAluno, notas, fila, bimestre, dataCalendario);
-        return GravaNotas(dm, ctx, bimestre, fecha, kNadaPendente) != ServerAction::Delivery::Stored;
+        return GravaNotas(dm, ctx, bimestre, fecha, kNadaPendente);
     } catch (...) {
         // Not stored and not kept: none of the file may stay in the change logs, where the next
         // save would carry it along.

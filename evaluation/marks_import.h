@@ -4,6 +4,7 @@
 #include "classroom/frm_previa_importacao.h"
 #include "evaluation/entry_roll.h"
 #include "exchange/csv.h"
+#include "server/server_action.h"
 #include "server/tdm.h"
 
 #include <string>
@@ -36,11 +37,11 @@ ImportacaoDasNotas PreviaDasNotas(TDM& dm, const ClassContext& ctx, const std::s
 
 // Stores the accepted marks as one action (GravaNotas), each student's record as the entry
 // stores a confirmed mark, the evaluation closed on the distributed record when every student
-// still in the class then has a closed record. Answers whether it waits in the journal (marks
-// alone may, a closing needs the server). A refusal or a lost link it may not wait for is
+// still in the class then has a closed record. Answers how it ended: stored, or waiting in the
+// journal (marks alone may, a closing needs the server). A refusal or a lost link it may not wait for is
 // raised with the teacher's message, nothing is stored, and the marks and distributed records are
 // closed (F2 reads them again) so that none of the file is left to a later save.
-bool GravaImportacaoDasNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
-                             const ImportacaoDasNotas& importacao);
+ServerAction::Delivery GravaImportacaoDasNotas(TDM& dm, const ClassContext& ctx, const std::string& bimestre,
+                                               const ImportacaoDasNotas& importacao);
 
 } // namespace cadernal

@@ -461,7 +461,7 @@ void TFrmNotas::ActImportarCsvExecute() {
             enviada = true;
             BusyIndicator espera(LblSituacao, "Gravando no servidor, aguarde...");
             GravaImportacaoDoCanhoto(dm_, ctx, importacao);
-            return ImportacaoGravada(int(importacao.previa.aceitas()), false);
+            return ImportacaoGravada(int(importacao.previa.aceitas()), ServerAction::Delivery::Stored);
         });
     if (gravada)
         busca(); // the stub as the server holds it now

@@ -4,46 +4,12 @@
 
 #include "schoolserver/net/connection_credentials.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace cadernal::bench {
-namespace {
-
-// Starts netem-proxy in front of the target port; answers its pid and listening port.
-std::pair<pid_t, uint16_t> startProxy(const std::string& path, uint16_t target, int rttMs) {
-    int out[2];
-    if (pipe(out) != 0)
-        throw std::runtime_error("pipe");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        const std::string targetArg = "127.0.0.1:" + std::to_string(target);
-        const std::string rttArg = std::to_string(rttMs);
-        execl(path.c_str(), path.c_str(), "--listen", "127.0.0.1:0", "--target", targetArg.c_str(),
-              "--rtt-ms", rttArg.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* in = fdopen(out[0], "r");
-    char line[256];
-    while (in && std::fgets(line, sizeof line, in)) {
-        const std::string text(line);
-        const auto at = text.find("LISTENING ");
-        if (at != std::string::npos) {
-            const auto colon = text.rfind(':');
-            return {pid, static_cast<uint16_t>(std::stoi(text.substr(colon + 1)))};
-        }
-    }
-    throw std::runtime_error("netem-proxy não iniciou: " + path);
-}
-
-} // namespace
 
 BenchSchool::BenchSchool(int rttMs, const std::string& netemProxy, bool tls) : rttMs_(rttMs) {
     dir_ = std::filesystem::temp_directory_path() / ("cadernal_bench_" + std::to_string(getpid()));
@@ -69,17 +35,14 @@ BenchSchool::BenchSchool(int rttMs, const std::string& netemProxy, bool tls) : r
     server_->start();
     port_ = server_->port();
     if (rttMs > 0) {
-        auto [pid, port] = startProxy(netemProxy, port_, rttMs);
-        proxy_ = pid;
-        port_ = port;
+        proxy_ = std::make_unique<testing::NetemProxy>(
+            netemProxy, port_, std::vector<std::string>{"--rtt-ms", std::to_string(rttMs)});
+        port_ = proxy_->port();
     }
 }
 
 BenchSchool::~BenchSchool() {
-    if (proxy_ > 0) {
-        kill(proxy_, SIGTERM);
-        waitpid(proxy_, nullptr, 0);
-    }
+    proxy_.reset();
     server_->stop();
     school_.reset();
     std::filesystem::remove_all(dir_);

@@ -4,6 +4,7 @@
 #include "schoolserver/core/school.h"
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
+#include "tests/support/netem_proxy.h"
 #include "timing.h"
 
 #include <cstdio>
@@ -46,13 +47,13 @@ public:
     void fillClassesTo45(int teacher = 101);
 
 private:
-    std::string dir_;                   // temporary folder of the database (and the certificate)
-    std::string certificate_;           // the server's, pinned by the clients; empty: plain TCP
-    std::unique_ptr<School> school_;    // the demo school
-    std::unique_ptr<TcpServer> server_; // serving it on 127.0.0.1
-    int rttMs_;                         // injected round trip, 0 for none
-    pid_t proxy_ = 0;                   // netem-proxy child, 0 when none
-    uint16_t port_ = 0;                 // where clients connect
+    std::string dir_;                            // temporary folder of the database (and the certificate)
+    std::string certificate_;                    // the server's, pinned by the clients; empty: plain TCP
+    std::unique_ptr<School> school_;             // the demo school
+    std::unique_ptr<TcpServer> server_;          // serving it on 127.0.0.1
+    int rttMs_;                                  // injected round trip, 0 for none
+    std::unique_ptr<testing::NetemProxy> proxy_; // in front of the server, when a round trip is injected
+    uint16_t port_ = 0;                          // where clients connect
 };
 
 // Reads "--rtt-ms N" and "--netem PATH" from the command line.

@@ -157,6 +157,10 @@ TEST_F(MainWindow, ScreenTipsShowHeaderDescriptionAndTheHelpFooter) {
         {"ActFechamento", "Notas e Faltas",
          "Faz a totalização da quantidade de Aulas dadas e notas lançadas e cria o taleta final."},
         {"ActNotaFinal", "Taleta de Nota e Falta", "Taleta das Notas digitadas."},
+        // Not only saves made without a link: also those queued behind them with the link up.
+        {"ActEnviarPendentes", "Enviar pendentes",
+         "Envia os lançamentos guardados neste computador que ainda não chegaram ao servidor, na ordem em "
+         "que foram digitados."},
         {"ActSair", "Sair", "Finaliza o sistema."},
     };
     for (const auto& [name, header, description] : expected) {

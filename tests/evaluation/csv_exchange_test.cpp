@@ -199,7 +199,8 @@ TEST_F(OverviewCsv, SaysWhyAFileCannotBeWrittenAndKeepsNoHalfFile) {
 }
 
 // With the server gone, the import's F3 does what the entry's does: marks alone wait in the
-// journal, the sheet shows them, and they are stored once when the link is back.
+// journal, the sheet shows them, and they are stored once when the link is back. An import made
+// when the server is back but the journal not sent yet waits behind it, told as such.
 TEST_F(OverviewCsv, MarksImportedWithTheServerGoneWaitInTheJournalAndAreStoredOnce) {
     Journal journal((pasta / "pendentes.db").string());
     dm.journal = &journal;
@@ -222,9 +223,22 @@ TEST_F(OverviewCsv, MarksImportedWithTheServerGoneWaitInTheJournalAndAreStoredOn
 
     const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
     ReconnectTo(denovo->port());
-    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 1);
+    Grava({{"CH", "Pt. 1"}, {"02", "1,5"}});
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    NoModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_F3); });
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    const QString naFila = "Importação pendente (aguarda gravações anteriores que ainda não chegaram ao "
+                           "servidor): 1 valor(es) serão enviados ao servidor.";
+    EXPECT_EQ(Ultima(), naFila) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(form->LblSituacao->text(), naFila);
+    EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 2);
+    EXPECT_EQ(Pontos("PONTOS1", 402), "4.00") << "behind the kept import: not sent";
+
+    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 2);
     EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 0) << "sent once";
     EXPECT_EQ(Pontos("PONTOS1", 409), "3.50");
+    EXPECT_EQ(Pontos("PONTOS1", 402), "1.50");
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM notas_avaliacao WHERE ID_TURMA = 30 AND BIMESTRE = '1'"), 8);
     EXPECT_EQ(journal.count(JournalEntry::Estado::Pendente), 0);
     EXPECT_EQ(dialogs.unscripted(), 0);
