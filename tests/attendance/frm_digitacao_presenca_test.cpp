@@ -8,6 +8,7 @@
 #include "journal/journal.h"
 #include "journal/journal_sender.h"
 #include "tests/report/preview_capture.h"
+#include "tests/support/own_settings.h"
 #include "tests/support/temp_path.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
@@ -21,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -605,8 +605,7 @@ TEST_F(AttendanceScreen, LeavingThePickerWithoutAClass) {
 }
 
 TEST_F(AttendanceScreen, CtrlSExportsTheOpenLessonsPeriodAsTheDiaryMarksIt) {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName("CadernalTeste");
+    UseOwnSettings();
     QSettings().remove(kVirgulaDecimalSetting);
     const std::filesystem::path pasta = NewTempDir("csv_presenca");
     const QString arquivo = QString::fromStdString((pasta / "presenca.csv").string());

@@ -6,6 +6,7 @@
 #include "exchange/csv.h"
 #include "journal/journal.h"
 #include "journal/journal_sender.h"
+#include "tests/support/own_settings.h"
 #include "tests/support/temp_path.h"
 #include "ui/data/db_grid.h"
 #include "ui/input_controls.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -35,8 +35,7 @@ struct OverviewCsv : EvaluationScreenTest {
 
     void SetUpWith(std::initializer_list<const char*> fixtures) {
         // The program's default: a decimal comma, whatever this machine's settings say.
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName("CadernalTeste");
+        UseOwnSettings();
         QSettings().remove(kVirgulaDecimalSetting);
         EvaluationScreenTest::SetUpWith(fixtures);
         form = std::make_unique<TFrmNotasAvaliacao>(dm, nullptr);

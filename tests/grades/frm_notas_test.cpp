@@ -4,6 +4,7 @@
 #include "grades/frm_bimestre.h"
 #include "grades/frm_notas.h"
 #include "journal/journal.h"
+#include "tests/support/own_settings.h"
 #include "tests/support/temp_path.h"
 #include "tests/ui/modal_steps.h"
 #include "ui/data/db_grid.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 
@@ -211,8 +211,7 @@ TEST_F(StubScreen, DeletionsCutOffMidwayAreWholeOrNothingAndGoThroughWhenRepeate
 }
 
 TEST_F(StubScreen, CtrlSExportsTheStubAsTheSheetHoldsItWithTheDecimalPointWhenSet) {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName("CadernalTeste");
+    UseOwnSettings();
     QSettings().setValue(kVirgulaDecimalSetting, false);
     const std::filesystem::path pasta = NewTempDir("csv_canhoto");
     const QString arquivo = QString::fromStdString((pasta / "canhoto.csv").string());
@@ -252,8 +251,7 @@ struct StubCsv : StubScreen {
     QString arquivo = QString::fromStdString((pasta / "canhoto.csv").string());
 
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName("CadernalTeste");
+        UseOwnSettings();
         QSettings().remove(kVirgulaDecimalSetting);
         StubScreen::SetUp();
         form->arquivosCsv = {[this](QWidget*, const QString&) { return arquivo; },

@@ -1,8 +1,8 @@
 #include "platform/internet_check.h"
+#include "tests/support/own_settings.h"
 
 #include <QCoreApplication>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -40,8 +40,7 @@ TEST(VerificaInternet, AnswersWhetherTheAddressAcceptsAConnection) {
 }
 
 TEST(VerificaInternet, UsesTheConfiguredAddressAndNoneMeansNoInternet) {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName("CadernalTeste");
+    testing::UseOwnSettings();
     QCoreApplication::setApplicationName("VerificaInternet");
     QTcpServer listening;
     ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
