@@ -3,6 +3,7 @@
 #include "journal/journal_file.h"
 #include "server/tdm.h"
 #include "ui/dialogs.h"
+#include "ui/std_text.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -15,10 +16,6 @@ namespace cadernal {
 namespace {
 
 const QString kTitulo = QStringLiteral("Lançamentos pendentes");
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

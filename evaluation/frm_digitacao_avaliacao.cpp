@@ -29,16 +29,13 @@
 
 #include "server/login_context.h"
 #include "server/tdm.h"
+#include "ui/std_text.h"
 
 namespace cadernal {
 
 namespace {
 
 const QString kTitulo = "Digitação de Avaliação";
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string S(const QString& text) {
     return text.trimmed().toStdString();

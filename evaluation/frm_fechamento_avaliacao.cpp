@@ -13,6 +13,7 @@
 #include "ui/form_routines.h"
 #include "ui/input_controls.h"
 #include "ui/screen_tip.h"
+#include "ui/std_text.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,16 +31,6 @@ namespace cadernal {
 namespace {
 
 const QString kTitulo = "Fechamento de Avaliação";
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-// A control's balloon hint, "TITLE|text|image".
-void Dica(QWidget* w, const QString& hint) {
-    const QStringList parts = hint.split('|');
-    w->setToolTip(ScreenTip{parts.value(0), parts.value(1), {}}.toHtml());
-}
 
 } // namespace
 
@@ -60,7 +51,7 @@ void TFrmFechamentoAvaliacao::criaControles() {
     ComboBIMESTRE->addItems(
         {"1º Bimestre ou Trimestre", "2º Bimestre ou Trimestre", "3º Bimestre ou Trimestre", "4º Bimestre"});
     ComboBIMESTRE->setCurrentIndex(-1);
-    Dica(ComboBIMESTRE, "ESCOLHER:|Escolher o Bimestre para fechar |0");
+    SetBalloonHint(ComboBIMESTRE, "ESCOLHER:|Escolher o Bimestre para fechar |0");
     connect(ComboBIMESTRE, &QComboBox::currentIndexChanged, this,
             [this] { RunGuarded(kTitulo, [this] { montaLista(); }); });
     Label5 = new QLabel(this);
@@ -79,7 +70,7 @@ void TFrmFechamentoAvaliacao::criaControles() {
                         {"F. N.", "FECHADO", 45},
                         {"Lanç.", "LANCADO", 45}});
     DBGrid1->addCellDrawer([this](QStyleOptionViewItem& o, const GridCell& c) { pintaCelula(o, c); });
-    Dica(DBGrid1, "GRADE:|Somente vai fazer o FECHAMENTO o que estiver FECHADO !!!...|0");
+    SetBalloonHint(DBGrid1, "GRADE:|Somente vai fazer o FECHAMENTO o que estiver FECHADO !!!...|0");
     GroupBox1 = new QGroupBox(kGerando, this);
     GroupBox1->setObjectName("GroupBox1");
     LblTurma = new QLabel(GroupBox1);
@@ -94,10 +85,11 @@ void TFrmFechamentoAvaliacao::criaControles() {
     progresso->addWidget(LblAluno, 0, 2);
     progresso->addWidget(BarraProgresso, 1, 0, 1, 3);
     BotaoFechamento = MakeButton(ActFechamento, "BotaoFechamento", this);
-    Dica(BotaoFechamento,
-         "FECHAMENTO:|Este Fechamento irá pegar as Notas e Avaliações e gerar a Nota do bimestre ...|0");
+    SetBalloonHint(
+        BotaoFechamento,
+        "FECHAMENTO:|Este Fechamento irá pegar as Notas e Avaliações e gerar a Nota do bimestre ...|0");
     BotaoSair = MakeButton(ActSair, "BotaoSair", this);
-    Dica(BotaoSair, "SAIR:|Sair do Formulário ...|0");
+    SetBalloonHint(BotaoSair, "SAIR:|Sair do Formulário ...|0");
 
     auto* cabecalho = new QHBoxLayout;
     cabecalho->addWidget(new QLabel("Bimestre:", this));

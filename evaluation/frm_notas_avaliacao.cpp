@@ -40,6 +40,7 @@
 
 #include "server/login_context.h"
 #include "server/tdm.h"
+#include "ui/std_text.h"
 
 namespace cadernal {
 
@@ -47,18 +48,8 @@ namespace {
 
 const QString kTitulo = "Lançamento de -[[ AVALIAÇÃO ]]";
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 void Avisa(const std::string& text) {
     Dialogs::instance().warning(kTitulo, Q(text));
-}
-
-// A button's balloon hint, "TITLE|text|image".
-void Dica(QWidget* w, const QString& hint) {
-    const QStringList parts = hint.split('|');
-    w->setToolTip(ScreenTip{parts.value(0), parts.value(1), {}}.toHtml());
 }
 
 // "SIM" in red or "NÃO" in green.
@@ -110,16 +101,16 @@ void TFrmNotasAvaliacao::criaAcoes() {
 QWidget* TFrmNotasAvaliacao::criaCabecalho() {
     Cabecalho = new ClassHeader(dm_, this, HeaderKind::Evaluation);
     HeaderControls::operator=(*Cabecalho);
-    Dica(BitBtn4, "BUSCAR:|Buscar a turma|0");
+    SetBalloonHint(BitBtn4, "BUSCAR:|Buscar a turma|0");
     // Entering the class box or the bimester list empties the sheet fetched for the last choice.
     Cabecalho->connectPicker(ActEntrega, this, [this] { LimpaFolha(); });
     connect(Cabecalho, &ClassHeader::periodEntered, this, [this] { LimpaFolha(); });
     Label13 = NamedLabel("Label13", Cabecalho);
     Label14 = NamedLabel("Label14", Cabecalho);
     BotaoAcessar = MakeButton(ActBuscaNota, "BotaoAcessar", Cabecalho, "F2-&Busca Avaliação");
-    Dica(BotaoAcessar, "BUSCAR AS NOTAS:|Mostrar a Lista da Avaliação da Matéria ...|0");
+    SetBalloonHint(BotaoAcessar, "BUSCAR AS NOTAS:|Mostrar a Lista da Avaliação da Matéria ...|0");
     BitSair = MakeButton(ActSair, "BitSair", Cabecalho);
-    Dica(BitSair, "SAIR:|Sair do Formulário ..|0");
+    SetBalloonHint(BitSair, "SAIR:|Sair do Formulário ..|0");
     QGridLayout* g = Cabecalho->Grade;
     g->addWidget(new QLabel("Fechado a [[ DIGITAÇÃO ]]:", Cabecalho), 3, 3);
     g->addWidget(Label13, 3, 4);
@@ -207,13 +198,16 @@ void TFrmNotasAvaliacao::criaControles() {
     BitBtn2 = MakeButton(ActLiberacaoLancamento, "BitBtn2", this, "F6 - Liberação");
     BitBtn3 = MakeButton(ActFecharLancamento, "BitBtn3", this);
     BotaoConteudo = MakeButton(ActImpressao, "BotaoConteudo", this);
-    Dica(BotaoConfirmar, "LANÇAMENTO|Este Botão chama a tela para o Lançamento de Avaliação !!!...|0");
-    Dica(BotaoCancelar, "EXCLUSÃO:|Chama a Tela para Escolher qual a Avaliação a Excluir !!!...|0");
-    Dica(BotaoExcluir, "EXCLUIR A MATÉRIA:|Este botão Exclui as Avaliações de todo o Bimestre !!!...|0");
-    Dica(BitBtn2, "LIBERAÇÃO:|Libera para fazer as correções na Matéria e exclui a nota final do boletim "
-                  "!!!...|0");
-    Dica(BitBtn3, "FECHAR DIGITAÇÃO:|Fecha para conseguir fazer o fechamento para o Boletim ...|0");
-    Dica(BotaoConteudo, "IMPRESSÃO:|Emissão do diário de avaliação do(a) professor(a)|0");
+    SetBalloonHint(BotaoConfirmar,
+                   "LANÇAMENTO|Este Botão chama a tela para o Lançamento de Avaliação !!!...|0");
+    SetBalloonHint(BotaoCancelar, "EXCLUSÃO:|Chama a Tela para Escolher qual a Avaliação a Excluir !!!...|0");
+    SetBalloonHint(BotaoExcluir,
+                   "EXCLUIR A MATÉRIA:|Este botão Exclui as Avaliações de todo o Bimestre !!!...|0");
+    SetBalloonHint(BitBtn2,
+                   "LIBERAÇÃO:|Libera para fazer as correções na Matéria e exclui a nota final do boletim "
+                   "!!!...|0");
+    SetBalloonHint(BitBtn3, "FECHAR DIGITAÇÃO:|Fecha para conseguir fazer o fechamento para o Boletim ...|0");
+    SetBalloonHint(BotaoConteudo, "IMPRESSÃO:|Emissão do diário de avaliação do(a) professor(a)|0");
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {BotaoConfirmar, BotaoCancelar, BotaoExcluir, BitBtn2, BitBtn3, BotaoConteudo})
         botoes->addWidget(b);

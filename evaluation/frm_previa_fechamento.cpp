@@ -1,16 +1,10 @@
 #include "evaluation/frm_previa_fechamento.h"
 
+#include "ui/std_text.h"
+
 #include <QLabel>
 
 namespace cadernal {
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TFrmPreviaFechamento::TFrmPreviaFechamento(const PreviaDoFechamento& previa, QWidget* owner)
     : PreviewDialog(owner, "TFrmPreviaFechamento", "Prévia do Fechamento",

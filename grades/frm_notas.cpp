@@ -37,16 +37,13 @@
 
 #include "server/login_context.h"
 #include "server/tdm.h"
+#include "ui/std_text.h"
 
 namespace cadernal {
 
 namespace {
 
 const QString kTitulo = "Lançamento de Notas -[[ CANHOTO ]]";
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 void Avisa(const std::string& text) {
     Dialogs::instance().warning(kTitulo, Q(text));

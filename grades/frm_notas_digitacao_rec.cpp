@@ -11,6 +11,7 @@
 #include "server/tdm.h"
 #include "ui/dialogs.h"
 #include "ui/named_controls.h"
+#include "ui/std_text.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -20,10 +21,6 @@
 namespace cadernal {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string S(const QString& text) {
     return text.trimmed().toStdString();

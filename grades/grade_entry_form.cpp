@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/form_routines.h"
 #include "ui/named_controls.h"
+#include "ui/std_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace cadernal {
-
-namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 GradeEntryForm::GradeEntryForm(TDM& dm, const QString& title, QWidget* owner)
     : GuardedDialog(owner), dm_(dm), titulo_(title) {

@@ -6,6 +6,7 @@
 #include "server/tdm.h"
 #include "ui/data/flag_colours.h"
 #include "ui/form_routines.h"
+#include "ui/std_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -22,10 +23,6 @@ namespace cadernal {
 namespace {
 
 const QString kTitulo = QStringLiteral("O que falta lançar");
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QString TextoDoPeriodo(const Pendencia& p) {
     if (p.bimestre == "R")

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace cadernal {
 
 // The tip a ribbon button shows on hover: a bold header, a description and a footer.
@@ -13,5 +15,8 @@ struct ScreenTip {
     // The tip as the rich text a tooltip shows.
     QString toHtml() const;
 };
+
+// Gives a control the balloon hint written "TITLE|text|image" (the image part is not shown).
+void SetBalloonHint(QWidget* control, const QString& hint);
 
 } // namespace cadernal
