@@ -371,6 +371,48 @@ TEST_F(EntryScreen, AFailedSaveKeepsTheMarkUntilF3SendsItOrF6DropsIt) {
     EXPECT_EQ(Pontos("PONTOS1", 442), M("4.0"));
 }
 
+// A failed save left behind: the teacher skips to the next student with Enter on an empty roll
+// box, and F3 there sends the kept mark; over a dropped link it waits in the journal instead.
+TEST_F(EntryScreen, AFailedSaveLeftForTheNextStudentIsSentByF3FromTheRollBox) {
+    const std::filesystem::path pasta = NewTempDir("cadernal_entry_resend");
+    Journal journal((pasta / "pendentes.db").string());
+    dm.journal = &journal;
+    TakeResumeToken();
+    const auto falhaESegue = [&](const QString& nota, const QString& chamada) {
+        live.school().execute("CREATE TRIGGER falha BEFORE UPDATE ON notas_avaliacao "
+                              "BEGIN SELECT RAISE(ABORT, 'falha no disco'); END;");
+        Nota(nota, chamada);
+        live.school().execute("DROP TRIGGER falha;");
+        form->EditCHAMADA->setFocus();
+        form->EditCHAMADA->clear();
+        QTest::keyClick(form->EditCHAMADA, Qt::Key_Return);
+        ASSERT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 1) << "the failed mark is kept";
+        ASSERT_TRUE(form->EditCHAMADA->hasFocus());
+    };
+    Abre();
+    QTest::keyClick(form->ComboBIMESTRE, Qt::Key_Return);
+
+    falhaESegue("3.75", "01");
+    EXPECT_EQ(form->EditCHAMADA->text(), "02");
+    EXPECT_EQ(roundTripsOf([&] { QTest::keyClick(form.get(), Qt::Key_F3); }), 1u);
+    EXPECT_EQ(form->LblSituacao->text(), "Gravado.");
+    EXPECT_EQ(Pontos("PONTOS1", 441), M("3.8"));
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0);
+
+    falhaESegue("1", "02");
+    live.stop();
+    QTest::keyClick(form.get(), Qt::Key_F3);
+    EXPECT_EQ(form->LblSituacao->text(), "Pendente: sem conexão, será enviado ao servidor.");
+    EXPECT_EQ(dm.Cds_NotasAvaliacao.changeCount(), 0) << "kept in the journal";
+    ASSERT_EQ(journal.count(JournalEntry::Estado::Pendente), 1);
+    const std::unique_ptr<TcpServer> denovo = LiveSchool::serve(live.school().school());
+    ReconnectTo(denovo->port());
+    EXPECT_EQ(JournalSender(dm, journal).sendAll().gravadas, 1);
+    EXPECT_EQ(Pontos("PONTOS1", 442), M("1.0"));
+    dm.journal = nullptr;
+    std::filesystem::remove_all(pasta);
+}
+
 TEST_F(EntryScreen, MarksTypedWhileTheServerIsGoneWaitInTheJournalShownPendingAndAreStoredWhenItIsBack) {
     const std::filesystem::path pasta = NewTempDir("cadernal_entry_journal");
     Journal journal((pasta / "pendentes.db").string());
