@@ -11,14 +11,12 @@
 //   bench_load [--json] [--db postgresql://...] [--only saves] [--teachers 200] [--saves 20] [--think-ms 0]
 #include "common/date_time.h"
 #include "schoolserver/core/school.h"
-#include "schoolserver/core/storage_location.h"
 #include "schoolserver/net/connection_credentials.h"
 #include "schoolserver/net/tcp_server.h"
-#include "tests/wire/loopback_client.h"
 #include "wire/cbor_writer.h"
-#include "wire/message_codec.h"
 
 #include "bench/support/action_report.h"
+#include "bench/support/protocol_client.h"
 #include "bench/support/timing.h"
 
 #include <algorithm>
@@ -37,12 +35,11 @@
 using namespace cadernal;
 using namespace std::chrono_literals;
 using bench::ActionRecord;
+using bench::Client;
 using bench::msSince;
 using bench::Timer;
 
 namespace {
-
-constexpr const char* kPassword = "bench1"; // teacher 101's, set by the benchmark
 
 // The server in a child process; stopped (SIGTERM) and reaped when this goes.
 class ServerProcess {
@@ -113,52 +110,6 @@ std::string Address(int i) {
     return "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
 }
 
-// A raw client of the protocol: one request, one reply.
-class Client {
-public:
-    Client(const std::string& address, uint16_t port) : stream_(test::ConnectFrom(address.c_str(), port)) {}
-
-    bool connected() { return stream_.socket().valid(); }
-    Reply ask(Request request) {
-        request.id = ++lastId_;
-        Reply reply;
-        std::string payload, error;
-        const Deadline deadline = Timer::now() + 30s;
-        if (stream_.send(message_codec::encode(request), deadline) != MessageStream::Status::Ok ||
-            stream_.receive(payload, deadline, 30s) != MessageStream::Status::Ok ||
-            !message_codec::decode(payload, reply, error))
-            return Reply::error(0, "EBench", "sem resposta");
-        return reply;
-    }
-    bool openSession() {
-        return ask(Request::openSession(ConnectionCredentials::kDefaultUser,
-                                        ConnectionCredentials::kDefaultPassword))
-                   .kind == ReplyKind::Session;
-    }
-    bool logIn(const char* password) {
-        Request r;
-        r.kind = RequestKind::OpenProvider;
-        r.name = "TSM.Dsp_SenhaProfConsulta";
-        r.params = {{"pIDPROFESSOR", ValueType::Integer, Value(101)},
-                    {"pSENHA", ValueType::Text, Value(password)}};
-        const Reply reply = ask(r);
-        return reply.kind == ReplyKind::ResultSet && reply.result.rows.size() == 1;
-    }
-    bool openYear() {
-        Request r;
-        r.kind = RequestKind::OpenProvider;
-        r.name = "TSM.Dsp_Exercicio";
-        r.params = {{"pIDEMPRESA", ValueType::Integer, Value(1)},
-                    {"pANO", ValueType::Text, Value(std::to_string(DataAtual().year()))}};
-        return ask(r).kind == ReplyKind::ResultSet;
-    }
-    MessageStream& stream() { return stream_; }
-
-private:
-    MessageStream stream_; // the connection
-    uint64_t lastId_ = 0;  // ids of the requests sent
-};
-
 // Samples the server's memory until stopped; answers the highest.
 class RssPeak {
 public:
@@ -188,7 +139,7 @@ ActionRecord Sessions(const std::string& db, const std::string& log, int count, 
         Client warmUp(Address(0), server.port()); // the first session's one-time costs stay out
         warmUp.openSession();
         if (loggedIn)
-            warmUp.logIn(kPassword);
+            warmUp.logIn(bench::kTeacherPassword);
     }
     std::this_thread::sleep_for(300ms);
     const long before = server.rssKb();
@@ -197,7 +148,8 @@ ActionRecord Sessions(const std::string& db, const std::string& log, int count, 
     int served = 0;
     for (int i = 1; i <= count; ++i) {
         clients.push_back(std::make_unique<Client>(Address(i), server.port()));
-        served += clients.back()->openSession() && (!loggedIn || clients.back()->logIn(kPassword));
+        served +=
+            clients.back()->openSession() && (!loggedIn || clients.back()->logIn(bench::kTeacherPassword));
     }
     const double ms = msSince(start);
     std::this_thread::sleep_for(300ms);
@@ -218,7 +170,7 @@ std::vector<double> HonestLogins(uint16_t port, int& served) {
     for (int i = 0; i < 5; ++i) {
         const auto start = Timer::now();
         Client honest("127.0.0.1", port);
-        served += honest.openSession() && honest.logIn(kPassword) && honest.openYear();
+        served += honest.openSession() && honest.logIn(bench::kTeacherPassword) && honest.openYear();
         times.push_back(msSince(start));
     }
     return times;
@@ -321,15 +273,9 @@ ActionRecord HonestUnderHostileSessions(const std::string& db, const std::string
              {"rss_peak_kb", double(peak.stop())}}};
 }
 
-// Teacher 101's login, resumed by each saving connection (one password check, not 200).
-struct Login {
-    std::string token;
-    int32_t year = 0, turma = 0, materia = 0; // the year and a class and subject of the teacher
-};
-
 // A new lesson of 45 presences, as the attendance screen's save sends it: one action, the rows
 // under placeholders.
-Request LessonSave(const Login& login, const std::string& id, DateTime day) {
+Request LessonSave(const bench::ResumableLogin& login, const std::string& id, DateTime day) {
     Request apply;
     apply.kind = RequestKind::ApplyDelta;
     apply.name = "TSM.Dsp_Presenca";
@@ -366,8 +312,8 @@ Request LessonSave(const Login& login, const std::string& id, DateTime day) {
 // server always has `teachers` saves to serve, so a save waits for about `teachers` / saves-per-s);
 // otherwise each waits a random time between saves, uniform over 0 to 2 × `thinkMs` (a teacher
 // typing the next lesson's roll), and the first save of each is spread over that time as well.
-ActionRecord Saves(const std::string& db, const std::string& log, const Login& login, int teachers, int each,
-                   int thinkMs) {
+ActionRecord Saves(const std::string& db, const std::string& log, const bench::ResumableLogin& login,
+                   int teachers, int each, int thinkMs) {
     ServerProcess server(db, log);
     std::vector<std::vector<double>> latencies(static_cast<size_t>(teachers));
     std::atomic<int> failed{0}, ready{0};
@@ -425,32 +371,12 @@ ActionRecord Saves(const std::string& db, const std::string& log, const Login& l
              {"saves_per_s", all.size() / (wallMs / 1000)}}};
 }
 
-// Logs teacher 101 in once and takes a resume token for the saving connections.
-Login TakeLogin(const std::string& db, const std::string& log) {
-    Login login;
-    {
-        const auto storage = StorageLocation(db).open();
-        const Row row =
-            storage
-                ->query("SELECT c.ID_EXERCICIO, t.ID_TURMA, t.ID_MATERIA FROM turma_materia t "
-                        "JOIN turma c ON c.ID = t.ID_TURMA WHERE t.ID_PROFESSOR = 101 ORDER BY t.ID")
-                .rows.at(0);
-        login.year = row[0].asInteger();
-        login.turma = row[1].asInteger();
-        login.materia = row[2].asInteger();
-    }
+// Teacher 101's login, taken over a server of its own, for the saving connections to resume (one
+// password check, not 200).
+bench::ResumableLogin SavingLogin(const std::string& db, const std::string& log) {
     ServerProcess server(db, log);
     Client client(Address(3999), server.port());
-    if (!client.openSession() || !client.logIn(kPassword))
-        return login;
-    Request token;
-    token.kind = RequestKind::CallMethod;
-    token.name = "TSM.Abre_Retomada";
-    token.args = {Value(1), Value(login.year)};
-    const Reply reply = client.ask(token);
-    if (reply.kind == ReplyKind::Results && !reply.values.empty())
-        login.token = reply.values.front().asString();
-    return login;
+    return bench::TakeLogin(db, client);
 }
 
 // Wrong logins arriving at once from as many addresses (none is locked yet).
@@ -507,7 +433,7 @@ int main(int argc, char** argv) {
     {
         const auto school = School::open(db);
         school->initDemo();
-        school->setPassword(101, kPassword);
+        school->setPassword(bench::kTeacher, bench::kTeacherPassword);
     }
     const std::pair<const char*, std::function<ActionRecord()>> actions[] = {
         {"idle", [&] { return Sessions(db, log, 500, false); }},
@@ -515,7 +441,7 @@ int main(int argc, char** argv) {
         {"flood", [&] { return HonestUnderFlood(db, log); }},
         {"hostile", [&] { return HonestUnderHostileSessions(db, log); }},
         {"wrong_logins", [&] { return ParallelWrongLogins(db, log); }},
-        {"saves", [&] { return Saves(db, log, TakeLogin(db, log), teachers, saves, thinkMs); }},
+        {"saves", [&] { return Saves(db, log, SavingLogin(db, log), teachers, saves, thinkMs); }},
     };
     for (const auto& [name, action] : actions)
         if (only.empty() || only == name)

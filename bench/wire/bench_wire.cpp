@@ -7,7 +7,9 @@
 //   bench_wire [--json] --db FILE [--init-demo] --provider Dsp_X [NAME=TYPE:VALUE ...]
 //              [--apply Dsp_Y [NAME=TYPE:VALUE ...]]
 //                                    the real school server over FILE; the delta goes to
-//                                    the first row of Dsp_Y (default: Dsp_X)
+//                                    the first row of Dsp_Y (default: Dsp_X). Teacher 101 logs
+//                                    in once (its password set on FILE) and every session
+//                                    resumes that login.
 #include "schoolserver/net/tcp_server.h"
 #include "server/remote/connection.h"
 #include "server/remote/provider_link.h"
@@ -17,6 +19,7 @@
 #include "schoolserver/core/school.h"
 
 #include "bench/support/action_report.h"
+#include "bench/support/protocol_client.h"
 #include "bench/support/timing.h"
 
 #include <algorithm>
@@ -44,11 +47,18 @@ struct BenchOptions {
     ParamList applyParams;
 };
 
+// Shapes the database before the server opens it: the demo school when asked, and teacher 101's
+// password, which this benchmark knows.
+void prepareSchool(const BenchOptions& o) {
+    const auto school = School::open(o.db);
+    if (o.initDemo)
+        school->initDemo();
+    school->setPassword(bench::kTeacher, bench::kTeacherPassword);
+}
+
 Dispatcher::SessionFactory serviceFactory(const BenchOptions& o) {
     if (!o.db.empty()) {
         std::shared_ptr<School> school = School::open(o.db);
-        if (o.initDemo)
-            school->initDemo();
         return [school] { return school->newSession(); };
     }
     auto log = std::make_shared<test::ServiceLog>();
@@ -96,13 +106,31 @@ long rssKb(pid_t pid) {
     return -1;
 }
 
-void connect(Connection& c, uint16_t port) {
+// The school answers only a logged-in teacher: teacher 101 logs in once (the password hash is far
+// too slow to pay on each connection) and every session resumes that login with this token. Empty
+// for the in-memory provider, which knows no login.
+std::string resumeToken(const BenchOptions& o, uint16_t port) {
+    if (o.db.empty())
+        return {};
+    bench::Client client("127.0.0.1", port);
+    const std::string token = bench::TakeLogin(o.db, client).token;
+    if (token.empty())
+        throw std::runtime_error("O professor " + std::to_string(bench::kTeacher) +
+                                 " não entrou com a senha do benchmark.");
+    return token;
+}
+
+// Opens a session, resuming the login when there is one (LoginLost when the server refuses it).
+void connect(Connection& c, uint16_t port, const std::string& token) {
     c.setParam("Port", std::to_string(port));
+    c.setResumeToken(token);
     c.open();
 }
 
 // A one-row modification of the first row: its key fields locate it; its first written
-// non-key integer field is set to its value plus `bump`, so that every apply really writes.
+// non-key integer field is set to its value plus `bump`, so that every apply really writes. The
+// fields naming another row (ID_...: the school, year, class, subject) are left alone: changing
+// one would move the row out of the teacher's reach, which the server refuses.
 Delta oneRowDelta(const ResultSet& rs, int bump) {
     DeltaRow row;
     row.kind = DeltaRow::Kind::Modify;
@@ -111,7 +139,8 @@ Delta oneRowDelta(const ResultSet& rs, int bump) {
         const Value& v = rs.rows.at(0)[i];
         if (f.key)
             row.original.emplace_back(f.name, v);
-        else if (row.values.empty() && f.type == ValueType::Integer && !f.notWritten && !f.readOnly)
+        else if (row.values.empty() && f.type == ValueType::Integer && !f.notWritten && !f.readOnly &&
+                 !f.name.starts_with("ID_"))
             row.values.emplace_back(f.name, Value(v.asInteger() + bump));
     }
     return Delta{{row}};
@@ -163,11 +192,19 @@ int main(int argc, char** argv) {
         o.applyProvider = o.provider;
         o.applyParams = o.params;
     }
+    try {
+        if (!o.db.empty())
+            prepareSchool(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_wire: %s\n", e.what());
+        return 1;
+    }
     const auto [pid, port] = startServer(o);
     int status = 0;
     try {
+        const std::string token = resumeToken(o, port);
         Connection c;
-        connect(c, port);
+        connect(c, port, token);
         ProviderLink link(c);
         const ResultSet rs = link.open(o.provider, o.params);
         std::fprintf(report.text(), "provider %s: %zu fields, %zu rows\n", o.provider.c_str(),
@@ -185,6 +222,7 @@ int main(int argc, char** argv) {
         const int clients = 50;
         const auto duration = std::chrono::seconds(3);
         std::atomic<long> opens{0};
+        std::atomic<int> failed{0};
         std::vector<std::thread> threads;
         const auto start = Timer::now();
         const auto end = start + duration;
@@ -192,18 +230,23 @@ int main(int argc, char** argv) {
             threads.emplace_back([&] {
                 try {
                     Connection own;
-                    connect(own, port);
+                    connect(own, port, token);
                     ProviderLink ownLink(own);
                     while (Timer::now() < end) {
                         ownLink.open(o.provider, o.params);
                         ++opens;
                     }
                 } catch (const std::exception& e) {
+                    ++failed;
                     std::fprintf(stderr, "bench_wire: client: %s\n", e.what());
                 }
             });
         for (auto& t : threads)
             t.join();
+        // Fewer clients than 50 would report another figure under the same name.
+        if (failed > 0)
+            throw std::runtime_error(std::to_string(failed.load()) + " dos " + std::to_string(clients) +
+                                     " clientes pararam antes do fim; a vazão não foi medida.");
         // Every client's opens in the time they all took.
         report.add({"wire.opens_with_50_clients",
                     1,
@@ -220,7 +263,7 @@ int main(int argc, char** argv) {
         const auto opening = Timer::now();
         for (int i = 0; i < idle; ++i) {
             sessions.push_back(std::make_unique<Connection>());
-            connect(*sessions.back(), port);
+            connect(*sessions.back(), port, token);
         }
         const double openingMs = msSince(opening);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
