@@ -24,36 +24,14 @@ WriteGroup::~WriteGroup() {
 }
 
 void WriteGroup::takeTurn() {
-    std::unique_lock lock(mutex_);
-    if (!taken_ && waiting_.empty()) {
-        taken_ = true;
-        return;
-    }
-    Waiter me;
-    const auto place = waiting_.insert(waiting_.end(), &me);
-    if (me.turn.wait_for(lock, kTurnWait, [&] { return me.admitted; }))
-        return;
-    waiting_.erase(place);
-    throw StorageError(SQLITE_BUSY, StorageMessage(SQLITE_BUSY),
-                       "a vez de gravar não chegou em " + std::to_string(kTurnWait.count() / 1000) + " s");
-}
-
-void WriteGroup::passTurn() {
-    std::lock_guard lock(mutex_);
-    if (waiting_.empty()) {
-        taken_ = false;
-        return;
-    }
-    // Straight to the next writer: a newcomer cannot slip in ahead of it.
-    Waiter* next = waiting_.front();
-    waiting_.pop_front();
-    next->admitted = true;
-    next->turn.notify_one();
+    if (!turns_.enter(kTurnWait))
+        throw StorageError(SQLITE_BUSY, StorageMessage(SQLITE_BUSY),
+                           "a vez de gravar não chegou em " + std::to_string(kTurnWait.count() / 1000) +
+                               " s");
 }
 
 size_t WriteGroup::waiting() {
-    std::lock_guard lock(mutex_);
-    return waiting_.size();
+    return turns_.waiting();
 }
 
 void WriteGroup::beginGroup() {
@@ -87,7 +65,7 @@ Storage& WriteGroup::join() {
     } catch (...) {
         if (open_group_)
             endGroup();
-        passTurn();
+        turns_.leave();
         throw;
     }
 }
@@ -100,7 +78,7 @@ void WriteGroup::leave(bool kept) {
     // Nobody to share the COMMIT with: waiting longer would only delay this group's writers.
     if (full || waiting() == 0)
         endGroup();
-    passTurn();
+    turns_.leave();
     if (!kept)
         return; // nothing of it is in the group: its failure is told already
     std::unique_lock lock(mutex_);

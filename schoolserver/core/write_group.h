@@ -1,12 +1,12 @@
 #pragma once
 
 #include "storage.h"
+#include "writer_queue.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,11 +48,6 @@ public:
     size_t waiting();
 
 private:
-    // One writer waiting: woken alone when its turn comes.
-    struct Waiter {
-        std::condition_variable turn;
-        bool admitted = false;
-    };
     // How a group's transaction ended, for the writers that wait for it.
     struct Outcome {
         bool done = false;
@@ -61,8 +56,8 @@ private:
         Storage* connection = nullptr;       // that runs the sync
     };
 
+    // Waits for this writer's turn; raises StorageError busy when it does not come in time.
     void takeTurn();
-    void passTurn();
     // Begins a group transaction on the connection.
     void beginGroup();
     // Commits the open group (undoes it when nobody kept anything) and tells its writers.
@@ -71,10 +66,9 @@ private:
     Opener open_;        // makes the connection
     GroupCommit limits_; // the group's bounds and the tests' hook
 
-    std::mutex mutex_;
+    WriterQueue turns_;             // the writers, one at a time, first come first
+    std::mutex mutex_;              // guards the outcomes
     std::condition_variable ended_; // a group's outcome is known
-    bool taken_ = false;            // a writer has its turn
-    std::list<Waiter*> waiting_;    // the writers waiting, first come first
 
     // Used only by the writer holding the turn.
     std::unique_ptr<Storage> connection_;           // the group's connection; opened at first use

@@ -9,9 +9,10 @@
 
 namespace cadernal {
 
-// The writers of one database file in this process, let in one at a time in the order they came.
-// SQLite has one writer per file; without the queue every other writer polls the lock in its busy
-// handler, sleeping while the lock stands free, and the unluckiest are refused after the timeout.
+// Writers let in one at a time in the order they came: a school's write group, or every writer of
+// one database file in this process (`of`). SQLite has one writer per file; without the queue every
+// other writer polls the lock in its busy handler, sleeping while the lock stands free, and the
+// unluckiest are refused after the timeout.
 class WriterQueue {
 public:
     // The queue of the file at `path`, shared by every connection of this process to that file.
