@@ -44,21 +44,30 @@ namespace {
 // The server in a child process; stopped (SIGTERM) and reaped when this goes.
 class ServerProcess {
 public:
-    ServerProcess(const std::string& db, const std::string& log) {
+    ServerProcess(const std::string& db, const std::string& log) : turnsFile_(log + ".vez") {
         int fds[2];
         if (pipe(fds) != 0)
             std::exit(1);
         pid_ = fork();
         if (pid_ == 0)
-            serve(db, log, fds[1]);
+            serve(db, log, turnsFile_, fds[1]);
         if (read(fds[0], &port_, sizeof port_) != sizeof port_)
             std::exit(1);
         close(fds[0]);
         close(fds[1]);
     }
-    ~ServerProcess() {
+    ~ServerProcess() { stop(); }
+
+    // Stops the server; answers its write turns: how many, and their mean in ms.
+    std::pair<double, double> stop() {
+        if (pid_ == 0)
+            return {0, 0};
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+        double turns = 0, heldMs = 0;
+        std::ifstream(turnsFile_) >> turns >> heldMs;
+        return {turns, turns > 0 ? heldMs / turns : 0};
     }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -75,7 +84,8 @@ public:
     }
 
 private:
-    [[noreturn]] static void serve(const std::string& db, const std::string& log, int portPipe) {
+    [[noreturn]] static void serve(const std::string& db, const std::string& log,
+                                   const std::string& turnsFile, int portPipe) {
         sigset_t set;
         sigemptyset(&set);
         sigaddset(&set, SIGTERM);
@@ -98,11 +108,15 @@ private:
         int signal = 0;
         sigwait(&set, &signal);
         server.stop();
+        const WriteGroup::TurnTimes turns = school->writeTurns();
+        std::ofstream(turnsFile) << turns.turns << ' '
+                                 << std::chrono::duration<double, std::milli>(turns.held).count() << '\n';
         _exit(0);
     }
 
-    pid_t pid_ = 0;     // the server's process
-    uint16_t port_ = 0; // where it listens
+    std::string turnsFile_; // where the server leaves its write turns when it stops
+    pid_t pid_ = 0;         // the server's process; 0 once stopped
+    uint16_t port_ = 0;     // where it listens
 };
 
 // Client number i's own loopback address.
@@ -352,6 +366,7 @@ ActionRecord Saves(const std::string& db, const std::string& log, const bench::R
     for (auto& thread : threads)
         thread.join();
     const double wallMs = msSince(start);
+    const auto [turns, turnMs] = server.stop();
     std::vector<double> all;
     for (const auto& l : latencies)
         all.insert(all.end(), l.begin(), l.end());
@@ -368,7 +383,9 @@ ActionRecord Saves(const std::string& db, const std::string& log, const bench::R
              {"saves", double(all.size())},
              {"failed", double(failed)},
              {"p99_ms", at(0.99)},
-             {"saves_per_s", all.size() / (wallMs / 1000)}}};
+             {"saves_per_s", all.size() / (wallMs / 1000)},
+             {"turn_ms", turnMs},
+             {"turns", turns}}};
 }
 
 // Teacher 101's login, taken over a server of its own, for the saving connections to resume (one

@@ -63,6 +63,8 @@ public:
     int hashClearPasswords();
     // How many sessions' writes wait for their turn in the write group now.
     size_t writersWaiting() { return writes_->waiting(); }
+    // The write turns taken so far and their time in all.
+    WriteGroup::TurnTimes writeTurns() const { return writes_->turnTimes(); }
 
 private:
     School(std::string location, SchoolOptions options);

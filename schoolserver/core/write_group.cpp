@@ -28,6 +28,19 @@ void WriteGroup::takeTurn() {
         throw StorageError(SQLITE_BUSY, StorageMessage(SQLITE_BUSY),
                            "a vez de gravar não chegou em " + std::to_string(kTurnWait.count() / 1000) +
                                " s");
+    taken_ = std::chrono::steady_clock::now();
+}
+
+void WriteGroup::passTurn() {
+    heldNanos_ +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - taken_)
+            .count();
+    ++turnCount_;
+    turns_.leave();
+}
+
+WriteGroup::TurnTimes WriteGroup::turnTimes() const {
+    return {turnCount_, std::chrono::nanoseconds(heldNanos_)};
 }
 
 size_t WriteGroup::waiting() {
@@ -65,7 +78,7 @@ Storage& WriteGroup::join() {
     } catch (...) {
         if (open_group_)
             endGroup();
-        turns_.leave();
+        passTurn();
         throw;
     }
 }
@@ -78,7 +91,7 @@ void WriteGroup::leave(bool kept) {
     // Nobody to share the COMMIT with: waiting longer would only delay this group's writers.
     if (full || waiting() == 0)
         endGroup();
-    turns_.leave();
+    passTurn();
     if (!kept)
         return; // nothing of it is in the group: its failure is told already
     std::unique_lock lock(mutex_);

@@ -3,6 +3,7 @@
 #include "storage.h"
 #include "writer_queue.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -47,6 +48,14 @@ public:
     // How many writers wait for their turn now.
     size_t waiting();
 
+    // The turns taken so far and how long they were held in all, from join to leave: the write
+    // path's serial part, which bounds the saves per second whatever the cores.
+    struct TurnTimes {
+        uint64_t turns = 0;
+        std::chrono::nanoseconds held{0};
+    };
+    TurnTimes turnTimes() const;
+
 private:
     // How a group's transaction ended, for the writers that wait for it.
     struct Outcome {
@@ -58,6 +67,8 @@ private:
 
     // Waits for this writer's turn; raises StorageError busy when it does not come in time.
     void takeTurn();
+    // Ends this writer's turn and hands it on.
+    void passTurn();
     // Begins a group transaction on the connection.
     void beginGroup();
     // Commits the open group (undoes it when nobody kept anything) and tells its writers.
@@ -66,9 +77,12 @@ private:
     Opener open_;        // makes the connection
     GroupCommit limits_; // the group's bounds and the tests' hook
 
-    WriterQueue turns_;             // the writers, one at a time, first come first
-    std::mutex mutex_;              // guards the outcomes
-    std::condition_variable ended_; // a group's outcome is known
+    WriterQueue turns_;                           // the writers, one at a time, first come first
+    std::chrono::steady_clock::time_point taken_; // when the writer holding the turn took it
+    std::atomic<uint64_t> turnCount_{0};          // turns ended so far
+    std::atomic<int64_t> heldNanos_{0};           // their time in all
+    std::mutex mutex_;                            // guards the outcomes
+    std::condition_variable ended_;               // a group's outcome is known
 
     // Used only by the writer holding the turn.
     std::unique_ptr<Storage> connection_;           // the group's connection; opened at first use
