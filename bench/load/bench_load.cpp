@@ -44,7 +44,14 @@ namespace {
 // The server in a child process; stopped (SIGTERM) and reaped when this goes.
 class ServerProcess {
 public:
+    // The write turns the server took, as it left them when it stopped.
+    struct Turns {
+        double count = 0;
+        double meanMs = 0;
+    };
+
     ServerProcess(const std::string& db, const std::string& log) : turnsFile_(log + ".vez") {
+        std::filesystem::remove(turnsFile_); // an earlier server's turns are not this one's
         int fds[2];
         if (pipe(fds) != 0)
             std::exit(1);
@@ -58,16 +65,16 @@ public:
     }
     ~ServerProcess() { stop(); }
 
-    // Stops the server; answers its write turns: how many, and their mean in ms.
-    std::pair<double, double> stop() {
+    // Stops the server; answers its write turns (none when it left no record of them).
+    Turns stop() {
         if (pid_ == 0)
-            return {0, 0};
+            return {};
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
         pid_ = 0;
-        double turns = 0, heldMs = 0;
-        std::ifstream(turnsFile_) >> turns >> heldMs;
-        return {turns, turns > 0 ? heldMs / turns : 0};
+        double count = 0, heldMs = 0;
+        std::ifstream(turnsFile_) >> count >> heldMs;
+        return {count, count > 0 ? heldMs / count : 0};
     }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -366,7 +373,7 @@ ActionRecord Saves(const std::string& db, const std::string& log, const bench::R
     for (auto& thread : threads)
         thread.join();
     const double wallMs = msSince(start);
-    const auto [turns, turnMs] = server.stop();
+    const ServerProcess::Turns turns = server.stop();
     std::vector<double> all;
     for (const auto& l : latencies)
         all.insert(all.end(), l.begin(), l.end());
@@ -384,8 +391,8 @@ ActionRecord Saves(const std::string& db, const std::string& log, const bench::R
              {"failed", double(failed)},
              {"p99_ms", at(0.99)},
              {"saves_per_s", all.size() / (wallMs / 1000)},
-             {"turn_ms", turnMs},
-             {"turns", turns}}};
+             {"turn_ms", turns.meanMs},
+             {"turns", turns.count}}};
 }
 
 // Teacher 101's login, taken over a server of its own, for the saving connections to resume (one
