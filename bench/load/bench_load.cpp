@@ -16,19 +16,18 @@
 #include "wire/cbor_writer.h"
 
 #include "bench/support/action_report.h"
+#include "bench/support/child_server.h"
 #include "bench/support/protocol_client.h"
 #include "bench/support/timing.h"
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -41,8 +40,9 @@ using bench::Timer;
 
 namespace {
 
-// The server in a child process; stopped (SIGTERM) and reaped when this goes.
-class ServerProcess {
+// The school server over `db` in a child process, logging to `log`; stopped and reaped when
+// this goes. When it stops it leaves its write turns in a file beside the log.
+class ServerProcess : public bench::ChildServer {
 public:
     // The write turns the server took, as it left them when it stopped.
     struct Turns {
@@ -50,53 +50,23 @@ public:
         double meanMs = 0;
     };
 
-    ServerProcess(const std::string& db, const std::string& log) : turnsFile_(log + ".vez") {
-        std::filesystem::remove(turnsFile_); // an earlier server's turns are not this one's
-        int fds[2];
-        if (pipe(fds) != 0)
-            std::exit(1);
-        pid_ = fork();
-        if (pid_ == 0)
-            serve(db, log, turnsFile_, fds[1]);
-        if (read(fds[0], &port_, sizeof port_) != sizeof port_)
-            std::exit(1);
-        close(fds[0]);
-        close(fds[1]);
-    }
-    ~ServerProcess() { stop(); }
+    ServerProcess(const std::string& db, const std::string& log)
+        : ChildServer([db, log](const Listening& listening) { serve(db, log, listening); }),
+          turnsFile_(TurnsFile(log)) {}
 
     // Stops the server; answers its write turns (none when it left no record of them).
-    Turns stop() {
-        if (pid_ == 0)
-            return {};
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
+    Turns stopCountingTurns() {
+        stop();
         double count = 0, heldMs = 0;
         std::ifstream(turnsFile_) >> count >> heldMs;
         return {count, count > 0 ? heldMs / count : 0};
     }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    uint16_t port() const { return port_; }
-    bool alive() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
-    long rssKb() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.starts_with("VmRSS:"))
-                return std::stol(line.substr(6));
-        return -1;
-    }
 
 private:
-    [[noreturn]] static void serve(const std::string& db, const std::string& log,
-                                   const std::string& turnsFile, int portPipe) {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    static std::string TurnsFile(const std::string& log) { return log + ".vez"; }
+
+    static void serve(const std::string& db, const std::string& log, const Listening& listening) {
+        std::filesystem::remove(TurnsFile(log)); // an earlier server's turns are not this one's
         if (!std::freopen(log.c_str(), "a", stderr))
             _exit(1);
         auto school = School::open(db);
@@ -109,21 +79,14 @@ private:
             return school->newSession(address, label);
         });
         server.start();
-        const uint16_t port = server.port();
-        if (write(portPipe, &port, sizeof port) != sizeof port)
-            _exit(1);
-        int signal = 0;
-        sigwait(&set, &signal);
+        listening(server.port());
         server.stop();
         const WriteGroup::TurnTimes turns = school->writeTurns();
-        std::ofstream(turnsFile) << turns.turns << ' '
-                                 << std::chrono::duration<double, std::milli>(turns.held).count() << '\n';
-        _exit(0);
+        std::ofstream(TurnsFile(log))
+            << turns.turns << ' ' << std::chrono::duration<double, std::milli>(turns.held).count() << '\n';
     }
 
     std::string turnsFile_; // where the server leaves its write turns when it stops
-    pid_t pid_ = 0;         // the server's process; 0 once stopped
-    uint16_t port_ = 0;     // where it listens
 };
 
 // Client number i's own loopback address.
@@ -373,7 +336,7 @@ ActionRecord Saves(const std::string& db, const std::string& log, const bench::R
     for (auto& thread : threads)
         thread.join();
     const double wallMs = msSince(start);
-    const ServerProcess::Turns turns = server.stop();
+    const ServerProcess::Turns turns = server.stopCountingTurns();
     std::vector<double> all;
     for (const auto& l : latencies)
         all.insert(all.end(), l.begin(), l.end());

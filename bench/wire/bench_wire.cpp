@@ -19,17 +19,14 @@
 #include "schoolserver/core/school.h"
 
 #include "bench/support/action_report.h"
+#include "bench/support/child_server.h"
 #include "bench/support/protocol_client.h"
 #include "bench/support/timing.h"
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace cadernal;
 using bench::ActionRecord;
@@ -65,45 +62,17 @@ Dispatcher::SessionFactory serviceFactory(const BenchOptions& o) {
     return [log] { return std::make_unique<test::TestService>(log); };
 }
 
-// Starts the server in a child process; answers its pid and port.
-std::pair<pid_t, uint16_t> startServer(const BenchOptions& o) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::exit(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &set, nullptr);
-        ServerOptions options;
-        options.port = 0;
-        options.maxSessions = 2000;
-        // Every client of this measure comes from loopback: one address may take every place.
-        options.maxSessionsPerAddress = options.maxSessions;
-        TcpServer server(options, serviceFactory(o));
-        server.start();
-        const uint16_t port = server.port();
-        if (write(fds[1], &port, sizeof port) != sizeof port)
-            _exit(1);
-        int sig = 0;
-        sigwait(&set, &sig);
-        server.stop();
-        _exit(0);
-    }
-    uint16_t port = 0;
-    if (read(fds[0], &port, sizeof port) != sizeof port)
-        std::exit(1);
-    return {pid, port};
-}
-
-long rssKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:"))
-            return std::stol(line.substr(6));
-    return -1;
+// Serves in the child process: every client of this measure comes from loopback, so one address
+// may take every place.
+void serve(const BenchOptions& o, const bench::ChildServer::Listening& listening) {
+    ServerOptions options;
+    options.port = 0;
+    options.maxSessions = 2000;
+    options.maxSessionsPerAddress = options.maxSessions;
+    TcpServer server(options, serviceFactory(o));
+    server.start();
+    listening(server.port());
+    server.stop();
 }
 
 // The school answers only a logged-in teacher: teacher 101 logs in once (the password hash is far
@@ -199,7 +168,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_wire: %s\n", e.what());
         return 1;
     }
-    const auto [pid, port] = startServer(o);
+    bench::ChildServer server([&o](const bench::ChildServer::Listening& listening) { serve(o, listening); });
+    const uint16_t port = server.port();
     int status = 0;
     try {
         const std::string token = resumeToken(o, port);
@@ -258,7 +228,7 @@ int main(int argc, char** argv) {
 
         const int idle = 200;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const long before = rssKb(pid);
+        const long before = server.rssKb();
         std::vector<std::unique_ptr<Connection>> sessions;
         const auto opening = Timer::now();
         for (int i = 0; i < idle; ++i) {
@@ -267,7 +237,7 @@ int main(int argc, char** argv) {
         }
         const double openingMs = msSince(opening);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const long after = rssKb(pid);
+        const long after = server.rssKb();
         // The time of opening them all; the server's memory per session they hold.
         report.add({"wire.idle_sessions",
                     sessions.front()->roundTrips(),
@@ -281,7 +251,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_wire: %s\n", e.what());
         status = 1;
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
     return status;
 }
