@@ -65,8 +65,9 @@ std::vector<std::string> OwnerColumns(const ProviderDecl& decl) {
 
 } // namespace
 
-DeltaApplier::DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard)
-    : storage_(storage), decl_(decl), keys_(keys), guard_(std::move(guard)),
+DeltaApplier::DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard,
+                           RowSending sending)
+    : storage_(storage), decl_(decl), keys_(keys), guard_(std::move(guard)), sending_(sending),
       ownerColumns_(OwnerColumns(decl)) {}
 
 AppliedDelta DeltaApplier::apply(const Delta& delta, int maxErrors) {
@@ -188,7 +189,10 @@ void DeltaApplier::insertRows(std::vector<NamedValues> rows) {
                 {"INSERT INTO " + decl_.table + " (" + columns + ") VALUES " + tuples, std::move(params)});
         }
     }
-    storage_.executeAll(statements);
+    if (sending_ == RowSending::HeldForNext)
+        storage_.executeHeld(statements);
+    else
+        storage_.executeAll(statements);
 }
 
 void DeltaApplier::applyRow(const DeltaRow& row) {

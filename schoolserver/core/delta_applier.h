@@ -23,6 +23,10 @@ struct RowGuard {
     SchoolLog log;
 };
 
+// How the statements storing new rows sent together go: each at once, or held to go with the unit
+// of work's next statement (Storage::executeHeld), whose owner then tells a failure apart itself.
+enum class RowSending { AtOnce, HeldForNext };
+
 // Applies a delta to a written provider's table: each row in its own transaction, rows
 // located by the catalogue's key fields taken from the original values, only written
 // fields stored (a not-written field or one of the school office's sent by mistake is ignored;
@@ -32,7 +36,8 @@ struct RowGuard {
 // generator's next key, in the row's transaction; a later row naming the placeholder reaches it.
 class DeltaApplier {
 public:
-    DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard = {});
+    DeltaApplier(Storage& storage, const ProviderDecl& decl, PlaceholderKeys& keys, RowGuard guard = {},
+                 RowSending sending = RowSending::AtOnce);
 
     // Stops after more than maxErrors failed rows (-1: never stops); answers the failed rows and
     // the keys given to the placeholders of the rows stored.
@@ -97,6 +102,7 @@ private:
     const ProviderDecl& decl_; // the provider and its table
     PlaceholderKeys& keys_;    // the unit of work's placeholders and their keys
     RowGuard guard_;           // the session's checks; empty parts check nothing
+    RowSending sending_;       // how new rows sent together are stored
     // The written columns that say whose a row is and, for rows a lock closes, its bimester.
     std::vector<std::string> ownerColumns_;
     std::optional<AssignedKey> assigned_; // the current row's placeholder and key, until it commits

@@ -28,6 +28,15 @@ std::vector<QueryResult> GroupedStorage::queryAll(const std::vector<Statement>& 
     return current_->queryAll(statements);
 }
 
+void GroupedStorage::executeHeld(const std::vector<Statement>& statements) {
+    current_->executeHeld(statements);
+}
+
+bool GroupedStorage::holdsStatements() const {
+    // The group's connection is of the same backend as the session's own.
+    return own_->holdsStatements();
+}
+
 void GroupedStorage::executeScript(std::string_view sql) {
     current_->executeScript(sql);
 }

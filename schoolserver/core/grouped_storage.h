@@ -22,6 +22,8 @@ public:
     QueryResult query(std::string_view sql, const NamedValues& params = {}) override;
     void executeAll(const std::vector<Statement>& statements) override;
     std::vector<QueryResult> queryAll(const std::vector<Statement>& statements) override;
+    void executeHeld(const std::vector<Statement>& statements) override;
+    bool holdsStatements() const override;
     void executeScript(std::string_view sql) override;
     void begin(TransactionKind kind) override;
     void commit() override;

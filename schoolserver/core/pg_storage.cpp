@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace cadernal {
 
@@ -238,7 +240,7 @@ void PgStorage::command(const std::string& sql) {
 }
 
 void PgStorage::defer(std::string sql) {
-    pending_.push_back(std::move(sql));
+    pending_.push_back(Pending{std::move(sql), nullptr, {}});
 }
 
 void PgStorage::sendPending() {
@@ -248,13 +250,14 @@ void PgStorage::sendPending() {
 
 std::vector<PgStorage::Result> PgStorage::pipelined(const std::function<bool()>& sendLast,
                                                     size_t lastQueries) {
-    const std::vector<std::string> commands = std::move(pending_);
+    const std::vector<Pending> commands = std::move(pending_);
     pending_.clear();
+    const int held = std::exchange(heldLevel_, 0);
     if (!PQenterPipelineMode(conn_))
         throw Unreachable(PQerrorMessage(conn_));
     bool sent = true;
-    for (const std::string& command : commands)
-        sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const Pending& command : commands)
+        sent = sent && send(command);
     sent = sent && (lastQueries == 0 || sendLast()) && PQpipelineSync(conn_);
     // Each query answers one result and a null; after a failure the rest answer "aborted". The
     // first failure is the one to tell; the last queries' results are the caller's.
@@ -277,6 +280,9 @@ std::vector<PgStorage::Result> PgStorage::pipelined(const std::function<bool()>&
             answers.push_back(std::move(result));
     }
     PQexitPipelineMode(conn_);
+    // Held statements that did not run leave their work missing from a transaction that goes on.
+    if (held > 0 && (!sent || failure || answers.size() != lastQueries))
+        poisonedLevel_ = held;
     if (!sent && PQstatus(conn_) != CONNECTION_OK)
         throw Unreachable(PQerrorMessage(conn_));
     if (failure)
@@ -284,6 +290,13 @@ std::vector<PgStorage::Result> PgStorage::pipelined(const std::function<bool()>&
     if (!sent || answers.size() != lastQueries)
         throw Unreachable(PQerrorMessage(conn_));
     return answers;
+}
+
+void PgStorage::refuseWhilePoisoned() const {
+    if (poisonedLevel_ > 0)
+        throw StorageError(SQLITE_ABORT, StorageMessage(SQLITE_ABORT),
+                           "um comando retido para seguir com o próximo falhou; a transação que o "
+                           "reteve precisa ser desfeita");
 }
 
 const PgStorage::Prepared& PgStorage::prepared(std::string_view sql, const NamedValues& params) {
@@ -351,20 +364,27 @@ void PgStorage::bind(const Prepared& statement, const NamedValues& params, Bound
     }
 }
 
-bool PgStorage::sendPrepared(const Prepared& statement, const Bound& bound) {
-    return PQsendQueryPrepared(conn_, statement.name.c_str(), static_cast<int>(bound.values.size()),
+bool PgStorage::send(const Pending& pending) {
+    if (!pending.statement)
+        return PQsendQueryParams(conn_, pending.command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+               1;
+    const Bound& bound = pending.bound;
+    return PQsendQueryPrepared(conn_, pending.statement->name.c_str(), static_cast<int>(bound.values.size()),
                                bound.values.data(), bound.lengths.data(), bound.formats.data(), 0) == 1;
 }
 
 PgStorage::Result PgStorage::run(std::string_view sql, const NamedValues& params) {
-    const Prepared& statement = prepared(sql, params);
-    Bound bound;
-    bind(statement, params, bound);
-    if (pending_.empty())
-        return check(
-            Result(PQexecPrepared(conn_, statement.name.c_str(), static_cast<int>(bound.values.size()),
-                                  bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)));
-    return std::move(pipelined([&] { return sendPrepared(statement, bound); }, 1).front());
+    refuseWhilePoisoned();
+    Pending statement;
+    statement.statement = &prepared(sql, params);
+    bind(*statement.statement, params, statement.bound);
+    if (pending_.empty()) {
+        const Bound& bound = statement.bound;
+        return check(Result(PQexecPrepared(conn_, statement.statement->name.c_str(),
+                                           static_cast<int>(bound.values.size()), bound.values.data(),
+                                           bound.lengths.data(), bound.formats.data(), 0)));
+    }
+    return std::move(pipelined([&] { return send(statement); }, 1).front());
 }
 
 void PgStorage::executeAll(const std::vector<Statement>& statements) {
@@ -383,27 +403,37 @@ std::vector<QueryResult> PgStorage::queryAll(const std::vector<Statement>& state
     return results;
 }
 
-std::vector<PgStorage::Result> PgStorage::runAll(const std::vector<Statement>& statements) {
-    // Prepared first (each once per connection, outside a pipeline), then sent together; the cache
-    // starts over before, never between them.
+std::vector<PgStorage::Pending> PgStorage::bindAll(const std::vector<Statement>& statements) {
+    // The cache starts over before them, never between them. Its start sends what is pending, so
+    // no pending statement is left naming one forgotten.
     if (statements_.size() + statements.size() > kMaxCachedStatements) {
         command("DEALLOCATE ALL");
         statements_.clear();
     }
-    std::vector<const Prepared*> prepared;
-    for (const Statement& statement : statements)
-        prepared.push_back(&this->prepared(statement.sql, statement.params));
-    std::vector<Bound> bound(statements.size());
+    std::vector<Pending> bound(statements.size());
     for (size_t i = 0; i < statements.size(); ++i)
-        bind(*prepared[i], statements[i].params, bound[i]);
+        bound[i].statement = &prepared(statements[i].sql, statements[i].params);
+    for (size_t i = 0; i < statements.size(); ++i)
+        bind(*bound[i].statement, statements[i].params, bound[i].bound);
+    return bound;
+}
+
+std::vector<PgStorage::Result> PgStorage::runAll(const std::vector<Statement>& statements) {
+    refuseWhilePoisoned();
+    const std::vector<Pending> bound = bindAll(statements);
     return pipelined(
-        [&] {
-            for (size_t i = 0; i < statements.size(); ++i)
-                if (!sendPrepared(*prepared[i], bound[i]))
-                    return false;
-            return true;
-        },
+        [&] { return std::all_of(bound.begin(), bound.end(), [&](const Pending& p) { return send(p); }); },
         statements.size());
+}
+
+void PgStorage::executeHeld(const std::vector<Statement>& statements) {
+    if (depth_ == 0)
+        return executeAll(statements); // outside a transaction nothing would undo them, failed
+    refuseWhilePoisoned();
+    std::vector<Pending> held = bindAll(statements);
+    pending_.insert(pending_.end(), std::make_move_iterator(held.begin()),
+                    std::make_move_iterator(held.end()));
+    heldLevel_ = heldLevel_ > 0 ? std::min(heldLevel_, depth_) : depth_;
 }
 
 int64_t PgStorage::execute(std::string_view sql, const NamedValues& params) {
@@ -416,6 +446,7 @@ QueryResult PgStorage::query(std::string_view sql, const NamedValues& params) {
 }
 
 void PgStorage::executeScript(std::string_view sql) {
+    refuseWhilePoisoned();
     command(pg_dialect::SchemaScript(sql));
 }
 
@@ -454,6 +485,7 @@ void PgStorage::begin(TransactionKind kind) {
 void PgStorage::commit() {
     if (depth_ == 0)
         throw std::logic_error("commit without a transaction");
+    refuseWhilePoisoned();
     // A failed statement spoils the whole transaction here, and COMMIT would quietly undo it.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
         throw StorageError(SQLITE_ABORT, StorageMessage(SQLITE_ABORT),
@@ -472,6 +504,7 @@ void PgStorage::commit() {
         defer("RELEASE " + savepoint(depth_ - 1));
     }
     --depth_;
+    heldLevel_ = std::min(heldLevel_, depth_); // held work released into the level below
 }
 
 void PgStorage::rollback() noexcept {
@@ -480,7 +513,8 @@ void PgStorage::rollback() noexcept {
     --depth_;
     if (depth_ == 0) {
         pending_.clear(); // whatever waits to be sent belongs to the transaction undone
-    } else if (!pending_.empty() && pending_.back() == "SAVEPOINT " + savepoint(depth_)) {
+        heldLevel_ = 0;
+    } else if (!pending_.empty() && pending_.back().command == "SAVEPOINT " + savepoint(depth_)) {
         pending_.pop_back(); // nothing ran inside it
         return;
     }
@@ -489,6 +523,9 @@ void PgStorage::rollback() noexcept {
     } catch (const std::exception&) {
         // The rollback below tells the transaction's state; a lost connection is told by the next use.
     }
+    // Held work that failed is gone once the level it reached is undone.
+    if (poisonedLevel_ > depth_)
+        poisonedLevel_ = 0;
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     if (status == PQTRANS_IDLE || status == PQTRANS_UNKNOWN)
         return;

@@ -39,6 +39,10 @@ public:
     void executeAll(const std::vector<Statement>& statements) override;
     // The same, answering the queries' results.
     std::vector<QueryResult> queryAll(const std::vector<Statement>& statements) override;
+    // Holds the statements inside a transaction (runs them at once outside one): they go in the
+    // pipeline of the next statement sent.
+    void executeHeld(const std::vector<Statement>& statements) override;
+    bool holdsStatements() const override { return true; }
     // Runs a schema script written for SQLite (see pg_dialect::SchemaScript) or plain statements.
     void executeScript(std::string_view sql) override;
     void begin(TransactionKind kind) override;
@@ -60,26 +64,38 @@ private:
     explicit PgStorage(pg_conn* conn) : conn_(conn) {}
     // Raises StorageError unless the result is a success; answers it.
     Result check(Result result) const;
+    // A statement's values as libpq takes them: texts (blobs as bytes), nulls as null pointers.
+    // Moved, its pointers stay good: the texts move with their buffer.
+    struct Bound {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+    };
+    // What goes with the next query: a command without parameters whose answer nobody waits for
+    // (a transaction's start, a savepoint, its release), or a held statement and its values.
+    struct Pending {
+        std::string command;
+        const Prepared* statement = nullptr;
+        Bound bound;
+    };
+
     // Runs commands without parameters (several may be given, separated by ';'), after the pending ones.
     void command(const std::string& sql);
-    // Keeps a command whose answer nobody waits for (a transaction's start, a savepoint, its
-    // release) to go with the next query, in one round trip.
+    // Keeps a command to go with the next query, in one round trip.
     void defer(std::string sql);
     // Sends the pending commands now.
     void sendPending();
     // Sends the pending commands and the `lastQueries` queries `sendLast` sends, in one pipeline;
     // raises for the first that fails, else answers those queries' results in order.
     std::vector<Result> pipelined(const std::function<bool()>& sendLast, size_t lastQueries);
-    // A statement's values as libpq takes them: texts (blobs as bytes), nulls as null pointers.
-    struct Bound {
-        std::vector<std::string> texts;
-        std::vector<const char*> values;
-        std::vector<int> lengths, formats;
-    };
+    // Raises while a held statement's failure spoils the transaction that held it.
+    void refuseWhilePoisoned() const;
     void bind(const Prepared& statement, const NamedValues& params, Bound& bound) const;
-    bool sendPrepared(const Prepared& statement, const Bound& bound);
+    bool send(const Pending& pending);
     const Prepared& prepared(std::string_view sql, const NamedValues& params);
     Result run(std::string_view sql, const NamedValues& params);
+    // Prepares the statements (each once per connection, outside a pipeline) and binds their values.
+    std::vector<Pending> bindAll(const std::vector<Statement>& statements);
     // Prepares the statements and sends them in one pipeline; answers their results.
     std::vector<Result> runAll(const std::vector<Statement>& statements);
     void installFunctions(const std::string& conninfo);
@@ -87,10 +103,15 @@ private:
 
     pg_conn* conn_;                                        // the connection
     std::unordered_map<std::string, Prepared> statements_; // prepared once, by SQL text
-    std::vector<std::string> pending_;                     // commands to go with the next query
+    std::vector<Pending> pending_;                         // commands to go with the next query
     int prepareCount_ = 0;                                 // names the next prepared statement
     int depth_ = 0;                                        // transactions open, the outer one included
     TransactionKind outer_ = TransactionKind::Write;       // the outer transaction's kind
+    // The outermost transaction level (1: the outer one) the pending held statements' work has
+    // reached by the commits of their savepoints; 0: none pending.
+    int heldLevel_ = 0;
+    // The level whose held statements failed: every call raises until it is rolled back; 0: none.
+    int poisonedLevel_ = 0;
 };
 
 } // namespace cadernal

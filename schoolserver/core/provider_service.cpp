@@ -85,10 +85,11 @@ ResultSet ProviderService::run(const ProviderDecl& decl, const NamedValues& boun
 }
 
 AppliedDelta ProviderService::applyUpdates(const ProviderDecl& decl, const Delta& delta, int maxErrors,
-                                           const RowGuard& guard, PlaceholderKeys& keys) const {
+                                           const RowGuard& guard, PlaceholderKeys& keys,
+                                           RowSending sending) const {
     if (decl.table.empty())
         throw ServerError("ENotSupported", "O provedor " + decl.dataset->provider + " é somente leitura.");
-    return DeltaApplier(storage_, decl, keys, guard).apply(delta, maxErrors);
+    return DeltaApplier(storage_, decl, keys, guard, sending).apply(delta, maxErrors);
 }
 
 } // namespace cadernal

@@ -25,7 +25,8 @@ public:
     ResultSet run(const ProviderDecl& decl, const NamedValues& bound) const;
     // `keys` holds the placeholders of the unit of work the delta belongs to.
     AppliedDelta applyUpdates(const ProviderDecl& decl, const Delta& delta, int maxErrors,
-                              const RowGuard& guard, PlaceholderKeys& keys) const;
+                              const RowGuard& guard, PlaceholderKeys& keys,
+                              RowSending sending = RowSending::AtOnce) const;
 
 private:
     Storage& storage_; // the session's connection

@@ -53,6 +53,20 @@ std::vector<PasswordChange> PasswordChanges(const std::vector<Request>& steps) {
     return changes;
 }
 
+// Whether running the steps again, once undone, repeats nothing outside the database: a password's
+// check counts against its login, and a change of password takes the hash prepared for it.
+bool Repeatable(const std::vector<Request>& steps) {
+    const std::string change = std::string(kServerClassPrefix) + std::string(TSM::Altera_Senha::name);
+    return std::none_of(steps.begin(), steps.end(), [&](const Request& step) {
+        if (step.kind == RequestKind::CallMethod)
+            return step.name == change;
+        if (step.kind != RequestKind::OpenProvider || !step.name.starts_with(kServerClassPrefix))
+            return false;
+        const ProviderDecl* decl = FindProvider(step.name.substr(kServerClassPrefix.size()));
+        return decl && decl->access == ProviderAccess::PasswordCheck;
+    });
+}
+
 // The new keys the action's deltas may take, by generator: one for each placeholder their new
 // rows give as their own id.
 std::map<std::string, int32_t> KeysAhead(const std::vector<Request>& steps) {
@@ -165,7 +179,8 @@ AppliedDelta SchoolSession::apply(const std::string& provider, const Delta& delt
             }};
         // A delta sent alone is its own unit of work; an action's deltas share the action's.
         PlaceholderKeys ownKeys;
-        return providers_.applyUpdates(decl, delta, maxErrors, guard, actionKeys_ ? *actionKeys_ : ownKeys);
+        return actionKeys_ ? providers_.applyUpdates(decl, delta, maxErrors, guard, *actionKeys_, rowSending_)
+                           : providers_.applyUpdates(decl, delta, maxErrors, guard, ownKeys);
     });
 }
 
@@ -192,6 +207,7 @@ Reply SchoolSession::act(const Request& action) {
 
 void SchoolSession::endAction() {
     actionKeys_.reset();
+    rowSending_ = RowSending::AtOnce;
     passwords_.forgetPrepared();
 }
 
@@ -221,17 +237,49 @@ Reply SchoolSession::runAction(const Request& action) {
         tx.commit();
         return Replayed(*stored);
     }
-    Reply done = serveSteps(action.steps);
+    // Held rows go with the record, which then surely follows them within the action.
+    const Reply done = identified && storage_->holdsStatements() && Repeatable(action.steps)
+                           ? serveHoldingRows(action, teacher)
+                           : serveAndRecord(action, teacher);
     if (done.kind == ReplyKind::Error)
         return done; // the transaction rolls back: nothing of the action is stored
-    if (identified) {
-        applied_actions::Record(*storage_, teacher, action.actionId, message_codec::encode(done),
-                                Clock::now());
-        if (forgetting_->due())
-            ForgetExpired(*storage_);
-    }
+    if (identified && forgetting_->due())
+        ForgetExpired(*storage_);
     tx.commit();
     return done;
+}
+
+Reply SchoolSession::serveAndRecord(const Request& action, int32_t teacher) {
+    Reply done = serveSteps(action.steps);
+    if (done.kind != ReplyKind::Error && !action.actionId.empty())
+        applied_actions::Record(*storage_, teacher, action.actionId, message_codec::encode(done),
+                                Clock::now());
+    return done;
+}
+
+Reply SchoolSession::serveHoldingRows(const Request& action, int32_t teacher) {
+    const State before = state_;
+    const PlaceholderKeys keys = *actionKeys_;
+    std::optional<Reply> done;
+    rowSending_ = RowSending::HeldForNext;
+    try {
+        Transaction attempt(*storage_);
+        Reply reply = serveAndRecord(action, teacher);
+        if (reply.kind != ReplyKind::Error) {
+            attempt.commit();
+            done = std::move(reply);
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // Told by the run below, when it is the action's own.
+    }
+    rowSending_ = RowSending::AtOnce;
+    if (done)
+        return *done;
+    state_ = before;
+    *actionKeys_ = keys;
+    return serveAndRecord(action, teacher);
 }
 
 std::optional<std::string> SchoolSession::startAction(const Request& action, int32_t teacher) {

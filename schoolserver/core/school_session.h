@@ -52,6 +52,13 @@ private:
     bool logIn(const NamedValues& bound);
     // The action's steps and, when it has an id, its record, in the open transaction.
     Reply runAction(const Request& action);
+    // Serves the steps and, when they succeed and the action has an id, records it.
+    Reply serveAndRecord(const Request& action, int32_t teacher);
+    // serveAndRecord with the new rows sent together held to go with the next statement (one round
+    // trip fewer for each such delta), in a savepoint of its own. Should that fail, it is undone and
+    // the steps run again with each statement sent as it comes: a failure is then told by the step
+    // and the row it belongs to, and nothing of a failed held row reaches the record.
+    Reply serveHoldingRows(const Request& action, int32_t teacher);
     // Sends the action's first statements in the open transaction: its look-up among the applied
     // ones (when it has an id) and the reservation of the keys its new rows may take, which it then
     // holds. Answers the stored reply of an action applied already.
@@ -76,6 +83,7 @@ private:
     ProviderService providers_;                 // providers over storage_
     ServerMethods methods_;                     // server methods over storage_, the scope and preparations
     std::optional<PlaceholderKeys> actionKeys_; // the running action's placeholders; none between actions
+    RowSending rowSending_ = RowSending::AtOnce; // how the running action's new rows are sent
 };
 
 } // namespace cadernal

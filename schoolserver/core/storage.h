@@ -54,6 +54,14 @@ public:
             results.push_back(query(statement.sql, statement.params));
         return results;
     }
+    // Runs the statements as executeAll does, or, where round trips cost, holds them to go with
+    // the next statement this connection sends. A failure among held statements is then raised by
+    // that later call, and every call after it raises too until the transaction that held them is
+    // rolled back: nothing built on them can be committed. Whoever holds statements sends something
+    // before its transaction commits, so that their failure is its own.
+    virtual void executeHeld(const std::vector<Statement>& statements) { executeAll(statements); }
+    // Whether executeHeld may hold statements on this connection.
+    virtual bool holdsStatements() const { return false; }
     // Runs several statements without parameters (schema changes).
     virtual void executeScript(std::string_view sql) = 0;
 

@@ -239,11 +239,14 @@ TEST_F(Placeholders, NewRowsGetFreshKeysOfTheirGeneratorListedInTheReply) {
 
 // An action's new rows take keys reserved when it starts, before its steps run: each delta's
 // rows get the next ones in order, a key asked of the generator meanwhile is another, and a
-// failed action gives its keys back.
+// failed action gives its keys back. Where new rows go with the next statement, their failure is
+// still told by their own step.
 TEST_F(Placeholders, AnActionsNewRowsInSeveralDeltasGetDistinctKeysInOrder) {
     const Reply failed = teacher.ask(
         ActionRequest("falha", {PresenceInserts({PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 2)}), NextKey()}));
     ASSERT_EQ(failed.kind, ReplyKind::Error);
+    EXPECT_EQ(failed.failedStep, 0);
+    EXPECT_NE(failed.message.find("Já existe um registro"), std::string::npos) << failed.message;
 
     const Reply r = teacher.ask(
         ActionRequest("duas-aulas", {PresenceInserts({PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 10)}),

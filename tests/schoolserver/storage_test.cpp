@@ -253,6 +253,38 @@ TEST(Storage, QueriesSentTogetherAnswerInTheirOrder) {
     EXPECT_EQ(subjects(), Value(2));
 }
 
+// Where statements are held to go with the next one, their failure is raised by that one, and
+// nothing built on the level their work reached commits until that level is undone: not even when
+// the savepoint the failure surfaced in is undone and the database itself would go on.
+TEST(Storage, AHeldStatementsFailureSpoilsTheLevelItReachedUntilThatIsUndone) {
+    if (TestPostgres().empty())
+        GTEST_SKIP() << "SQLite runs held statements at once";
+    TestSchool db(false);
+    auto storage = db.storage();
+    storage->execute("INSERT INTO materia VALUES (1, 'ARTE', 'ART')");
+    const auto subjects = [&] { return storage->query("SELECT COUNT(*) FROM materia").rows[0][0]; };
+    Transaction outer(*storage);
+    {
+        Transaction attempt(*storage);
+        {
+            Transaction rows(*storage);
+            storage->executeHeld({{"INSERT INTO materia VALUES (2, 'MUSICA', 'MUS')", {}},
+                                  {"INSERT INTO materia VALUES (1, 'DUP', 'D')", {}}});
+            rows.commit();
+        }
+        {
+            Transaction later(*storage);
+            EXPECT_THROW(storage->execute("INSERT INTO materia VALUES (3, 'DANCA', 'DAN')"), StorageError);
+        }
+        EXPECT_THROW(subjects(), StorageError);
+        EXPECT_THROW(attempt.commit(), StorageError);
+    }
+    EXPECT_EQ(subjects(), Value(1));
+    storage->execute("INSERT INTO materia VALUES (3, 'DANCA', 'DAN')");
+    outer.commit();
+    EXPECT_EQ(subjects(), Value(2));
+}
+
 TEST(Storage, DatesTravelAsIsoTexts) {
     TestSchool db(false);
     auto storage = db.storage();
