@@ -238,9 +238,9 @@ Reply SchoolSession::runAction(const Request& action) {
         return Replayed(*stored);
     }
     // Held rows go with the record, which then surely follows them within the action.
-    const Reply done = identified && storage_->holdsStatements() && Repeatable(action.steps)
-                           ? serveHoldingRows(action, teacher)
-                           : serveAndRecord(action, teacher);
+    Reply done = identified && storage_->holdsStatements() && Repeatable(action.steps)
+                     ? serveHoldingRows(action, teacher)
+                     : serveAndRecord(action, teacher);
     if (done.kind == ReplyKind::Error)
         return done; // the transaction rolls back: nothing of the action is stored
     if (identified && forgetting_->due())
@@ -276,7 +276,7 @@ Reply SchoolSession::serveHoldingRows(const Request& action, int32_t teacher) {
     }
     rowSending_ = RowSending::AtOnce;
     if (done)
-        return *done;
+        return std::move(*done);
     state_ = before;
     *actionKeys_ = keys;
     return serveAndRecord(action, teacher);
