@@ -24,6 +24,7 @@ public:
     std::vector<QueryResult> queryAll(const std::vector<Statement>& statements) override;
     void executeHeld(const std::vector<Statement>& statements) override;
     bool holdsStatements() const override;
+    bool heldUnconfirmed() const override { return current_->heldUnconfirmed(); }
     void executeScript(std::string_view sql) override;
     void begin(TransactionKind kind) override;
     void commit() override;

@@ -43,6 +43,7 @@ public:
     // pipeline of the next statement sent.
     void executeHeld(const std::vector<Statement>& statements) override;
     bool holdsStatements() const override { return true; }
+    bool heldUnconfirmed() const override { return heldLevel_ > 0 || poisonedLevel_ > 0; }
     // Runs a schema script written for SQLite (see pg_dialect::SchemaScript) or plain statements.
     void executeScript(std::string_view sql) override;
     void begin(TransactionKind kind) override;

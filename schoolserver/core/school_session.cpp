@@ -265,10 +265,11 @@ Reply SchoolSession::serveHoldingRows(const Request& action, int32_t teacher) {
     try {
         Transaction attempt(*storage_);
         Reply reply = serveAndRecord(action, teacher);
-        if (reply.kind != ReplyKind::Error) {
+        if (reply.kind != ReplyKind::Error)
             attempt.commit();
+        // A refusal with every held row stored is told as it is.
+        if (reply.kind != ReplyKind::Error || !storage_->heldUnconfirmed())
             done = std::move(reply);
-        }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

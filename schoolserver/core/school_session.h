@@ -55,9 +55,10 @@ private:
     // Serves the steps and, when they succeed and the action has an id, records it.
     Reply serveAndRecord(const Request& action, int32_t teacher);
     // serveAndRecord with the new rows sent together held to go with the next statement (one round
-    // trip fewer for each such delta), in a savepoint of its own. Should that fail, it is undone and
-    // the steps run again with each statement sent as it comes: a failure is then told by the step
-    // and the row it belongs to, and nothing of a failed held row reaches the record.
+    // trip fewer for each such delta), in a savepoint of its own. Should that fail while held rows
+    // are unsent or failed, it is undone and the steps run again with each statement sent as it
+    // comes: a failure is then told by the step and the row it belongs to, and nothing of a failed
+    // held row reaches the record.
     Reply serveHoldingRows(const Request& action, int32_t teacher);
     // Sends the action's first statements in the open transaction: its look-up among the applied
     // ones (when it has an id) and the reservation of the keys its new rows may take, which it then

@@ -62,6 +62,9 @@ public:
     virtual void executeHeld(const std::vector<Statement>& statements) { executeAll(statements); }
     // Whether executeHeld may hold statements on this connection.
     virtual bool holdsStatements() const { return false; }
+    // Whether statements held are still unsent, or failed and spoil the transaction: until they are
+    // sent and stored, what ran after them may have answered otherwise than with them sent at once.
+    virtual bool heldUnconfirmed() const { return false; }
     // Runs several statements without parameters (schema changes).
     virtual void executeScript(std::string_view sql) = 0;
 

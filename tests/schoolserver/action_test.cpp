@@ -75,6 +75,13 @@ TEST_F(Actions, AFailingStepUndoesTheStepsBeforeItAndNamesItself) {
          1,
          "EUpdateError",
          "Já existe um registro"},
+        // Where new rows go with the next statement: held, and a later step refused before any.
+        {"rows of a unique key before a refused step",
+         {PresenceInserts({PresenceOn(-1, 3, 9), PresenceOn(-2, 3, 2)}),
+          PresenceInserts({PresenceOn(-3, 3, 10, 11)})},
+         0,
+         "EUpdateError",
+         "Já existe um registro"},
         {"method refused after the rows",
          {MessageInsert(900), PresenceInserts({PresenceOn(-1, 3, 9)}),
           CallRequest("Grava_LancadoPresenca",
@@ -85,7 +92,7 @@ TEST_F(Actions, AFailingStepUndoesTheStepsBeforeItAndNamesItself) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Reply r = teacher.ask(ActionRequest("", c.steps));
+        const Reply r = teacher.ask(ActionRequest(std::string("falha: ") + c.name, c.steps));
         ASSERT_EQ(r.kind, ReplyKind::Error);
         EXPECT_EQ(r.failedStep, c.failedStep);
         EXPECT_EQ(r.errorClass, c.errorClass);
