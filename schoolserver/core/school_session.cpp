@@ -34,20 +34,28 @@ bool ReadsOnly(const std::vector<Request>& steps) {
     });
 }
 
+// A login step: the open of the provider that checks a teacher's password.
+bool IsLogin(const Request& step) {
+    if (step.kind != RequestKind::OpenProvider || !step.name.starts_with(kServerClassPrefix))
+        return false;
+    const ProviderDecl* decl = FindProvider(step.name.substr(kServerClassPrefix.size()));
+    return decl && decl->access == ProviderAccess::PasswordCheck;
+}
+
+bool IsPasswordChange(const Request& step) {
+    return step.kind == RequestKind::CallMethod && step.name.starts_with(kServerClassPrefix) &&
+           step.name.substr(kServerClassPrefix.size()) == TSM::Altera_Senha::name;
+}
+
 // The changes of password an action asks for, in order, up to its first login step: the steps
 // after one may speak for another teacher. Steps with arguments the method refuses are left out.
 std::vector<PasswordChange> PasswordChanges(const std::vector<Request>& steps) {
-    const std::string method = std::string(kServerClassPrefix) + std::string(TSM::Altera_Senha::name);
     const auto text = [](const Value& v) { return !v.isNull() && Accepts(ValueType::Text, v); };
     std::vector<PasswordChange> changes;
     for (const Request& step : steps) {
-        if (step.kind == RequestKind::OpenProvider && step.name.starts_with(kServerClassPrefix)) {
-            const ProviderDecl* decl = FindProvider(step.name.substr(kServerClassPrefix.size()));
-            if (decl && decl->access == ProviderAccess::PasswordCheck)
-                break;
-        }
-        if (step.kind == RequestKind::CallMethod && step.name == method && step.args.size() == 2 &&
-            text(step.args[0]) && text(step.args[1]))
+        if (IsLogin(step))
+            break;
+        if (IsPasswordChange(step) && step.args.size() == 2 && text(step.args[0]) && text(step.args[1]))
             changes.push_back({step.args[0].asString(), step.args[1].asString()});
     }
     return changes;
@@ -56,15 +64,8 @@ std::vector<PasswordChange> PasswordChanges(const std::vector<Request>& steps) {
 // Whether running the steps again, once undone, repeats nothing outside the database: a password's
 // check counts against its login, and a change of password takes the hash prepared for it.
 bool Repeatable(const std::vector<Request>& steps) {
-    const std::string change = std::string(kServerClassPrefix) + std::string(TSM::Altera_Senha::name);
-    return std::none_of(steps.begin(), steps.end(), [&](const Request& step) {
-        if (step.kind == RequestKind::CallMethod)
-            return step.name == change;
-        if (step.kind != RequestKind::OpenProvider || !step.name.starts_with(kServerClassPrefix))
-            return false;
-        const ProviderDecl* decl = FindProvider(step.name.substr(kServerClassPrefix.size()));
-        return decl && decl->access == ProviderAccess::PasswordCheck;
-    });
+    return std::none_of(steps.begin(), steps.end(),
+                        [](const Request& step) { return IsLogin(step) || IsPasswordChange(step); });
 }
 
 // The new keys the action's deltas may take, by generator: one for each placeholder their new
@@ -192,7 +193,7 @@ Reply SchoolSession::act(const Request& action) {
     return guarded([&] {
         const State saved = state_;
         try {
-            Reply reply = runAction(action);
+            Reply reply = runAction(action, saved);
             endAction();
             if (reply.kind == ReplyKind::Error)
                 state_ = saved;
@@ -222,7 +223,7 @@ void SchoolSession::prepareSlowWork(const Request& action) {
     passwords_.prepare(teacher, changes);
 }
 
-Reply SchoolSession::runAction(const Request& action) {
+Reply SchoolSession::runAction(const Request& action, const State& before) {
     const bool identified = !action.actionId.empty();
     if (identified)
         state_.scope.requireLogin("uma ação identificada");
@@ -239,7 +240,7 @@ Reply SchoolSession::runAction(const Request& action) {
     }
     // Held rows go with the record, which then surely follows them within the action.
     Reply done = identified && storage_->holdsStatements() && Repeatable(action.steps)
-                     ? serveHoldingRows(action, teacher)
+                     ? serveHoldingRows(action, teacher, before)
                      : serveAndRecord(action, teacher);
     if (done.kind == ReplyKind::Error)
         return done; // the transaction rolls back: nothing of the action is stored
@@ -257,8 +258,7 @@ Reply SchoolSession::serveAndRecord(const Request& action, int32_t teacher) {
     return done;
 }
 
-Reply SchoolSession::serveHoldingRows(const Request& action, int32_t teacher) {
-    const State before = state_;
+Reply SchoolSession::serveHoldingRows(const Request& action, int32_t teacher, const State& before) {
     const PlaceholderKeys keys = *actionKeys_;
     std::optional<Reply> done;
     rowSending_ = RowSending::HeldForNext;

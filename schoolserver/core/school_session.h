@@ -50,16 +50,17 @@ private:
 
     // The password check of Dsp_SenhaProfConsulta: on a match the session is bound to the teacher.
     bool logIn(const NamedValues& bound);
-    // The action's steps and, when it has an id, its record, in the open transaction.
-    Reply runAction(const Request& action);
+    // The action's steps and, when it has an id, its record, in the open transaction; `before` is
+    // the session's state when the action came.
+    Reply runAction(const Request& action, const State& before);
     // Serves the steps and, when they succeed and the action has an id, records it.
     Reply serveAndRecord(const Request& action, int32_t teacher);
     // serveAndRecord with the new rows sent together held to go with the next statement (one round
     // trip fewer for each such delta), in a savepoint of its own. Should that fail while held rows
     // are unsent or failed, it is undone and the steps run again with each statement sent as it
     // comes: a failure is then told by the step and the row it belongs to, and nothing of a failed
-    // held row reaches the record.
-    Reply serveHoldingRows(const Request& action, int32_t teacher);
+    // held row reaches the record. The second run starts from `before`.
+    Reply serveHoldingRows(const Request& action, int32_t teacher, const State& before);
     // Sends the action's first statements in the open transaction: its look-up among the applied
     // ones (when it has an id) and the reservation of the keys its new rows may take, which it then
     // holds. Answers the stored reply of an action applied already.
